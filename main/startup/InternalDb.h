@@ -1,0 +1,59 @@
+// The program's own store: Dorvane.mdb (an SQLite file) in the data directory.
+// Opened right before each use and closed right after. Every statement binds its values.
+#pragma once
+
+#include "platform/dataaccess/Db.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace dv {
+
+// $DORVANE_HOME when set, else $XDG_DATA_HOME/dorvane (~/.local/share/dorvane); created on demand.
+QString dataDirectory();
+// Shipped read-only files (schema script, sample database script, graphics): the install's
+// data folder, or main/assets of the source tree when run from a build.
+QString assetsDirectory();
+// Full path of Dorvane.mdb in the data directory.
+QString internalDbPath();
+
+class InternalDb {
+public:
+    ~InternalDb();
+    InternalDb(const InternalDb &) = delete;
+    InternalDb &operator=(const InternalDb &) = delete;
+
+    // Opens the store, creating it (schema, Setup row 1, Databases rows "Dorvane" and
+    // "Sample") only when the file does not exist. A damaged file is reported, never replaced.
+    // Throws db::Error.
+    static std::unique_ptr<InternalDb> open();
+
+    // Binds params in order to the '?' placeholders. Returns rows changed. Throws db::Error.
+    long long execute(const QString &sql, const QVariantList &params = {});
+    // Yes/No columns read back "True"/"False"; Null stays Null. Throws db::Error.
+    std::unique_ptr<db::Recordset> query(const QString &sql, const QVariantList &params = {});
+    // Value of the first column of the first row; Null when there is no row.
+    db::Value scalar(const QString &sql, const QVariantList &params = {});
+    void close() noexcept;
+
+    struct Impl;
+private:
+    explicit InternalDb(std::unique_ptr<Impl> d);
+    std::unique_ptr<Impl> d;
+};
+
+// Names kept from the original routines.
+std::unique_ptr<InternalDb> OpenInternalDb();                // throws db::Error
+void CloseInternalDb(std::unique_ptr<InternalDb> &db) noexcept;
+
+struct SetupCounters {
+    QString emailAddress, numberOfTimesRan, numberOfTimesClosed, numberOfQueriesExecuted,
+        numberOfVBAppsAttempted, numberOfVBAppsGenerated, numberOfASPAppsAttempted,
+        numberOfASPAppsGenerated;   // each as text, Null read as ""
+};
+// True when the Setup row was found. Throws db::Error when the store cannot be opened.
+bool GetSetupData(SetupCounters &out);
+
+} // namespace dv

@@ -1,0 +1,162 @@
+// Thin data-access layer: connections, forward record sets, execute with records
+// affected, schema rows and cancel. User data goes through unixODBC; the internal
+// store implements the same Recordset interface over SQLite.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace dv::db {
+
+// Error numbers as the callers know them (they are shown in "Error No: " messages).
+inline constexpr long kProviderFailure = -2147467259;   // source unreachable: no DSN, no driver, server down
+inline constexpr long kLoginRefused = -2147217843;      // the database refused the credentials
+inline constexpr long kStatementError = -2147217900;    // the statement was rejected
+inline constexpr long kTimeout = -2147217871;           // time-out expired
+inline constexpr long kCancelled = -2147217842;         // operation cancelled
+inline constexpr long kNoCurrentRecord = 3021;          // read past EOF / field not found
+
+class Error : public std::runtime_error {
+public:
+    Error(long number, const QString &description, const QString &sqlState = QString())
+        : std::runtime_error(description.toStdString()), m_number(number),
+          m_description(description), m_sqlState(sqlState) {}
+    long number() const { return m_number; }
+    const QString &description() const { return m_description; }
+    const QString &sqlState() const { return m_sqlState; }
+
+private:
+    long m_number;
+    QString m_description;
+    QString m_sqlState;
+};
+
+// A field value as text; Null is distinct from the empty text.
+struct Value {
+    bool isNull = true;
+    QString text;
+    static Value null() { return {}; }
+    static Value of(const QString &t) { return {false, t}; }
+    // Null reads as "" (as VB's & "" idiom does).
+    QString str() const { return isNull ? QString() : text; }
+    bool operator==(const Value &o) const { return isNull == o.isNull && text == o.text; }
+};
+
+// Forward-only record set. Booleans read "True"/"False"; numbers as the driver prints them.
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+    virtual bool eof() const = 0;
+    virtual void moveNext() = 0;                        // throws Error
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int index) const = 0;     // 0-based
+    virtual int fieldAdoType(int index) const = 0;      // ADO DataTypeEnum number
+    virtual Value value(int index) const = 0;           // throws Error at EOF
+    virtual void close() = 0;                           // harmless when already closed
+
+    // Case-insensitive lookup; -1 when there is no such field.
+    int fieldIndex(const QString &name) const {
+        for (int i = 0; i < fieldCount(); ++i)
+            if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // Throws Error(kNoCurrentRecord) when there is no such field.
+    Value value(const QString &name) const {
+        const int i = fieldIndex(name);
+        if (i < 0) throw Error(kNoCurrentRecord, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        return value(i);
+    }
+    QStringList fieldNames() const {
+        QStringList n;
+        for (int i = 0; i < fieldCount(); ++i) n << fieldName(i);
+        return n;
+    }
+};
+
+// A record set held in memory (schema rows, small results, tests).
+class MemoryRecordset : public Recordset {
+public:
+    MemoryRecordset(QStringList names, QList<int> adoTypes, QList<QList<Value>> rows)
+        : m_names(std::move(names)), m_types(std::move(adoTypes)), m_rows(std::move(rows)) {}
+    bool eof() const override { return m_pos >= m_rows.size(); }
+    void moveNext() override { if (m_pos < m_rows.size()) ++m_pos; }
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int i) const override { return m_names.value(i); }
+    int fieldAdoType(int i) const override { return m_types.value(i, 200); }
+    Value value(int i) const override {
+        if (eof()) throw Error(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        return m_rows.at(m_pos).value(i);
+    }
+    void close() override { m_pos = m_rows.size(); }
+    using Recordset::value;
+
+private:
+    QStringList m_names;
+    QList<int> m_types;
+    QList<QList<Value>> m_rows;
+    qsizetype m_pos = 0;
+};
+
+struct DataSourceInfo {
+    QString name;
+    QString driverDescription;
+};
+
+// User and system DSNs of the ODBC driver manager, in its order.
+QList<DataSourceInfo> enumerateDataSources();
+
+// "Provider=MSDASQL; DSN=" + name + "; UID=" + user + ";PWD=" + password + ";"
+// with user and password brace-quoted when they hold ';', '{' or '}'.
+QString dsnConnectionString(const QString &dsn, const QString &user, const QString &password);
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + fileSpec
+QString fileConnectionString(const QString &fileSpec);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Accepts the DSN form and the file (Jet) form above, and plain ODBC strings.
+    void setConnectionString(const QString &s);
+    QString connectionString() const;
+    void setConnectionTimeout(int seconds);   // default 15
+    void setCommandTimeout(int seconds);      // 0 = none
+
+    void open();                   // throws Error (kProviderFailure / kLoginRefused / other)
+    void close() noexcept;         // harmless when not open
+    bool isOpen() const;
+
+    // Runs a statement; returns records affected (-1 when the driver does not know).
+    long long execute(const QString &sql);
+    // Opens a streaming forward record set; it must be closed/destroyed before the connection.
+    std::unique_ptr<Recordset> openRecordset(const QString &sql);
+
+    // Schema rows. Tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE in the driver's order.
+    std::unique_ptr<Recordset> schemaTables();
+    // Columns of one table: TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE (ADO number),
+    // CHARACTER_MAXIMUM_LENGTH (Null for non-character types), IS_NULLABLE ("True"/"False").
+    std::unique_ptr<Recordset> schemaColumns(const QString &table);
+
+    // Driver facts after open.
+    QString driverName() const;
+    QString dbmsName() const;
+
+    // Thread-safe: cancels the statement running on this connection, if any.
+    void cancel();
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// ADO DataTypeEnum number for an ODBC SQL type.
+int adoTypeFromSqlType(int sqlType, bool isUnsigned = false);
+
+} // namespace dv::db
