@@ -171,7 +171,7 @@ bool composeMail(const MailMessage &message)
         return false;
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(path, args, QIODevice::NotOpen);
+    process->start(path, args);
     if (!process->waitForStarted(kQueryTimeoutMs)) {
         delete process;
         return false;

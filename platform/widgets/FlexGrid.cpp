@@ -542,46 +542,41 @@ void FlexGrid::setClip(const QString &text)
 // ---- sorting --------------------------------------------------------------------------------
 
 namespace {
-bool toNumber(const QString &text, double *value)
+// What one cell sorts by: its text and, when it reads as a number, that number.
+struct SortKey {
+    const QString *text;
+    double number;
+    bool isNumber;
+};
+
+int compareNumbers(double x, double y)
 {
-    bool ok = false;
-    *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        *value = 0;
-    return ok;
+    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 // Negative, zero or positive like a three-way compare, for the ascending order of `mode`.
-int compareCells(const QString &a, const QString &b, FlexGrid::SortMode mode)
+int compareKeys(const SortKey &a, const SortKey &b, FlexGrid::SortMode mode)
 {
     using M = FlexGrid::SortMode;
     switch (mode) {
     case M::NumericAscending:
-    case M::NumericDescending: {
-        double x, y;
-        toNumber(a, &x);
-        toNumber(b, &y);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    case M::NumericDescending:
+        return compareNumbers(a.number, b.number);   // text counts as 0
     case M::StringAscending:
     case M::StringDescending:
-        return QString::compare(a, b, Qt::CaseSensitive);
+        return QString::compare(*a.text, *b.text, Qt::CaseSensitive);
     case M::StringNoCaseAscending:
     case M::StringNoCaseDescending:
-        return QString::compare(a, b, Qt::CaseInsensitive);
+        return QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
     case M::GenericAscending:
     case M::GenericDescending:
-    default: {
+    default:
         // Two numbers compare as numbers; numbers come before text; text ignores case.
-        double x, y;
-        const bool xNumber = toNumber(a, &x);
-        const bool yNumber = toNumber(b, &y);
-        if (xNumber && yNumber)
-            return x < y ? -1 : (x > y ? 1 : 0);
-        if (xNumber != yNumber)
-            return xNumber ? -1 : 1;
-        return QString::compare(a, b, Qt::CaseInsensitive);
-    }
+        if (a.isNumber && b.isNumber)
+            return compareNumbers(a.number, b.number);
+        if (a.isNumber != b.isNumber)
+            return a.isNumber ? -1 : 1;
+        return QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
     }
 }
 
@@ -595,15 +590,27 @@ bool isDescending(FlexGrid::SortMode mode)
 
 void FlexGrid::sort(int col, SortMode mode)
 {
-    if (col < 0 || col >= cols() || rows() - fixedRows() < 2)
+    const int first = fixedRows();
+    if (col < 0 || col >= cols() || rows() - first < 2)
         return;
-    std::vector<int> order(size_t(rows() - fixedRows()));
-    std::iota(order.begin(), order.end(), fixedRows());
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(rows() - first));
+    const QLocale c = QLocale::c();
+    for (int r = first; r < rows(); ++r) {
+        const QString &text = m_model->cell(r, col);
+        bool ok = false;
+        const double number = text.isEmpty() ? 0 : c.toDouble(QStringView(text).trimmed(), &ok);
+        keys.push_back(SortKey{&text, ok ? number : 0, ok});
+    }
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
     const bool descending = isDescending(mode);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = compareCells(m_model->cell(a, col), m_model->cell(b, col), mode);
-        return descending ? c > 0 : c < 0;
+        const int result = compareKeys(keys[size_t(a)], keys[size_t(b)], mode);
+        return descending ? result > 0 : result < 0;
     });
+    for (int &index : order)
+        index += first;   // grid row numbers
     m_model->reorderRows(order);
 }
 
