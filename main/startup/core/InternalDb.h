@@ -4,6 +4,7 @@
 
 #include "platform/dataaccess/Db.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -18,6 +19,13 @@ QString dataDirectory();
 QString assetsDirectory();
 // Full path of Dorvane.mdb in the data directory.
 QString internalDbPath();
+// Full path of the sample database built beside the store on its first creation.
+QString sampleDbPath();
+
+// How the store keeps date-time values: "yyyy-MM-dd HH:mm:ss" (bound QDateTime values too).
+QString storeDateTimeText(const QDateTime &when);
+// A text value for a statement: trimmed, and Null (a null QVariant) when nothing is left.
+QVariant textOrNull(const QString &text);
 
 class InternalDb {
 public:
@@ -37,6 +45,8 @@ public:
     // Value of the first column of the first row; Null when there is no row.
     db::Value scalar(const QString &sql, const QVariantList &params = {});
     void close() noexcept;
+    // The file this connection is on.
+    QString path() const;
 
     struct Impl;
 private:

@@ -1,0 +1,220 @@
+// Where the store lives and how it comes into being. A new store (and the sample database) is
+// built in a temporary file and published with link(), so a crash never leaves half a store and
+// two programs starting at once never overwrite each other's file.
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/SqliteSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <unistd.h>
+
+#ifndef DORVANE_SOURCE_ASSETS
+#define DORVANE_SOURCE_ASSETS ""
+#endif
+
+namespace dv {
+
+namespace {
+QString executableDirectory()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+} // namespace
+
+QString dataDirectory()
+{
+    QString dir = qEnvironmentVariable("DORVANE_HOME");
+    if (dir.isEmpty()) {
+        QString base = qEnvironmentVariable("XDG_DATA_HOME");
+        if (base.isEmpty() || !QDir::isAbsolutePath(base))
+            base = QDir::homePath() + QStringLiteral("/.local/share");
+        dir = base + QStringLiteral("/dorvane");
+    }
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString assetsDirectory()
+{
+    const QString fromEnv = qEnvironmentVariable("DORVANE_ASSETS");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    const QString installed = QDir::cleanPath(executableDirectory() + QStringLiteral("/../share/dorvane"));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return QStringLiteral(DORVANE_SOURCE_ASSETS);
+}
+
+QString internalDbPath()
+{
+    return dataDirectory() + QStringLiteral("/Dorvane.mdb");
+}
+
+QString sampleDbPath()
+{
+    return dataDirectory() + QStringLiteral("/Sample.db");
+}
+
+namespace store {
+
+namespace {
+QString readAsset(const QString &name, bool *found)
+{
+    QFile file(assetsDirectory() + QLatin1Char('/') + name);
+    *found = file.open(QIODevice::ReadOnly);
+    return *found ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString temporaryNameFor(const QString &path)
+{
+    return path + QStringLiteral(".new-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Puts the finished temporary file in place unless another program got there first.
+void publish(const QString &temp, const QString &path)
+{
+    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0 || errno == EEXIST) {
+        ::unlink(from.constData());
+        return;
+    }
+    // File systems without hard links: a plain rename, only while the name is still free.
+    if (!QFileInfo::exists(path) && ::rename(from.constData(), to.constData()) == 0)
+        return;
+    ::unlink(from.constData());
+    if (!QFileInfo::exists(path))
+        throw db::Error(kStoreUnavailable, QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// Runs `fill` on a new database in a temporary file and publishes it at `path`.
+template <typename Fill>
+void buildDatabase(const QString &path, Fill fill, bool writeAheadLog = false)
+{
+    const QString temp = temporaryNameFor(path);
+    removeDatabaseFiles(temp);
+    sqlite3 *db = openConnection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        execScript(db, QStringLiteral("BEGIN"), QStringLiteral("Creating ") + path);
+        fill(db);
+        execScript(db, QStringLiteral("COMMIT"), QStringLiteral("Creating ") + path);
+        // Kept in the file: readers and a writer can then work at once.
+        if (writeAheadLog)
+            execScript(db, QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Creating ") + path);
+    } catch (...) {
+        closeConnection(db);
+        removeDatabaseFiles(temp);
+        throw;
+    }
+    closeConnection(db);
+    publish(temp, path);
+}
+
+// The sample database beside the store; an existing one is kept. "" when it cannot be built.
+QString ensureSample(const QString &samplePath)
+{
+    if (QFileInfo::exists(samplePath))
+        return samplePath;
+    bool found = false;
+    const QString script = readAsset(QStringLiteral("sample.sql"), &found);
+    if (!found) {
+        std::fprintf(stderr, "Dorvane: sample.sql not found in %s; no sample database registered\n",
+                     qPrintable(assetsDirectory()));
+        return QString();
+    }
+    try {
+        buildDatabase(samplePath, [&](sqlite3 *db) {
+            execScript(db, script, QStringLiteral("Building the sample database ") + samplePath);
+        });
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "Dorvane: %s\n", qPrintable(e.description()));
+        return QString();
+    }
+    return samplePath;
+}
+
+void insertDatabaseRow(sqlite3 *db, const QString &name, const QString &fileSpec)
+{
+    Statement st(db, QStringLiteral("INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES (?, ?)"));
+    st.bind({name, fileSpec});
+    st.step();
+}
+
+void createStore(const QString &path)
+{
+    bool found = false;
+    const QString schema = readAsset(QStringLiteral("schema.sql"), &found);
+    if (!found)
+        throw db::Error(kStoreUnavailable,
+                        QStringLiteral("Cannot create the internal database %1: the schema script schema.sql is missing from %2.")
+                            .arg(path, assetsDirectory()));
+    const QString sample = ensureSample(QFileInfo(path).absolutePath() + QStringLiteral("/Sample.db"));
+    buildDatabase(path, [&](sqlite3 *db) {
+        execScript(db, schema, QStringLiteral("Creating the internal database ") + path);
+        addYesNoTriggers(db);
+        insertDatabaseRow(db, QStringLiteral("Dorvane"), path);
+        if (!sample.isEmpty())
+            insertDatabaseRow(db, QStringLiteral("Sample"), sample);
+    }, /*writeAheadLog=*/true);
+}
+
+[[noreturn]] void rejectFile(const QString &path, const QString &why)
+{
+    throw db::Error(kStoreUnavailable,
+                    QStringLiteral("The file %1 is not a valid Dorvane internal database (%2). "
+                                   "It was left as it is; move it aside to have a new one created.")
+                        .arg(path, why));
+}
+
+// Opens an existing file and makes sure it is a store before anything writes to it.
+sqlite3 *openExisting(const QString &path)
+{
+    sqlite3 *db = openConnection(path, SQLITE_OPEN_READWRITE);
+    try {
+        Statement st(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Setup'"));
+        st.step();
+        if (sqlite3_column_int(st.handle(), 0) == 0)
+            rejectFile(path, QStringLiteral("it has no Setup table"));
+    } catch (const db::Error &e) {
+        const QString why = sqliteMessage(db);
+        closeConnection(db);
+        if (e.number() == db::kTimeout || e.description().startsWith(QStringLiteral("The file ")))
+            throw;
+        rejectFile(path, why);
+    }
+    return db;
+}
+} // namespace
+
+sqlite3 *openStore(const QString &path)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
+        throw db::Error(kStoreUnavailable,
+                        QStringLiteral("Cannot create the folder %1 for the internal database.").arg(dir));
+    // The store writes journal files beside itself, so its folder must be writable.
+    if (::access(QFile::encodeName(dir).constData(), W_OK) != 0)
+        throw db::Error(kStoreUnavailable,
+                        QStringLiteral("The folder %1 of the internal database %2 is not writable.").arg(dir, path));
+    if (!QFileInfo::exists(path))
+        createStore(path);
+    return openExisting(path);
+}
+
+} // namespace store
+} // namespace dv

@@ -1,0 +1,350 @@
+#include "StoreTestSupport.h"
+
+#include "main/startup/core/SetupSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace dv;
+
+namespace {
+QStringList columnsOf(InternalDb &db, const QString &table)
+{
+    return db.query("SELECT * FROM " + table + " WHERE 0")->fieldNames();
+}
+
+QStringList column(db::Recordset &rs, int index)
+{
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext()) out << rs.value(index).str();
+    return out;
+}
+} // namespace
+
+TEST_F(StoreTest, FirstOpenCreatesEveryTableWithItsColumns)
+{
+    auto db = OpenInternalDb();
+    ASSERT_TRUE(QFile::exists(home.filePath("Dorvane.mdb")));
+    EXPECT_EQ(internalDbPath(), home.filePath("Dorvane.mdb"));
+
+    const QList<QPair<QString, QStringList>> expected = {
+        {"Databases", {"DatabaseID", "DatabaseName", "DatabaseFileSpec"}},
+        {"DSNPasswords", {"DSNPasswordID", "DSN", "DSNUserID", "DSNPassword"}},
+        {"TableFilters", {"DatabaseName", "TableFilter"}},
+        {"IncludeOnlyTableFilters", {"DatabaseName", "IncludeOnlyTableFilter"}},
+        {"Queries", {"QueryDate", "Description", "QueryNumber", "SQLQueryText", "QueryResultGrid",
+                     "NumberOfColumns", "QueryExecutionTime"}},
+        {"ColumnInfo", {"Description", "QueryNumber", "ColumnNumber", "ColumnHeading", "ColumnWidth"}},
+        {"FormField", {"FFID", "FFField", "FFDatabase", "FFTable", "FFLookupField", "FFLookupTable",
+                       "FFObjectType", "FFLocked", "FFVisible", "FFOrdinalPosition"}},
+        {"SQLSyntax", {"SQLSyntaxID", "SQLSyntaxName", "SQLSyntaxText"}},
+        {"VBLibraryRoutine", {"VBLibraryRoutineID", "VBLibraryRoutineName", "VBLibraryRoutineText"}},
+        {"MyVBRoutine", {"MyVBRoutineID", "MyVBRoutineName", "MyVBRoutineVBCode"}},
+        {"WinAPIDeclare", {"WinAPIDeclareID", "WinAPIDeclareName", "WinAPIDeclareVBCode"}},
+    };
+    for (const auto &[table, cols] : expected)
+        EXPECT_EQ(columnsOf(*db, table), cols) << table.toStdString();
+
+    const QStringList setup = columnsOf(*db, "Setup");
+    const QStringList mustHave = {
+        "SetupID", "CustomerName", "EmailAddress", "DateInstalled", "LicensedToName", "CopyrightNotice",
+        "HomePage", "DisplaySystemTables", "LastAddDbPath", "LastAddDbDrive", "ASPProjectDir",
+        "ASPProjectName", "ASPProjectDrive", "LocalHostDir", "VBProjectDir", "VBProjectName",
+        "VBProjectDrive", "DatabaseFileSpec", "CreateASPAboutBox", "CreateVBAboutBox", "UseOptionExplicit",
+        "UseDefaultTextBoxWidth", "DefaultTextBoxWidth", "DeleteAllFilesInVBProjectDirectory",
+        "DeleteAllFilesInASPProjectDirectory", "DeleteAllFilesInHTMLProjectDirectory", "OverwriteVBFiles",
+        "OverwriteASPFiles", "OverwriteHTMLFiles", "OverwriteDHTMLFiles", "OverwriteFiles1",
+        "OverwriteFiles2", "DontShowAgainSpashScreen", "DontShowAgain1", "DontShowAgain6",
+        "NumberOfTimesRan", "NumberOfTimesClosed", "NumberOfQueriesExecuted", "NumberOfVBAppsAttempted",
+        "NumberOfVBAppsGenerated", "NumberOfASPAppsAttempted", "NumberOfASPAppsGenerated", "LanguageID",
+        "DbListboxWidth", "TableListboxWidth", "FieldListboxWidth", "ListBoxSQLCommandsForAccessDb",
+        "ListBoxSQLCommandsForNonAccessDb", "ListBoxSQLQualifiers", "ListBoxOperators", "BlankNumber1",
+        "BlankNumber4", "BlankString1", "BlankString4", "BlankMemo1", "BlankMemo4", "BlankDate1",
+        "BlankDate4", "DateTimeCreated", "DateTimeLastUpdated"};
+    for (const QString &c : mustHave)
+        EXPECT_TRUE(setup.contains(c)) << c.toStdString();
+    EXPECT_EQ(setup.size(), 72);
+}
+
+TEST_F(StoreTest, SetupRowAndRegisteredDatabasesOnFirstCreation)
+{
+    auto db = OpenInternalDb();
+    auto rs = db->query("SELECT * FROM Setup WHERE SetupID = 1 ORDER BY SetupID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value("NumberOfTimesRan"), db::Value::of("0"));
+    EXPECT_EQ(rs->value("DisplaySystemTables"), db::Value::of("False"));
+    EXPECT_EQ(rs->value("CreateVBAboutBox"), db::Value::of("False"));
+    EXPECT_EQ(rs->value("DefaultTextBoxWidth"), db::Value::of("4000"));
+    EXPECT_TRUE(rs->value("DateInstalled").isNull);
+    EXPECT_TRUE(rs->value("DateTimeCreated").isNull);
+    EXPECT_TRUE(rs->value("DbListboxWidth").isNull);
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+
+    auto dbs = db->query("SELECT DatabaseID, DatabaseName, DatabaseFileSpec FROM Databases ORDER BY DatabaseID");
+    EXPECT_EQ(column(*dbs, 1), (QStringList{"Dorvane", "Sample"}));
+    dbs = db->query("SELECT DatabaseFileSpec FROM Databases ORDER BY DatabaseID");
+    EXPECT_EQ(column(*dbs, 0), (QStringList{internalDbPath(), sampleDbPath()}));
+    EXPECT_EQ(db->scalar("SELECT MAX(DatabaseID) FROM Databases "), db::Value::of("2"));
+    EXPECT_TRUE(db->scalar("SELECT DSN FROM DSNPasswords").isNull);   // no row: Null
+
+    SetupCounters counters;
+    counters.emailAddress = "stale";
+    ASSERT_TRUE(GetSetupData(counters));
+    EXPECT_EQ(counters.emailAddress, QString());
+    EXPECT_EQ(counters.numberOfTimesRan, QString("0"));
+    EXPECT_EQ(counters.numberOfASPAppsGenerated, QString("0"));
+}
+
+TEST_F(StoreTest, ReopeningKeepsTheStore)
+{
+    {
+        auto db = OpenInternalDb();
+        EXPECT_EQ(db->execute("UPDATE Setup SET NumberOfTimesRan = ? WHERE SetupID = 1", {7}), 1);
+        db->execute("INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES (?, ?)", {"Mine", "/x/m.db"});
+    }
+    auto db = OpenInternalDb();
+    EXPECT_EQ(db->scalar("SELECT NumberOfTimesRan FROM Setup WHERE SetupID = 1"), db::Value::of("7"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Databases"), db::Value::of("3"));
+    EXPECT_EQ(db->scalar("SELECT MAX(DatabaseID) FROM Databases "), db::Value::of("3"));
+}
+
+TEST_F(StoreTest, TextValuesRoundTripAndBlanksBecomeNull)
+{
+    auto db = OpenInternalDb();
+    db->execute("UPDATE Setup SET LicensedToName = ?, CopyrightNotice = ?, HomePage = ? WHERE SetupID = 1",
+                {textOrNull("  O'Neil  "), textOrNull("   "), QString("'; DROP TABLE Setup; --")});
+    auto settings = SetupSettings::load(*db);
+    ASSERT_TRUE(settings.found());
+    EXPECT_EQ(settings.licensedToName(), QString("O'Neil"));
+    EXPECT_TRUE(settings.isNull("CopyrightNotice"));
+    EXPECT_EQ(settings.copyrightNotice(), QString());
+    EXPECT_EQ(settings.homePage(), QString("'; DROP TABLE Setup; --"));
+
+    // Case-sensitive comparison of names, as the registry expects.
+    db->execute("INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES (?, ?)", {"Sales", "/a"});
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Databases WHERE DatabaseName = ?", {"sales"}), db::Value::of("0"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Databases WHERE DatabaseName = ?", {"Sales"}), db::Value::of("1"));
+
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    db->execute("UPDATE Setup SET DateInstalled = ? WHERE SetupID = 1", {when});
+    EXPECT_EQ(db->scalar("SELECT DateInstalled FROM Setup WHERE SetupID = 1"), db::Value::of("2026-03-04 05:06:07"));
+}
+
+TEST_F(StoreTest, YesNoColumnsAcceptEveryFormAndReadTrueFalse)
+{
+    const struct { QVariant written; const char *read; const char *stored; } cases[] = {
+        {-1, "True", "1"}, {0, "False", "0"}, {1, "True", "1"}, {2, "True", "1"},
+        {true, "True", "1"}, {false, "False", "0"},
+        {QString("True"), "True", "1"}, {QString("false"), "False", "0"},
+        {QString("-1"), "True", "1"}, {QVariant(), nullptr, nullptr},
+    };
+    auto db = OpenInternalDb();
+    for (const auto &c : cases) {
+        db->execute("UPDATE Setup SET DisplaySystemTables = ? WHERE SetupID = 1", {c.written});
+        const db::Value read = db->scalar("SELECT DisplaySystemTables FROM Setup WHERE SetupID = 1");
+        const db::Value raw = db->scalar("SELECT CAST(DisplaySystemTables AS TEXT) FROM Setup WHERE SetupID = 1");
+        const std::string label = c.written.toString().toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(read.isNull) << label;
+            EXPECT_FALSE(SetupSettings::load(*db).displaySystemTables());   // Null counts as False
+            continue;
+        }
+        EXPECT_EQ(read, db::Value::of(c.read)) << label;
+        EXPECT_EQ(raw, db::Value::of(c.stored)) << label;
+    }
+
+    // Inserted rows are kept at 0/1 too.
+    db->execute("INSERT INTO FormField (FFField, FFLocked, FFVisible) VALUES (?, ?, ?)", {"A", -1, QString("False")});
+    auto rs = db->query("SELECT FFLocked, FFVisible, FFLocked + FFVisible AS Total FROM FormField");
+    EXPECT_EQ(rs->value(0), db::Value::of("True"));
+    EXPECT_EQ(rs->value(1), db::Value::of("False"));
+    EXPECT_EQ(rs->value(2), db::Value::of("1"));
+    EXPECT_EQ(rs->fieldAdoType(0), 11);
+}
+
+TEST_F(StoreTest, BadStatementsAreErrors)
+{
+    auto db = OpenInternalDb();
+    const struct { const char *sql; QVariantList params; long number; } cases[] = {
+        {"SELEC * FROM Setup", {}, db::kStatementError},
+        {"SELECT * FROM NoSuchTable", {}, db::kStatementError},
+        {"UPDATE Setup SET HomePage = ? WHERE SetupID = 1", {}, db::kStatementError},
+        {"UPDATE Setup SET HomePage = ? WHERE SetupID = 1", {"a", "b"}, db::kStatementError},
+        {"DELETE FROM Databases; DELETE FROM Setup", {}, db::kStatementError},
+    };
+    for (const auto &c : cases) {
+        try {
+            db->execute(c.sql, c.params);
+            ADD_FAILURE() << "no error for " << c.sql;
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql;
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Setup"), db::Value::of("1"));   // nothing ran
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Databases"), db::Value::of("2"));
+
+    EXPECT_THROW(SetupSettings::update(*db, {{"HomePage = 'x', SetupID", 5}}), db::Error);
+    EXPECT_EQ(SetupSettings::update(*db, {{"HomePage", "h"}, {"CreateVBAboutBox", 1}}), 1);
+    auto s = SetupSettings::load(*db);
+    EXPECT_EQ(s.homePage(), QString("h"));
+    EXPECT_TRUE(s.createVBAboutBox());
+    EXPECT_FALSE(s.isNull("DateTimeLastUpdated"));
+
+    db->close();
+    EXPECT_THROW(db->execute("SELECT 1"), db::Error);
+    db->close();   // harmless twice
+}
+
+TEST_F(StoreTest, MissingSetupRowIsReported)
+{
+    OpenInternalDb()->execute("DELETE FROM Setup");
+    SetupCounters c;
+    EXPECT_FALSE(GetSetupData(c));
+    EXPECT_FALSE(SetupSettings::load().found());
+    EXPECT_EQ(SetupSettings::load().defaultTextBoxWidth(), 4000);   // defaults still answer
+}
+
+TEST_F(StoreTest, DamagedFileIsReportedAndNeverReplaced)
+{
+    QByteArray random(8192, '\0');
+    for (auto &b : random) b = char(QRandomGenerator::global()->bounded(256));
+
+    QByteArray otherSqlite;
+    {
+        const QString p = home.filePath("other.sqlite");
+        sqlite3 *s = nullptr;
+        ASSERT_EQ(sqlite3_open(p.toUtf8().constData(), &s), SQLITE_OK);
+        sqlite3_exec(s, "CREATE TABLE Other (x INTEGER); INSERT INTO Other VALUES (1);", nullptr, nullptr, nullptr);
+        sqlite3_close(s);
+        otherSqlite = readBytes(p);
+    }
+    QByteArray truncated;
+    {
+        auto db = OpenInternalDb();
+        db->close();
+        truncated = readBytes(internalDbPath()).left(1500);   // header intact, pages gone
+        QFile::remove(internalDbPath());
+    }
+
+    const struct { const char *name; QByteArray bytes; } cases[] = {
+        {"random bytes", random}, {"SQLite without Setup", otherSqlite},
+        {"empty file", QByteArray()}, {"truncated store", truncated},
+    };
+    for (const auto &c : cases) {
+        writeBytes(internalDbPath(), c.bytes);
+        try {
+            auto db = OpenInternalDb();
+            db->query("SELECT * FROM Setup WHERE SetupID = 1");
+            ADD_FAILURE() << "opened " << c.name;
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.number(), db::kProviderFailure) << c.name;
+            EXPECT_TRUE(e.description().contains(internalDbPath())) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(readBytes(internalDbPath()), c.bytes) << c.name;
+        QFile::remove(internalDbPath());
+    }
+}
+
+TEST_F(StoreTest, UnusableLocationsAndMissingScriptAreClearErrors)
+{
+    // The data directory would have to be made below a plain file.
+    writeBytes(home.filePath("plain"), "x");
+    qputenv("DORVANE_HOME", home.filePath("plain/sub").toUtf8());
+    EXPECT_THROW(OpenInternalDb(), db::Error);
+
+    // No schema script: no store is created, and no leftovers remain.
+    QTemporaryDir data, emptyAssets;
+    qputenv("DORVANE_HOME", data.path().toUtf8());
+    qputenv("DORVANE_ASSETS", emptyAssets.path().toUtf8());
+    EXPECT_EQ(assetsDirectory(), emptyAssets.path());
+    try {
+        OpenInternalDb();
+        ADD_FAILURE() << "created a store without its schema";
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.description().contains("schema.sql"));
+    }
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList());
+    qunsetenv("DORVANE_ASSETS");
+
+    if (geteuid() != 0) {
+        QTemporaryDir ro;
+        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        qputenv("DORVANE_HOME", ro.path().toUtf8());
+        try {
+            OpenInternalDb();
+            ADD_FAILURE() << "opened a store in a read-only folder";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.description().contains("not writable"));
+        }
+        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST_F(StoreTest, DataDirectoryFollowsXdgWhenNoHomeIsSet)
+{
+    qunsetenv("DORVANE_HOME");
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath("xdg").toUtf8());
+    EXPECT_EQ(dataDirectory(), home.filePath("xdg/dorvane"));
+    EXPECT_TRUE(QFileInfo(home.filePath("xdg/dorvane")).isDir());
+    if (savedXdg.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", savedXdg);
+}
+
+TEST_F(StoreTest, TwoConnectionsWritingAtOnceDoNotFail)
+{
+    OpenInternalDb();   // create first, as a normal start does
+    constexpr int kRounds = 150;
+    std::atomic<int> failures{0};
+    QStringList errors;
+    std::mutex errorsMutex;
+    auto worker = [&](const QString &name) {
+        for (int i = 0; i < kRounds; ++i) {
+            try {
+                auto db = OpenInternalDb();   // opened and closed for each operation
+                db->execute("UPDATE Setup SET NumberOfQueriesExecuted = NumberOfQueriesExecuted + 1 WHERE SetupID = 1");
+                db->execute("INSERT INTO Queries (Description, QueryNumber, SQLQueryText) VALUES (?, ?, ?)",
+                            {name, i, "SELECT 1"});
+                db->query("SELECT COUNT(*) FROM Queries");
+            } catch (const db::Error &e) {
+                ++failures;
+                std::lock_guard lock(errorsMutex);
+                errors << e.description();
+            }
+        }
+    };
+    std::thread a(worker, QStringLiteral("a")), b(worker, QStringLiteral("b"));
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0) << errors.join("\n").toStdString();
+    auto db = OpenInternalDb();
+    EXPECT_EQ(db->scalar("SELECT NumberOfQueriesExecuted FROM Setup WHERE SetupID = 1"),
+              db::Value::of(QString::number(2 * kRounds)));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Queries"), db::Value::of(QString::number(2 * kRounds)));
+}
+
+TEST_F(StoreTest, TwoProgramsCreatingAtOnceShareOneStore)
+{
+    std::atomic<int> failures{0};
+    auto opener = [&] {
+        try {
+            OpenInternalDb()->execute("UPDATE Setup SET NumberOfTimesRan = NumberOfTimesRan + 1 WHERE SetupID = 1");
+        } catch (const db::Error &) {
+            ++failures;
+        }
+    };
+    std::thread a(opener), b(opener), c(opener);
+    a.join(); b.join(); c.join();
+    EXPECT_EQ(failures.load(), 0);
+    auto db = OpenInternalDb();
+    EXPECT_EQ(db->scalar("SELECT NumberOfTimesRan FROM Setup"), db::Value::of("3"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Databases"), db::Value::of("2"));
+    QStringList leftovers = QDir(home.path()).entryList({"*.new-*"}, QDir::Files);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(", ").toStdString();
+}

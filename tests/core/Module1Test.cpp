@@ -1,0 +1,270 @@
+#include "main/startup/core/Cp1252.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/Module1.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace dv;
+
+namespace {
+
+struct Case3 { const char *a, *b, *c, *expected; };
+
+// Records what the standard error hook receives while a test runs.
+class RecordingErrors {
+public:
+    RecordingErrors()
+    {
+        m_previous = setErrorHandler([this](long n, const QString &d) { numbers << n; texts << d; });
+    }
+    ~RecordingErrors() { setErrorHandler(m_previous); }
+    QList<long> numbers;
+    QStringList texts;
+
+private:
+    ErrorHandler m_previous;
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(StringReplace, CaseInsensitiveLeftToRightResumingAfterInsert)
+{
+    const Case3 cases[] = {
+        {"Hello World", "world", "There", "Hello There"},
+        {"aaa", "a", "aa", "aaaaaa"},               // would loop forever without resuming after the insert
+        {"abcABCabc", "B", "", "acACac"},
+        {"Mississippi", "SS", "ss-", "Miss-iss-ippi"},
+        {"O'Neil's", "'", "''", "O''Neil''s"},
+        {"SELECT x", "select", "SELECT", "SELECT x"},
+        {"no hit", "zz", "y", "no hit"},
+        {"", "a", "b", ""},
+        {"keep", "", "x", "keep"},                  // an empty search text changes nothing
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StringReplace(QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.c)),
+                  QString::fromUtf8(c.expected)) << c.a << " / " << c.b;
+}
+
+TEST(StringReplace, NullFieldGivesEmptyText)
+{
+    EXPECT_EQ(StringReplace(db::Value::null(), "a", "b"), QString());
+    EXPECT_EQ(StringReplace(db::Value::of("banana"), "A", "o"), QString("bonono"));
+}
+
+TEST(Pad, DoublesEverySingleQuoteWithoutLengthLimit)
+{
+    EXPECT_EQ(Pad("O'Neil"), QString("O''Neil"));
+    EXPECT_EQ(Pad("''"), QString("''''"));
+    EXPECT_EQ(Pad("plain"), QString("plain"));
+
+    const QString big = QString(100000, QChar('\''));
+    const QString padded = Pad(big);
+    EXPECT_EQ(padded.size(), 200000);
+    EXPECT_EQ(padded.count(QChar('\'')), 200000);
+
+    const QString longText = QString(99999, QChar('x')) + "'";
+    EXPECT_EQ(Pad(longText), QString(99999, QChar('x')) + "''");
+}
+
+TEST(PutSpacesInLabels, BlankBeforeRunOfCodes65To96)
+{
+    const struct { const char *in, *out; } cases[] = {
+        {"CustomerID", "Customer ID"},
+        {"ID", "ID"},
+        {"CustomerName", "Customer Name"},
+        {"DatabaseFileSpec", "Database File Spec"},
+        {"VBLibraryRoutineName", "VBLibrary Routine Name"},
+        {"customer", "customer"},
+        {"Order_Details", "Order _Details"},        // '_' is in the range, so 'D' follows it directly
+        {"x[y]", "x [y ]"},
+        {"abc DEF", "abc  DEF"},                   // a blank is outside the range
+        {"A", "A"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PutSpacesInLabels(c.in), QString(c.out)) << c.in;
+}
+
+TEST(NameForms, CaseAndBracketsAndUnderscore)
+{
+    const struct { const char *in; CasePreference pref; const char *brackets, *underscore; } cases[] = {
+        {" Order Details ", CasePreference::None, "[Order Details]", "Order_Details"},
+        {"Order Details", CasePreference::Upper, "[ORDER DETAILS]", "ORDER_DETAILS"},
+        {"Order Details", CasePreference::Lower, "[order details]", "order_details"},
+        {"Customers", CasePreference::Normal, "Customers", "Customers"},
+        {"Customers  ", CasePreference::Upper, "CUSTOMERS", "CUSTOMERS"},
+        {"  a b  c ", CasePreference::None, "[a b  c]", "a_b__c"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CaseAndBrackets(c.in, c.pref), QString(c.brackets)) << c.in;
+        EXPECT_EQ(CaseAndUnderscore(c.in, c.pref), QString(c.underscore)) << c.in;
+    }
+}
+
+TEST(NameForms, WithoutPreferenceTheRunStateDecides)
+{
+    const CasePreference saved = runState().casePreference;
+    runState().casePreference = CasePreference::Lower;
+    EXPECT_EQ(CaseAndBrackets("Order Details"), QString("[order details]"));
+    EXPECT_EQ(CaseAndUnderscore("Order Details"), QString("order_details"));
+    runState().casePreference = CasePreference::None;
+    EXPECT_EQ(CaseAndBrackets("Order Details"), QString("[Order Details]"));
+    runState().casePreference = saved;
+}
+
+TEST(NameForms, RemoveBracketsAndSpaces)
+{
+    EXPECT_EQ(RemoveBrackets("[Order Details]"), QString("Order Details"));
+    EXPECT_EQ(RemoveBrackets("[a]]b["), QString("ab"));
+    EXPECT_EQ(RemoveBracketsAndSpaces("[Order Details]"), QString("OrderDetails"));
+    EXPECT_EQ(RemoveBracketsAndSpaces(" [My  Table] "), QString("MyTable"));
+    EXPECT_EQ(RemoveBracketsAndSpaces("Plain"), QString("Plain"));
+}
+
+TEST(FileSpec, PathAndFileNameSplitAtLastSeparator)
+{
+    const struct { const char *spec, *path, *name; } cases[] = {
+        {"C:\\dir\\file.txt", "C:\\dir", "file.txt"},
+        {"/home/u/a.txt", "/home/u", "a.txt"},
+        {"a\\b/c", "a\\b", "c"},
+        {"C:file", "C", "file"},
+        {"/x", "", "x"},
+        {"dir/", "dir", ""},
+        {"file.txt", "", ""},                      // no separator: "" for both
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GetPath(c.spec), QString(c.path)) << c.spec;
+        EXPECT_EQ(GetFileName(c.spec), QString(c.name)) << c.spec;
+    }
+}
+
+class FileRoutines : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const char *name) const { return dir.filePath(name); }
+};
+
+TEST_F(FileRoutines, SendDataToFileAppendsCrLfAndReplacesTheFile)
+{
+    const QString path = file("out.txt");
+    writeBytes(path, QByteArray(500, 'z'));
+    ASSERT_TRUE(SendDataToFile("line 1\r\nline 2", path));
+    EXPECT_EQ(readBytes(path), QByteArray("line 1\r\nline 2\r\n"));
+
+    ASSERT_TRUE(SendDataToFile(QString::fromUtf8("é€"), path));
+    EXPECT_EQ(readBytes(path), QByteArray("\xC3\xA9\xE2\x82\xAC\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});   // no temp left
+}
+
+TEST_F(FileRoutines, SendDataToFileWritesWindows1252)
+{
+    const QString path = file("gen.asp");
+    ASSERT_TRUE(SendDataToFile(QString::fromUtf8("€ é Œ ™ ÿ 中 😀"), path, TextEncoding::Windows1252));
+    EXPECT_EQ(readBytes(path), QByteArray("\x80 \xE9 \x8C \x99 \xFF ? ?\r\n"));
+
+    // Reading it back: not UTF-8, so the Windows-1252 reading applies.
+    bool ok = false;
+    EXPECT_EQ(OpenFile(path, &ok), QString::fromUtf8("€ é Œ ™ ÿ ? ?\r\n"));
+    EXPECT_TRUE(ok);
+}
+
+TEST(Cp1252, EveryByteRoundTripsThroughUnicode)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
+    EXPECT_EQ(fromWindows1252("\x80\x9F\x81"), QString::fromUtf8("€Ÿ") + QChar(0x81));
+    EXPECT_EQ(toWindows1252(QString(QChar(0x0100))), QByteArray("?"));
+}
+
+TEST_F(FileRoutines, OpenFileReadsUtf8WholeFile)
+{
+    const QString path = file("in.txt");
+    const QByteArray bytes = QString::fromUtf8("first\r\nzweite Zeile ü\r\n\r\nlast").toUtf8();
+    writeBytes(path, bytes);
+    bool ok = false;
+    EXPECT_EQ(OpenFile(path, &ok), QString::fromUtf8(bytes));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(FileRoutines, FailuresShowTheStandardErrorAndReturnFalse)
+{
+    RecordingErrors errors;
+    bool ok = true;
+    EXPECT_EQ(OpenFile(file("missing.txt"), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(SendDataToFile("x", file("no/such/dir/out.txt")));
+
+    // A directory where the file should be: nothing is replaced.
+    QDir(dir.path()).mkdir("taken");
+    writeBytes(file("taken/keep.txt"), "keep");
+    EXPECT_FALSE(SendDataToFile("x", file("taken")));
+    EXPECT_EQ(readBytes(file("taken/keep.txt")), QByteArray("keep"));
+
+    ASSERT_EQ(errors.numbers.size(), 3);
+    EXPECT_EQ(errors.numbers.at(0), 53);
+    EXPECT_EQ(errors.numbers.at(1), 76);
+    EXPECT_EQ(errors.numbers.at(2), 75);
+    EXPECT_TRUE(errors.texts.at(0).contains("missing.txt"));
+}
+
+TEST_F(FileRoutines, FailedWriteLeavesTheOldFile)
+{
+    // The write fails half-way (file-size limit); the old content must survive.
+    const QString path = file("old.txt");
+    writeBytes(path, "old content");
+    RecordingErrors errors;
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = SendDataToFile(QString(4096, QChar('n')), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errors.numbers.size(), 1);
+    EXPECT_EQ(readBytes(path), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
+}
+
+TEST_F(FileRoutines, ReadOnlyDirectoryRefusesAndKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores directory permissions";
+    const QString sub = file("ro");
+    QDir(dir.path()).mkdir("ro");
+    writeBytes(sub + "/a.txt", "old");
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    RecordingErrors errors;
+    EXPECT_FALSE(SendDataToFile("new", sub + "/a.txt"));
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readBytes(sub + "/a.txt"), QByteArray("old"));
+    ASSERT_EQ(errors.numbers.size(), 1);
+    EXPECT_EQ(errors.numbers.at(0), 70);
+}
