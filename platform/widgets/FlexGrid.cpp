@@ -32,14 +32,16 @@ protected:
     {
         m_owner->noteMouse(event->position().toPoint(), false);
         const QPoint pos = viewport()->mapTo(m_owner, event->position().toPoint());
-        emit m_owner->mouseDown(event->button(), event->modifiers(), pos);
         if (event->button() == Qt::RightButton) {
             // A right click opens a menu over the current selection; it does not move it.
+            emit m_owner->mouseDown(event->button(), event->modifiers(), pos);
             emit m_owner->rightClicked(event->globalPosition().toPoint());
             event->accept();
             return;
         }
+        // Handlers see the cell the press has just made current.
         QTableView::mousePressEvent(event);
+        emit m_owner->mouseDown(event->button(), event->modifiers(), pos);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -79,6 +81,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);   // a narrow cell cuts its text, as grids do
     m_view->setTabKeyNavigation(false);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -426,6 +426,23 @@ TEST_F(FlexGridShown, ClickAndShiftClickSetRowColAndTheOppositeCorner)
     EXPECT_EQ(grid.selectionRange().right, 1);
 }
 
+TEST_F(FlexGridShown, MouseHandlersSeeTheClickedCellAndMaySelectTheWholeRow)
+{
+    // The list windows' habit: on mouse down and up, select the current row from column 0.
+    QList<int> rowsSeen;
+    auto wholeRow = [this, &rowsSeen] {
+        rowsSeen << grid.row();
+        grid.setCol(0);
+        grid.setColSel(grid.cols() - 1);
+    };
+    QObject::connect(&grid, &FlexGrid::mouseDown, &grid, wholeRow);
+    QObject::connect(&grid, &FlexGrid::mouseUp, &grid, wholeRow);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCenter(7, 2));
+    EXPECT_EQ(rowsSeen, (QList<int>{7, 7}));
+    EXPECT_EQ(grid.clip(), "r7c0\tr7c1\tr7c2\tr7c3");
+    EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 4);
+}
+
 TEST_F(FlexGridShown, ByRowSelectsWholeRows)
 {
     grid.setSelectionMode(FlexGrid::SelectionMode::ByRow);
