@@ -348,3 +348,19 @@ TEST_F(StoreTest, TwoProgramsCreatingAtOnceShareOneStore)
     QStringList leftovers = QDir(home.path()).entryList({"*.new-*"}, QDir::Files);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(", ").toStdString();
 }
+
+TEST_F(StoreTest, ShippedSnippetScriptFillsTheLibrariesOnCreation)
+{
+    QTemporaryDir assets;
+    for (const char *name : {"schema.sql", "sample.sql"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DORVANE_SOURCE_ASSETS "/") + name, assets.filePath(name)));
+    writeBytes(assets.filePath("snippets.sql"),
+               "INSERT INTO SQLSyntax (SQLSyntaxName, SQLSyntaxText) VALUES ('Select', 'SELECT * FROM t');\n"
+               "INSERT INTO WinAPIDeclare (WinAPIDeclareName, WinAPIDeclareVBCode) VALUES ('Sleep', 'Declare Sub Sleep');\n");
+    qputenv("DORVANE_ASSETS", assets.path().toUtf8());
+    auto db = OpenInternalDb();
+    qunsetenv("DORVANE_ASSETS");
+    EXPECT_EQ(db->scalar("SELECT SQLSyntaxText FROM SQLSyntax WHERE SQLSyntaxName = ?", {"Select"}),
+              db::Value::of("SELECT * FROM t"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM WinAPIDeclare"), db::Value::of("1"));
+}

@@ -170,8 +170,11 @@ TEST_F(FileRoutines, SendDataToFileAppendsCrLfAndReplacesTheFile)
 {
     const QString path = file("out.txt");
     writeBytes(path, QByteArray(500, 'z'));
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
     ASSERT_TRUE(SendDataToFile("line 1\r\nline 2", path));
     EXPECT_EQ(readBytes(path), QByteArray("line 1\r\nline 2\r\n"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
 
     ASSERT_TRUE(SendDataToFile(QString::fromUtf8("é€"), path));
     EXPECT_EQ(readBytes(path), QByteArray("\xC3\xA9\xE2\x82\xAC\r\n"));

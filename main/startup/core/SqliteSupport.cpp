@@ -152,6 +152,8 @@ sqlite3 *openConnection(const QString &path, int flags)
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // With the write-ahead log this still never corrupts the file; it only skips an fsync per commit.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return db;
 }
 
