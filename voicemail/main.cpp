@@ -1,11 +1,15 @@
+#include "voicemail/OrvellaWindow.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Orvella"));
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Orvella"));
+    QApplication::setOrganizationName(QStringLiteral("Dorvane"));
+    // The window stays reachable from the notification icon's menu when hidden.
+    dv::voicemail::OrvellaWindow window;
+    window.show();
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     return app.exec();
 }

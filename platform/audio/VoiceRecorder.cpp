@@ -1,0 +1,111 @@
+#include "platform/audio/VoiceRecorder.h"
+
+#include "platform/audio/AudioReport.h"
+
+namespace dv::audio {
+
+CVoiceRecorder::CVoiceRecorder(const PcmDeviceFactory &factory)
+{
+    if (factory) {
+        m_in.setDeviceFactory(factory);
+        m_out.setDeviceFactory(factory);
+    }
+    m_in.setCallback(&CVoiceRecorder::captured, this);
+    m_out.setCallback(&CVoiceRecorder::fillPlayback, this);
+}
+
+CVoiceRecorder::~CVoiceRecorder() { shutDown(); }
+
+void CVoiceRecorder::shutDown()
+{
+    m_in.Stop();
+    m_out.Stop();
+    closeFile();
+}
+
+bool CVoiceRecorder::fileOpen() const
+{
+    std::lock_guard lock(m_fileMutex);
+    return m_file != nullptr;
+}
+
+void CVoiceRecorder::closeFile()
+{
+    std::lock_guard lock(m_fileMutex);
+    m_file.reset();   // closing writes the sizes of a recording
+}
+
+bool CVoiceRecorder::StartRecording()
+{
+    {
+        std::lock_guard lock(m_fileMutex);
+        m_file = std::make_unique<CWaveFile>();
+        if (!m_file->openForWriting(m_fileName, m_in.format())) {
+            m_file.reset();
+            return false;
+        }
+    }
+    return m_in.Start();
+}
+
+void CVoiceRecorder::StopRecording()
+{
+    m_in.Stop();
+    closeFile();
+}
+
+bool CVoiceRecorder::StartPlayback()
+{
+    CWaveFormat format;
+    {
+        std::lock_guard lock(m_fileMutex);
+        m_file = std::make_unique<CWaveFile>();
+        if (!m_file->openForReading(m_fileName)) {
+            m_file.reset();
+            report(QStringLiteral("Unable to open file"));
+            return false;
+        }
+        format = m_file->format();
+    }
+    format.bufferFrames = m_out.format().bufferFrames;
+    return m_out.Start(&format);
+}
+
+void CVoiceRecorder::StopPlayback()
+{
+    m_out.Stop();
+    closeFile();
+}
+
+void CVoiceRecorder::captured(AudioBuffer &buffer, void *user)
+{
+    auto *self = static_cast<CVoiceRecorder *>(user);
+    bool ok;
+    {
+        std::lock_guard lock(self->m_fileMutex);
+        ok = self->m_file && self->m_file->write(buffer);
+    }
+    if (!ok) {
+        self->m_in.abandon();
+        report(QStringLiteral("Unable to write to file"));
+    }
+}
+
+void CVoiceRecorder::fillPlayback(AudioBuffer &buffer, void *user)
+{
+    auto *self = static_cast<CVoiceRecorder *>(user);
+    {
+        std::lock_guard lock(self->m_fileMutex);
+        if (!self->m_file) {
+            buffer.length = 0;
+            return;
+        }
+        if (self->m_file->read(buffer))
+            return;
+        buffer.length = 0;
+        self->m_file.reset();
+    }
+    self->OnEndOfPlayback();
+}
+
+} // namespace dv::audio
