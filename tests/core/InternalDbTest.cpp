@@ -106,6 +106,8 @@ TEST_F(StoreTest, ReopeningKeepsTheStore)
     {
         auto db = OpenInternalDb();
         EXPECT_EQ(db->execute("UPDATE Setup SET NumberOfTimesRan = ? WHERE SetupID = 1", {7}), 1);
+        EXPECT_EQ(db->execute("SELECT * FROM Setup"), 0);
+        EXPECT_EQ(db->execute("UPDATE Setup SET HomePage = 'x' WHERE SetupID = 2"), 0);
         db->execute("INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES (?, ?)", {"Mine", "/x/m.db"});
     }
     auto db = OpenInternalDb();

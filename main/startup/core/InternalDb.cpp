@@ -113,7 +113,8 @@ long long InternalDb::execute(const QString &sql, const QVariantList &params)
     Statement st(db, sql);
     st.bind(params);
     while (st.step()) {}
-    return sqlite3_changes(db);
+    // sqlite3_changes() keeps the count of the last changing statement; a read changes nothing.
+    return sqlite3_stmt_readonly(st.handle()) ? 0 : sqlite3_changes(db);
 }
 
 std::unique_ptr<db::Recordset> InternalDb::query(const QString &sql, const QVariantList &params)
