@@ -1,0 +1,178 @@
+#include "main/startup/sources/Connections.h"
+
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/sources/CredentialCipher.h"
+
+#include <QFileInfo>
+
+namespace dv {
+
+void CredentialCache::set(const QString &dsn, const Credentials &c)
+{
+    for (auto &e : m_entries)
+        if (e.first == dsn) { e.second = c; return; }
+    m_entries.append({dsn, c});
+}
+
+std::optional<Credentials> CredentialCache::find(const QString &dsn) const
+{
+    for (const auto &e : m_entries)
+        if (e.first == dsn) return e.second;
+    return std::nullopt;
+}
+
+CredentialCache &credentialCache()
+{
+    static CredentialCache cache;
+    return cache;
+}
+
+int ParseTimeout(const QString &text)
+{
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    if (!ok) throw db::Error(kTypeMismatch, QStringLiteral("Type mismatch"));
+    return seconds;
+}
+
+QString GetDbFileSpec(const QString &name)
+{
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT * FROM Databases WHERE DatabaseName = ? ORDER BY DatabaseID"),
+                           {name});
+    QString spec = rs->eof() ? QString() : rs->value(QStringLiteral("DatabaseFileSpec")).str();
+    rs->close();
+    CloseInternalDb(store);
+    return spec;
+}
+
+static QString decrypted(const db::Value &v)
+{
+    if (v.isNull || v.text.isEmpty()) return QString();
+    return DecryptCredential(v.text).value_or(QString());
+}
+
+std::optional<Credentials> ReadSavedCredentials(const QString &dsn)
+{
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT * FROM DSNPasswords WHERE DSN = ?"), {dsn});
+    std::optional<Credentials> found;
+    // User and password are the third and fourth columns.
+    if (!rs->eof()) found = Credentials{decrypted(rs->value(2)), decrypted(rs->value(3))};
+    rs->close();
+    CloseInternalDb(store);
+    return found;
+}
+
+void SaveCredentials(const QString &dsn, const QString &user, const QString &password)
+{
+    const QString u = EncryptCredential(user.trimmed());
+    const QString p = EncryptCredential(password.trimmed());
+    auto store = OpenInternalDb();
+    const bool exists =
+        store->scalar(QStringLiteral("SELECT COUNT(*) FROM DSNPasswords WHERE DSN = ?"), {dsn}).str().toInt() > 0;
+    if (exists)
+        store->execute(QStringLiteral("UPDATE DSNPasswords SET DSNUserID = ?, DSNPassword = ? WHERE DSN = ?"),
+                       {u, p, dsn});
+    else
+        store->execute(QStringLiteral("INSERT INTO DSNPasswords (DSN, DSNUserID, DSNPassword) VALUES (?, ?, ?)"),
+                       {dsn.trimmed(), u, p});
+    CloseInternalDb(store);
+}
+
+QList<SavedCredentials> ReadAllSavedCredentials()
+{
+    QList<SavedCredentials> out;
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT * FROM DSNPasswords ORDER BY DSN"));
+    for (; !rs->eof(); rs->moveNext())
+        out.append({rs->value(1).str(), {decrypted(rs->value(2)), decrypted(rs->value(3))}});
+    rs->close();
+    CloseInternalDb(store);
+    return out;
+}
+
+void DeleteSavedCredentials(const QString &dsn)
+{
+    auto store = OpenInternalDb();
+    store->execute(QStringLiteral("DELETE FROM DSNPasswords WHERE DSN = ?"), {dsn});
+    CloseInternalDb(store);
+}
+
+void AcceptLogin(const QString &dsn, const QString &user, const QString &password, bool savePassword)
+{
+    credentialCache().set(dsn, {user, password});
+    if (savePassword) SaveCredentials(dsn, user, password);
+}
+
+static std::unique_ptr<db::Connection> newConnection(const QString &connectionString, int timeout)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->setConnectionTimeout(timeout);
+    c->setConnectionString(connectionString);
+    return c;
+}
+
+// The refused DSN gets the login dialog, then two more attempts with the entered credentials.
+static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int timeout,
+                                                      const OpenDbHooks &hooks)
+{
+    if (hooks.restorePointer) hooks.restorePointer();
+    const std::optional<Credentials> entered = hooks.login ? hooks.login(name) : std::nullopt;
+    if (!entered) return nullptr;
+    const QString cs = db::dsnConnectionString(name, entered->user, entered->password);
+    auto conn = newConnection(cs, timeout);
+    try {
+        conn->open();
+        return conn;
+    } catch (const db::Error &) {
+    }
+    conn = newConnection(cs, timeout);
+    try {
+        conn->open();
+        return conn;
+    } catch (const db::Error &e) {
+        hooks.standardError(e, true);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<db::Connection> OpenDataSource(const QString &name, bool isDsn,
+                                               const QString &timeoutText, const OpenDbHooks &hooks)
+{
+    std::unique_ptr<db::Connection> conn;
+    int timeout = 0;
+    try {
+        timeout = ParseTimeout(timeoutText);
+        QString cs;
+        if (!isDsn) {
+            const QString path = GetDbFileSpec(name);
+            if (path.isEmpty() || !QFileInfo(path).isFile()) {
+                hooks.message(QStringLiteral("Could not find Access Database file: ") + path);
+                return nullptr;
+            }
+            cs = db::fileConnectionString(path);
+        } else {
+            std::optional<Credentials> c = ReadSavedCredentials(name);
+            if (!c) c = credentialCache().find(name);
+            cs = db::dsnConnectionString(name, c ? c->user : QString(), c ? c->password : QString());
+        }
+        conn = newConnection(cs, timeout);
+    } catch (const db::Error &e) {
+        hooks.standardError(e, e.number() != kTypeMismatch);
+        return nullptr;
+    }
+    try {
+        conn->open();
+        return conn;
+    } catch (const db::Error &e) {
+        // A file cannot be helped by a login; an unreachable source is reported as it is.
+        if (e.number() == db::kProviderFailure || !isDsn) {
+            hooks.standardError(e, true);
+            return nullptr;
+        }
+    }
+    return openAfterLogin(name, timeout, hooks);
+}
+
+} // namespace dv

@@ -1,0 +1,68 @@
+// Opening connections to the user's data sources: registered files and DSNs, saved and
+// cached credentials, the login retry. Windows are reached only through the hooks.
+#pragma once
+
+#include "main/startup/sources/DataSourceRegistry.h"
+#include "platform/dataaccess/Db.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace dv {
+
+struct Credentials {
+    QString user;
+    QString password;
+};
+
+// Credentials entered in the login dialog during this run, by exact DSN name.
+class CredentialCache {
+public:
+    void set(const QString &dsn, const Credentials &c);
+    std::optional<Credentials> find(const QString &dsn) const;
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<QPair<QString, Credentials>> m_entries;
+};
+CredentialCache &credentialCache();
+
+// The time-out box as a whole number of seconds; anything else raises VB's conversion error
+// (Error 13 "Type mismatch").
+int ParseTimeout(const QString &text);
+inline constexpr long kTypeMismatch = 13;
+
+// DatabaseFileSpec of the Databases row with that name, "" when there is none. Throws db::Error.
+QString GetDbFileSpec(const QString &name);
+
+// DSNPasswords row of a DSN, decrypted; nullopt when there is none. Throws db::Error.
+std::optional<Credentials> ReadSavedCredentials(const QString &dsn);
+// Updates the DSN's row or adds one; user and password are stored encrypted. Throws db::Error.
+void SaveCredentials(const QString &dsn, const QString &user, const QString &password);
+// All DSNPasswords rows ordered by DSN, decrypted ("" for a value that does not decrypt).
+struct SavedCredentials {
+    QString dsn;
+    Credentials credentials;
+};
+QList<SavedCredentials> ReadAllSavedCredentials();
+void DeleteSavedCredentials(const QString &dsn);
+
+// What the login dialog's OK does once both texts are given: the run's cache gets the entry
+// and, when asked, the credentials are saved. Throws db::Error from the store.
+void AcceptLogin(const QString &dsn, const QString &user, const QString &password, bool savePassword);
+
+struct OpenDbHooks {
+    std::function<void(const QString &)> message;                      // plain message box
+    std::function<void(const db::Error &, bool offerReport)> standardError;
+    std::function<std::optional<Credentials>(const QString &dsn)> login;   // nullopt = cancelled
+    std::function<void()> restorePointer;                               // before the login dialog
+};
+
+// Opens a fresh connection to the data source. Null after the failure has been reported.
+std::unique_ptr<db::Connection> OpenDataSource(const QString &name, bool isDsn,
+                                               const QString &timeoutText, const OpenDbHooks &hooks);
+
+} // namespace dv

@@ -1,0 +1,100 @@
+#include "main/startup/sources/LoginDialog.h"
+
+#include "main/startup/sources/Connections.h"
+#include "main/startup/sources/SourcesUi.h"
+#include "platform/widgets/CenterForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dv {
+
+static QLineEdit *namedEdit(QWidget *parent, const char *name, const QString &description)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(QString::fromLatin1(name));
+    e->setAccessibleDescription(description);
+    return e;
+}
+
+LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    setModal(true);
+
+    txtDSN = namedEdit(this, "txtDSN", QStringLiteral("Data source name"));
+    txtDSN->setReadOnly(true);
+    txtDSN->setText(dataSourceName);
+    txtUserID = namedEdit(this, "txtUserID", QStringLiteral("User ID"));
+    txtPassword = namedEdit(this, "txtPassword", QStringLiteral("Password"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), this);
+    chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Datasource Name:"), this), 0, 0);
+    grid->addWidget(txtDSN, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("User ID:"), this), 1, 0);
+    grid->addWidget(txtUserID, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
+    grid->addWidget(txtPassword, 2, 1);
+    grid->addWidget(chkSavePassword, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+
+    // Enter in the user box moves on; Enter in the password box presses OK.
+    connect(txtUserID, &QLineEdit::returnPressed, txtPassword, [this] { txtPassword->setFocus(); });
+    connect(txtPassword, &QLineEdit::returnPressed, this, &LoginDialog::okClicked);
+    connect(cmdOK, &QPushButton::clicked, this, &LoginDialog::okClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        reject();
+    });
+    txtUserID->setFocus();
+    adjustSize();
+    widgets::CenterForm(this);
+}
+
+void LoginDialog::okClicked()
+{
+    const QString user = txtUserID->text().trimmed();
+    const QString password = txtPassword->text().trimmed();
+    if (user.isEmpty()) {
+        ShowMessage(this, QStringLiteral("User ID Required"));
+        return;
+    }
+    if (password.isEmpty()) {
+        ShowMessage(this, QStringLiteral("Password Required"));
+        return;
+    }
+    try {
+        AcceptLogin(txtDSN->text(), user, password, chkSavePassword->isChecked());
+    } catch (const db::Error &e) {
+        ShowDbError(e);
+        return;
+    }
+    m_user = user;
+    m_password = password;
+    m_cancelled = false;
+    accept();
+}
+
+} // namespace dv

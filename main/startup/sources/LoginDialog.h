@@ -1,0 +1,35 @@
+// frmLogin: asks for a DSN's user and password after the database refused the connection.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace dv {
+
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LoginDialog(const QString &dataSourceName, QWidget *parent = nullptr);
+
+    // True from opening until OK succeeds.
+    bool cancelled() const { return m_cancelled; }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+
+    QLineEdit *txtDSN = nullptr;
+    QLineEdit *txtUserID = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QCheckBox *chkSavePassword = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+private:
+    void okClicked();
+    bool m_cancelled = true;
+    QString m_user, m_password;
+};
+
+} // namespace dv

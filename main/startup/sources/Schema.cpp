@@ -1,0 +1,150 @@
+#include "main/startup/sources/Schema.h"
+
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/Module1.h"
+#include "main/startup/core/RunState.h"
+#include "main/startup/sources/AdoTypes.h"
+#include "main/startup/sources/DataSourceRegistry.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace dv {
+
+QStringList ReadTableNames(db::Connection &connection, const QString &kind)
+{
+    std::unique_ptr<db::Recordset> rs = KindUsesTableCatalog(kind)
+        ? connection.schemaTables()
+        : connection.openRecordset(kInformationSchemaTablesSql);
+    QStringList names;
+    const int col = rs->fieldIndex(QStringLiteral("TABLE_NAME"));
+    for (; !rs->eof(); rs->moveNext())
+        names.append(rs->value(col).str());
+    rs->close();
+    return names;
+}
+
+static QStringList readPatterns(InternalDb &store, const QString &sql, const QString &column,
+                                const QString &name)
+{
+    QStringList out;
+    auto rs = store.query(sql, {name});
+    for (; !rs->eof(); rs->moveNext()) out.append(rs->value(column).str());
+    rs->close();
+    return out;
+}
+
+TableFilterLists LoadTableFilters(const QString &dataSourceName)
+{
+    auto store = OpenInternalDb();
+    TableFilterLists lists;
+    lists.exclude = readPatterns(*store, QStringLiteral("SELECT * FROM TableFilters WHERE DatabaseName = ?"),
+                                 QStringLiteral("TableFilter"), dataSourceName);
+    lists.include = readPatterns(*store,
+                                 QStringLiteral("SELECT * FROM IncludeOnlyTableFilters WHERE DatabaseName = ?"),
+                                 QStringLiteral("IncludeOnlyTableFilter"), dataSourceName);
+    CloseInternalDb(store);
+    return lists;
+}
+
+void AddTableFilter(const QString &dataSourceName, const QString &pattern, bool include)
+{
+    auto store = OpenInternalDb();
+    store->execute(include ? QStringLiteral("INSERT INTO IncludeOnlyTableFilters (DatabaseName, IncludeOnlyTableFilter) VALUES (?, ?)")
+                           : QStringLiteral("INSERT INTO TableFilters (DatabaseName, TableFilter) VALUES (?, ?)"),
+                   {dataSourceName, pattern});
+    CloseInternalDb(store);
+}
+
+void DeleteTableFilter(const QString &dataSourceName, const QString &pattern, bool include)
+{
+    auto store = OpenInternalDb();
+    store->execute(include ? QStringLiteral("DELETE FROM IncludeOnlyTableFilters WHERE DatabaseName = ? AND IncludeOnlyTableFilter = ?")
+                           : QStringLiteral("DELETE FROM TableFilters WHERE DatabaseName = ? AND TableFilter = ?"),
+                   {dataSourceName, pattern});
+    CloseInternalDb(store);
+}
+
+namespace {
+struct SchemaRow {
+    int ordinal = 0;
+    ColumnInfo info;
+};
+
+// Runs one step; an error in it is passed over so the next step still runs.
+template <typename F> void step(F &&f)
+{
+    try { f(); } catch (const db::Error &) {}
+}
+} // namespace
+
+ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table)
+{
+    ColumnDescription out;
+    const QString name = RemoveBrackets(table);
+    runState().traceAdd(QStringLiteral("GetColumns-2"));
+    std::unique_ptr<db::Recordset> rs;
+    step([&] { rs = connection.schemaColumns(name); });
+    if (!rs) return out;
+    QList<SchemaRow> rows;
+    step([&] {
+        for (; !rs->eof(); rs->moveNext()) {
+            // The schema restriction already names the table; the test keeps other tables'
+            // rows out when a driver treats the name as a pattern.
+            if (rs->value(QStringLiteral("TABLE_NAME")).str().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            SchemaRow row;
+            step([&] { row.ordinal = rs->value(QStringLiteral("ORDINAL_POSITION")).str().toInt(); });
+            step([&] { row.info.name = rs->value(QStringLiteral("COLUMN_NAME")).str(); });
+            step([&] { row.info.dataType = rs->value(QStringLiteral("DATA_TYPE")).str().toInt(); });
+            step([&] { row.info.maxLength = rs->value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).str(); });
+            step([&] { row.info.isNullable = rs->value(QStringLiteral("IS_NULLABLE")).str(); });
+            row.info.label = row.info.name;
+            const AdoType t = AdoTypeInfo(row.info.dataType);
+            row.info.typeName = t.name;
+            row.info.category = t.category;
+            rows.append(row);
+        }
+    });
+    // Table order by ORDINAL_POSITION; gaps (dropped columns) do not lose any column.
+    if (kind != u"MySQL")
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const SchemaRow &a, const SchemaRow &b) { return a.ordinal < b.ordinal; });
+    for (const SchemaRow &r : rows) out.columns.append(r.info);
+    out.count = int(out.columns.size());
+    runState().traceAdd(QStringLiteral("GetColumns-3"));
+    rs->close();
+    runState().traceAdd(QStringLiteral("GetColumns-6"));
+    runState().traceAdd(QStringLiteral("GetColumns-7"));
+    return out;
+}
+
+static OpenDbFunction &openDbFunction()
+{
+    static OpenDbFunction f;
+    return f;
+}
+
+void SetOpenDbFunction(OpenDbFunction openDb) { openDbFunction() = std::move(openDb); }
+
+bool GetColumns(const QString &table, ColumnDescription &out)
+{
+    out = ColumnDescription();
+    runState().traceAdd(QStringLiteral("GetColumns-1"));
+    std::unique_ptr<db::Connection> conn = openDbFunction() ? openDbFunction()() : nullptr;
+    if (!conn) return false;
+    out = ReadColumns(*conn, runState().currentDatabaseKind, table);
+    conn->close();
+    runState().traceAdd(QStringLiteral("GetColumns-8"));
+    runState().traceAdd(QStringLiteral("GetColumns-SUCCEEDED"));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QList<FieldsHistoryEntry> &FieldsHistory()
+{
+    static QList<FieldsHistoryEntry> history;
+    return history;
+}
+
+} // namespace dv

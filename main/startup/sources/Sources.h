@@ -1,0 +1,86 @@
+// The main window's side of data sources and schema discovery: the data-source list, Get
+// Tables, Get Fields, opening connections, and the dialogs reached from the File menu.
+#pragma once
+
+#include "main/startup/sources/AdoTypes.h"
+#include "main/startup/sources/DataSourceRegistry.h"
+#include "main/startup/sources/Schema.h"
+#include "platform/dataaccess/Db.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QWidget;
+
+namespace dv::widgets { class FlexGrid; }
+
+namespace dv {
+
+using FlexGrid = widgets::FlexGrid;
+
+// The main window's controls and services the controller works with.
+struct MainWidgets {
+    QListWidget *lstDataSources = nullptr;
+    QListWidget *lstTables = nullptr;
+    QListWidget *lstFields = nullptr;
+    FlexGrid *grid = nullptr;                  // MSFlexGrid1
+    QLineEdit *txtQueryTimeOut = nullptr;
+    QPlainTextEdit *txtSQL = nullptr;
+    QWidget *window = nullptr;                 // parent of messages and dialogs
+    std::function<void()> enableButtons, disableButtons;
+    std::function<bool()> upperCaseChecked, lowerCaseChecked;
+    // Execute SQL on the given text (fills the grid); used by Get Fields for Oracle.
+    std::function<void(QString sql)> executeSql;
+    // The error-report offer after a standard error message.
+    std::function<bool()> sendDiagnosis;
+    // Told the new current data source name (the VB generator's default project name).
+    std::function<void(const QString &name)> dataSourceChanged;
+    // After Get Fields: the next click on lstTables only selects.
+    std::function<void()> ignoreNextTableClick;
+};
+
+class SourcesController : public QObject {
+    Q_OBJECT
+public:
+    // Also makes GetColumns open connections through this controller.
+    explicit SourcesController(MainWidgets widgets, QObject *parent = nullptr);
+    ~SourcesController() override;
+
+    // DSNs (without the skip list), then the registered files; each item keeps its registry
+    // index (1-based) in Qt::UserRole.
+    void fillOrRefreshDatasourceListbox();
+    const QList<DataSourceEntry> &registry() const { return m_registry; }
+
+    void getTables();
+    void getFields();
+
+    // A fresh connection to the current data source; null after the failure was reported.
+    std::unique_ptr<db::Connection> openDb();
+    // The same for a data source named by the caller (the data-transfer tool).
+    std::unique_ptr<db::Connection> openDb(const QString &name);
+    static void closeDb(std::unique_ptr<db::Connection> &connection);
+
+    void resetSelectedDSNToTheOneThatIsCurrentlyOpen();
+
+    void showDatabasesDialog();
+    void showDsnPasswordsDialog();
+    void showTableFiltersDialog();
+
+private:
+    std::unique_ptr<db::Connection> open(const QString &name, bool isDsn);
+    void reportError(const db::Error &e, bool offerReport);
+    void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
+    void fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry);
+    bool upperCase() const;
+    bool lowerCase() const;
+
+    MainWidgets w;
+    QList<DataSourceEntry> m_registry;
+};
+
+} // namespace dv

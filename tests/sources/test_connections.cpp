@@ -1,0 +1,183 @@
+// Opening data sources: registered files, DSNs, saved and cached credentials, the login
+// dialog, unreachable servers and bad time-outs — on the real drivers.
+#include "ControllerFixture.h"
+#include "OdbcTestEnv.h"
+
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/sources/CredentialCipher.h"
+#include "main/startup/sources/LoginDialog.h"
+#include "main/startup/sources/RegisteredDatabases.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace dv;
+
+static auto *const gEnv = ::testing::AddGlobalTestEnvironment(new sourcestest::Environment);
+
+namespace {
+// Answers the login dialog as a user would; counts how often it was shown.
+std::function<int(QDialog &)> answerLogin(const QString &user, const QString &password, bool save)
+{
+    return [=](QDialog &d) {
+        auto *login = qobject_cast<LoginDialog *>(&d);
+        if (!login) return int(QDialog::Rejected);
+        EXPECT_TRUE(login->txtDSN->isReadOnly());
+        login->txtUserID->setText(user);
+        login->txtPassword->setText(password);
+        login->chkSavePassword->setChecked(save);
+        login->cmdOK->click();
+        return login->result();
+    };
+}
+
+QString rawPassword(const QString &dsn)
+{
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT * FROM DSNPasswords WHERE DSN = ?"), {dsn});
+    return rs->eof() ? QString() : rs->value(3).str();
+}
+} // namespace
+
+using Connections = ControllerTest;
+
+TEST_F(Connections, RegistryListsDsnsThenFilesAndHidesTheSkipList)
+{
+    const QStringList names = listed(lstDataSources);
+    for (const char *dsn : {"dv_pg", "dv_pg_down", "dv_sqlite"}) EXPECT_TRUE(names.contains(dsn)) << dsn;
+    for (const QString &n : names) {
+        EXPECT_FALSE(n.contains("excel files", Qt::CaseInsensitive)) << n.toStdString();
+        EXPECT_FALSE(n.contains("ms access database", Qt::CaseInsensitive)) << n.toStdString();
+        EXPECT_FALSE(n.contains("FoxPro", Qt::CaseInsensitive)) << n.toStdString();
+        EXPECT_FALSE(n.contains("LocalServer", Qt::CaseInsensitive)) << n.toStdString();
+    }
+    EXPECT_FALSE(names.contains("Dorvane"));
+    EXPECT_EQ(names.last(), "Sample");
+    const auto &reg = controller->registry();
+    ASSERT_EQ(reg.size(), names.size());
+    for (int i = 0; i < reg.size(); ++i) {
+        EXPECT_EQ(lstDataSources.item(i)->data(Qt::UserRole).toInt(), i + 1);
+        if (reg[i].name == "dv_pg") {
+            EXPECT_EQ(reg[i].kind, "PostgreSQL");
+        }
+        if (reg[i].name == "dv_sqlite") {
+            EXPECT_EQ(reg[i].kind, "SQLite");
+        }
+        if (reg[i].name == "Sample") { EXPECT_EQ(reg[i].kind, "SQLite"); EXPECT_FALSE(reg[i].isDsn); }
+    }
+    // A registered file named like a DSN is a second entry, after the DSNs.
+    AddDatabaseRow("dv_sqlite", home.file("Sample.db"));
+    controller->fillOrRefreshDatasourceListbox();
+    EXPECT_EQ(listed(lstDataSources).count("dv_sqlite"), 2);
+    EXPECT_EQ(listed(lstDataSources).last(), "dv_sqlite");
+    EXPECT_FALSE(controller->registry().last().isDsn);
+}
+
+TEST_F(Connections, ServerDownGivesTheStandardMessageAndNoLogin)
+{
+    ASSERT_TRUE(select("dv_pg_down"));
+    EXPECT_EQ(controller->openDb(), nullptr);
+    ASSERT_EQ(errors.numbers.size(), 1);
+    EXPECT_EQ(errors.numbers[0], -2147467259L);
+    EXPECT_TRUE(errors.messages[0].startsWith("Error No: -2147467259 ")) << errors.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(diagnosisOffers, 1);
+}
+
+TEST_F(Connections, TimeoutThatIsNotANumberOpensNothing)
+{
+    ASSERT_TRUE(select("dv_pg"));
+    timeout.setText("abc");
+    EXPECT_EQ(controller->openDb(), nullptr);
+    EXPECT_EQ(errors.messages, QStringList{"Error No: 13 Type mismatch"});
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Connections, WrongSavedPasswordAsksAndSavesTheRightOneEncrypted)
+{
+    SaveCredentials("dv_pg", "dorvane", "wrong_pw");
+    ASSERT_TRUE(select("dv_pg"));
+    onDialog = answerLogin("dorvane", "dorvane_pw", true);
+    auto conn = controller->openDb();
+    ASSERT_NE(conn, nullptr);
+    EXPECT_TRUE(conn->isOpen());
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    SourcesController::closeDb(conn);
+
+    const QString stored = rawPassword("dv_pg");
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("dorvane_pw"));
+    EXPECT_EQ(DecryptCredential(stored), QString("dorvane_pw"));
+
+    // The next run (empty cache) opens with the saved credentials without asking.
+    credentialCache().clear();
+    dialogs.clear();
+    onDialog = nullptr;
+    conn = controller->openDb();
+    EXPECT_NE(conn, nullptr);
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(Connections, LoginWithoutSavingIsCachedForTheRun)
+{
+    ASSERT_TRUE(select("dv_pg"));
+    onDialog = answerLogin("dorvane", "dorvane_pw", false);
+    EXPECT_NE(controller->openDb(), nullptr);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_FALSE(ReadSavedCredentials("dv_pg"));
+    EXPECT_NE(controller->openDb(), nullptr);
+    EXPECT_EQ(dialogs.size(), 1) << "the cached credentials were not used";
+    credentialCache().clear();
+    onDialog = nullptr;   // cancel
+    EXPECT_EQ(controller->openDb(), nullptr);
+    EXPECT_EQ(dialogs.size(), 2);
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+TEST_F(Connections, LoginRefusedTwiceIsReported)
+{
+    ASSERT_TRUE(select("dv_pg"));
+    onDialog = answerLogin("dorvane", "still_wrong", false);
+    EXPECT_EQ(controller->openDb(), nullptr);
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+    ASSERT_EQ(errors.numbers.size(), 1);
+    EXPECT_EQ(diagnosisOffers, 1);
+}
+
+TEST_F(Connections, DeletedRegisteredFileIsNamed)
+{
+    const QString path = home.file("gone.db");
+    MakeSqliteFile(path, {"CREATE TABLE t (a INTEGER)"});
+    AddDatabaseRow("Gone", path);
+    controller->fillOrRefreshDatasourceListbox();
+    QFile::remove(path);
+    ASSERT_TRUE(select("Gone", false));
+    EXPECT_EQ(controller->openDb(), nullptr);
+    EXPECT_EQ(messages, QStringList{"Could not find Access Database file: " + path});
+    EXPECT_TRUE(errors.messages.isEmpty());
+    // Get Tables stops there too and lists nothing.
+    messages.clear();
+    controller->getTables();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(lstTables.count(), 0);
+    EXPECT_EQ(enabled, 0);
+}
+
+TEST_F(Connections, OpenByNameForASecondConnection)
+{
+    const QString path = home.file("second.db");
+    MakeSqliteFile(path, {"CREATE TABLE t (a INTEGER)"});
+    AddDatabaseRow("Second", path);
+    controller->fillOrRefreshDatasourceListbox();
+    auto conn = controller->openDb("Second");
+    ASSERT_NE(conn, nullptr);
+    auto tables = conn->schemaTables();
+    EXPECT_FALSE(tables->eof());
+    tables->close();
+    SourcesController::closeDb(conn);
+    EXPECT_EQ(conn, nullptr);
+    EXPECT_EQ(controller->openDb("dv_pg_down"), nullptr);
+    EXPECT_EQ(errors.numbers.value(0), -2147467259L);
+}

@@ -1,0 +1,229 @@
+// Get Tables, Get Fields and GetColumns on real databases: the sample database, a registered
+// SQLite file, PostgreSQL, and an Access file through mdbtools.
+#include "ControllerFixture.h"
+#include "OdbcTestEnv.h"
+
+#include "main/startup/sources/RegisteredDatabases.h"
+
+using namespace dv;
+
+namespace {
+class Schema : public ControllerTest {
+protected:
+    void registerSales()
+    {
+        salesPath = home.file("sales.sqlite");
+        MakeSqliteFile(salesPath, SalesSchema());
+        AddDatabaseRow("SalesFile", salesPath);
+        controller->fillOrRefreshDatasourceListbox();
+        ASSERT_TRUE(select("SalesFile", false));
+    }
+    QStringList gridColumn(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < grid.rows(); ++r) out << grid.textMatrix(r, col);
+        return out;
+    }
+    QString salesPath;
+};
+} // namespace
+
+TEST_F(Schema, NothingSelected)
+{
+    lstDataSources.setCurrentRow(-1);
+    controller->getTables();
+    controller->getFields();
+    EXPECT_EQ(messages, (QStringList{"Select Data Source Name (Database) first", "Select a Table first"}));
+}
+
+TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
+{
+    ASSERT_TRUE(select("Sample", false));
+    controller->getTables();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    ASSERT_GT(lstTables.count(), 1);
+    EXPECT_EQ(runState().currentDataSourceName, "Sample");
+    EXPECT_EQ(runState().currentDatabaseKind, "SQLite");
+    EXPECT_EQ(projectName, "Sample");
+    EXPECT_EQ(enabled, 1);
+    bool bracketed = false;
+    for (const QString &t : listed(lstTables)) bracketed = bracketed || t.startsWith('[');
+    EXPECT_TRUE(bracketed) << "the sample has a table name with a blank";
+
+    lstTables.setCurrentRow(0);
+    controller->getFields();
+    ASSERT_GT(lstFields.count(), 0);
+    EXPECT_EQ(grid.cols(), 4);
+    EXPECT_EQ(grid.rows(), lstFields.count() + 1);
+    EXPECT_EQ(grid.textMatrix(0, 0), "Field Name");
+    EXPECT_EQ(grid.textMatrix(0, 3), "Null Status");
+    EXPECT_EQ(grid.textMatrix(1, 0), lstFields.item(0)->text());
+    EXPECT_FALSE(grid.textMatrix(1, 1).isEmpty());
+}
+
+TEST_F(Schema, RegisteredFileSystemTablesBracketsAndCase)
+{
+    registerSales();
+    const struct { bool system, upper, lower; QStringList shown; } cases[] = {
+        {false, false, false, {"Customer", "CustomerHistory", "[Order Details]", "Products"}},
+        {true, false, false, {"Customer", "CustomerHistory", "[Order Details]", "sysdiagrams", "Systems", "Products"}},
+        {false, true, false, {"CUSTOMER", "CUSTOMERHISTORY", "[ORDER DETAILS]", "PRODUCTS"}},
+        {false, false, true, {"customer", "customerhistory", "[order details]", "products"}},
+    };
+    for (const auto &c : cases) {
+        runState().DisplaySystemTables = c.system;
+        upper = c.upper;
+        lower = c.lower;
+        controller->getTables();
+        QStringList got = listed(lstTables);
+        QStringList want = c.shown;
+        got.sort(Qt::CaseInsensitive);
+        want.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+TEST_F(Schema, FilterExampleOnARegisteredFile)
+{
+    registerSales();
+    AddTableFilter("SalesFile", "cust", true);
+    AddTableFilter("SalesFile", "hist", false);
+    AddTableFilter("OtherSource", "customer", false);   // another source's filter is not applied
+    controller->getTables();
+    EXPECT_EQ(listed(lstTables), QStringList{"Customer"});
+}
+
+TEST_F(Schema, OrderDetailsColumnsInTableOrderWithTypes)
+{
+    registerSales();
+    controller->getTables();
+    ASSERT_TRUE(selectTable("[Order Details]"));
+    lstFields.addItem("stale");
+    controller->getFields();
+    const QStringList names = {"OrderDetailID", "ProductName", "Quantity", "UnitPrice", "Shipped", "DateTimeCreated"};
+    EXPECT_EQ(listed(lstFields), names);
+    EXPECT_EQ(lstFields.currentRow(), 0);
+    EXPECT_EQ(gridColumn(0), names);
+    const QStringList types = gridColumn(1);
+    EXPECT_EQ(types[0], "adInteger");
+    EXPECT_TRUE(types[1] == "adVarChar" || types[1] == "adVarWChar") << types[1].toStdString();
+    EXPECT_EQ(types[3], "adDouble");
+    EXPECT_EQ(types[4], "adBoolean");
+    EXPECT_EQ(types[5], "adDBTimeStamp");
+    EXPECT_EQ(gridColumn(2), (QStringList{"", "40", "", "", "", ""}));   // length of Text columns only
+    for (const QString &n : gridColumn(3)) EXPECT_TRUE(n == "True" || n == "False") << n.toStdString();
+    EXPECT_EQ(ignoreClicks, 1);
+    ASSERT_EQ(FieldsHistory().size(), 1);
+    EXPECT_EQ(FieldsHistory()[0].table, "[Order Details]");
+    EXPECT_EQ(FieldsHistory()[0].fields, names);
+
+    ColumnDescription cols;
+    ASSERT_TRUE(GetColumns("[Order Details]", cols));
+    ASSERT_EQ(cols.count, 6);
+    EXPECT_EQ(cols.columns[1].label, "ProductName");
+    EXPECT_EQ(cols.columns[1].category, "Text");
+    EXPECT_EQ(cols.columns[2].category, "Number");
+    EXPECT_EQ(cols.columns[4].category, "Boolean");
+    EXPECT_EQ(cols.columns[5].category, "Date");
+    EXPECT_EQ(cols.columns[2].maxLength, "");
+}
+
+TEST_F(Schema, GetFieldsGoesBackToTheOpenSource)
+{
+    registerSales();
+    controller->getTables();
+    ASSERT_TRUE(select("dv_pg_down"));   // selected, but its tables were never fetched
+    ASSERT_TRUE(selectTable("Customer"));
+    controller->getFields();
+    EXPECT_EQ(lstDataSources.currentItem()->text(), "SalesFile");
+    EXPECT_EQ(listed(lstFields), (QStringList{"CustomerID", "CustomerName", "Notes"}));
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+TEST_F(Schema, OraclePathReadsTheGridOfExecuteSql)
+{
+    registerSales();
+    controller->getTables();
+    runState().currentDatabaseKind = "Oracle";
+    ASSERT_TRUE(selectTable("Customer"));
+    QString ranSql;
+    executeSql = [&](const QString &sql) {
+        ranSql = sql;
+        grid.setCols(4);
+        grid.setRows(4);
+        grid.setTextMatrix(1, 0, "CUSTOMERID");
+        grid.setTextMatrix(2, 0, "CUSTOMERNAME");
+    };
+    lower = true;
+    controller->getFields();
+    EXPECT_EQ(ranSql, "SELECT column_name, data_type, data_length, nullable \r\nFROM all_tab_columns \r\n"
+                      "WHERE table_name = 'CUSTOMER'");
+    EXPECT_EQ(txtSQL.toPlainText().replace('\n', ""), QString(ranSql).replace('\n', "").replace('\r', ""));
+    EXPECT_EQ(listed(lstFields), (QStringList{"customerid", "customername"}));   // stops at the empty row
+    EXPECT_EQ(FieldsHistory().last().fields, listed(lstFields));
+}
+
+TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
+{
+    sourcestest::RunOnOwnPg({
+        "CREATE TABLE \"Customer\" (\"CustomerID\" serial PRIMARY KEY, \"Name\" varchar(30))",
+        "CREATE TABLE \"CustomerHistory\" (id integer)",
+        "CREATE TABLE \"Order Details\" (a integer NOT NULL, dropme integer, b varchar(20), c timestamp, d numeric(10,2))",
+        "ALTER TABLE \"Order Details\" DROP COLUMN dropme",
+        "CREATE VIEW customer_view AS SELECT * FROM \"Customer\"",
+    });
+    ASSERT_TRUE(select(sourcestest::kOwnDsn));
+    SaveCredentials(sourcestest::kOwnDsn, "dorvane", "dorvane_pw");
+    controller->getTables();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    QStringList all = listed(lstTables);
+    for (const char *t : {"Customer", "CustomerHistory", "[Order Details]", "customer_view"})
+        EXPECT_TRUE(all.contains(t)) << t << " in " << all.join(',').toStdString();
+
+    AddTableFilter(sourcestest::kOwnDsn, "cust", true);
+    AddTableFilter(sourcestest::kOwnDsn, "hist", false);
+    controller->getTables();
+    EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "customer_view"}));
+
+    ColumnDescription cols;
+    ASSERT_TRUE(GetColumns("[Order Details]", cols));
+    ASSERT_EQ(cols.count, 4);
+    QStringList names;
+    for (const auto &c : cols.columns) names << c.name;
+    EXPECT_EQ(names, (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(cols.columns[0].typeName, "adInteger");
+    EXPECT_EQ(cols.columns[0].isNullable, "False");
+    EXPECT_EQ(cols.columns[1].maxLength, "20");
+    EXPECT_EQ(cols.columns[2].category, "Date");
+    EXPECT_EQ(cols.columns[3].typeName, "adNumeric");
+}
+
+TEST_F(Schema, AccessFileThroughMdbtools)
+{
+    const QString fixture = QStringLiteral(DORVANE_TEST_SOURCE_DIR "/../dataaccess/fixtures/node-adodb.mdb");
+    if (!QFileInfo::exists(fixture)) GTEST_SKIP() << "no Access fixture in the tree";
+    const QString path = home.file("access.mdb");
+    ASSERT_TRUE(QFile::copy(fixture, path));
+    AddDatabaseRow("AccessFile", path);
+    controller->fillOrRefreshDatasourceListbox();
+    ASSERT_TRUE(select("AccessFile", false));
+    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, "Access");
+    controller->getTables();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    ASSERT_GT(lstTables.count(), 0);
+    for (const QString &t : listed(lstTables)) EXPECT_FALSE(t.startsWith("MSys", Qt::CaseInsensitive));
+    lstTables.setCurrentRow(0);
+    controller->getFields();
+    EXPECT_GT(lstFields.count(), 0);
+    EXPECT_EQ(grid.rows(), lstFields.count() + 1);
+}
+
+TEST_F(Schema, GetColumnsWithoutAConnectionFails)
+{
+    lstDataSources.setCurrentRow(-1);
+    ColumnDescription cols;
+    cols.count = 3;
+    EXPECT_FALSE(GetColumns("Customer", cols));
+    EXPECT_EQ(cols.count, 0);
+}
