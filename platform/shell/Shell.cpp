@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kQueryTimeoutMs = 10000;
 // A mail composer that is still running after this long is left to the user.
-constexpr int kMailTimeoutMs = 20000;
+constexpr int kMailTimeoutMs = 5000;
 
 MessageHandler &messageHandler()
 {
@@ -207,7 +207,8 @@ bool LaunchBrowser(const QString &url)
         showMessage(QStringLiteral("Could not find associated Browser"), QStringLiteral("Browser Not Found"));
         return false;
     }
-    if (!startDetached(browser.program, browser.arguments)) {
+    // An address must not read as an option of the browser.
+    if (url.startsWith(QLatin1Char('-')) || !startDetached(browser.program, browser.arguments)) {
         showMessage(QStringLiteral("Web Page not Opened"), QStringLiteral("URL Failed"));
         return false;
     }

@@ -325,8 +325,14 @@ void FlexGrid::setColSel(int col)
 
 FlexGrid::Range FlexGrid::selectionRange() const
 {
-    return Range{std::min(m_row, m_rowSel), std::min(m_col, m_colSel),
-                 std::max(m_row, m_rowSel), std::max(m_col, m_colSel)};
+    Range range{std::min(m_row, m_rowSel), std::min(m_col, m_colSel),
+                std::max(m_row, m_rowSel), std::max(m_col, m_colSel)};
+    if (m_selectionMode == SelectionMode::ByRow && cols() > 0) {
+        // Whole rows are selected, whatever column the program made current.
+        range.left = 0;
+        range.right = cols() - 1;
+    }
+    return range;
 }
 
 void FlexGrid::setSelectionMode(SelectionMode mode)
@@ -334,6 +340,7 @@ void FlexGrid::setSelectionMode(SelectionMode mode)
     m_selectionMode = mode;
     m_view->setSelectionBehavior(mode == SelectionMode::ByRow ? QAbstractItemView::SelectRows
                                                               : QAbstractItemView::SelectItems);
+    syncSelectionToView();
 }
 
 FlexGrid::SelectionMode FlexGrid::selectionMode() const

@@ -92,6 +92,7 @@ public:
     void setRowSel(int row);
     int colSel() const;
     void setColSel(int col);
+    // Normalised selection; in ByRow mode it always spans every column.
     Range selectionRange() const;
     void setSelectionMode(SelectionMode mode);
     SelectionMode selectionMode() const;

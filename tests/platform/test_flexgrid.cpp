@@ -451,6 +451,13 @@ TEST_F(FlexGridShown, ByRowSelectsWholeRows)
     EXPECT_EQ(grid.col(), 0);
     EXPECT_EQ(grid.colSel(), 3);
     EXPECT_EQ(grid.clip(), "r4c0\tr4c1\tr4c2\tr4c3");
+
+    // Rows chosen by the program are whole rows too, on screen and in the clip text.
+    grid.setRow(6);
+    grid.setCol(2);
+    EXPECT_EQ(grid.clip(), "r6c0\tr6c1\tr6c2\tr6c3");
+    EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 4);
+    EXPECT_EQ(grid.textMatrix(grid.row(), grid.col()), "r6c2");
 }
 
 TEST_F(FlexGridShown, RightClickReportsWithoutMovingTheSelection)

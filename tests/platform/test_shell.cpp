@@ -201,6 +201,13 @@ TEST_F(ShellStandIns, LaunchBrowserThatCannotStartSaysWebPageNotOpened)
     EXPECT_FALSE(LaunchBrowser("http://example.com/"));
     EXPECT_EQ(messages, (QStringList{"URL Failed: Web Page not Opened"}));
     EXPECT_FALSE(QFile::exists(home() + "/test.htm"));
+
+    // An address that would read as an option of the browser is not passed on.
+    messages.clear();
+    writeDesktop("broken.desktop", "fakebrowser %u");
+    EXPECT_FALSE(LaunchBrowser("--remote-debugging-port=9222"));
+    EXPECT_EQ(messages, (QStringList{"URL Failed: Web Page not Opened"}));
+    EXPECT_FALSE(ran("fakebrowser"));
 }
 
 TEST_F(ShellStandIns, LaunchBrowserWithAnEmptyAddressDoesNothing)
