@@ -83,7 +83,7 @@ AssociatedCommand commandForMimeType(const QString &mimeType, const QString &arg
         return {};
     const QString desktopId =
         runQuery(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType})
-            .section(QLatin1Char('\n'), 0, 0).trimmed();
+            .section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(';'), 0, 0).trimmed();
     if (desktopId.isEmpty() || desktopId.contains(QLatin1String("..")))
         return {};
     QFile file(desktopFileFor(desktopId));

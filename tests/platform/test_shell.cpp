@@ -155,6 +155,9 @@ TEST_F(ShellStandIns, AssociatedProgramFollowsXdgMimeToTheDesktopEntry)
     const AssociatedCommand command = associatedCommandForExtension(".html", "file:///x y.html");
     EXPECT_EQ(command.arguments, (QStringList{"--new-window", "file:///x y.html"}));
 
+    associate("fakebrowser.desktop;other.desktop");   // a list: the first entry counts
+    EXPECT_EQ(associatedProgram(".htm"), root + "/bin/fakebrowser");
+
     associate("missing.desktop");
     EXPECT_EQ(associatedProgram(".htm"), "");
     writeDesktop("gone.desktop", "no-such-program %u");
