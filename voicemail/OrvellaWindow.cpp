@@ -101,8 +101,6 @@ int micItem(const MixerDeviceFactory &factory, uint32_t &controlType)
 {
     for (uint32_t type : {CONTROL_MIXER, CONTROL_MUX}) {
         CMixerBase probe(factory);
-        const auto hook = [](const QString &) {};
-        Q_UNUSED(hook);
         if (!probe.Init(DST_WAVEIN, NO_SOURCE, type))
             continue;
         controlType = type;

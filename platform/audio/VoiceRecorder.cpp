@@ -35,8 +35,16 @@ void CVoiceRecorder::closeFile()
     m_file.reset();   // closing writes the sizes of a recording
 }
 
+// One file at a time: neither operation may replace the file the other engine uses.
+bool CVoiceRecorder::busy() const
+{
+    return m_in.isRunning() || m_out.isRunning() || m_in.deviceOpen();
+}
+
 bool CVoiceRecorder::StartRecording()
 {
+    if (busy())
+        return false;
     {
         std::lock_guard lock(m_fileMutex);
         m_file = std::make_unique<CWaveFile>();
@@ -56,6 +64,8 @@ void CVoiceRecorder::StopRecording()
 
 bool CVoiceRecorder::StartPlayback()
 {
+    if (busy())
+        return false;
     CWaveFormat format;
     {
         std::lock_guard lock(m_fileMutex);

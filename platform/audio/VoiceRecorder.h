@@ -45,6 +45,7 @@ private:
     static void captured(AudioBuffer &buffer, void *user);
     static void fillPlayback(AudioBuffer &buffer, void *user);
     void closeFile();
+    bool busy() const;
 
     QString m_fileName;
     mutable std::mutex m_fileMutex;
