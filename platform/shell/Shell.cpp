@@ -1,4 +1,5 @@
 #include "platform/shell/Shell.h"
+#include "platform/paths/DataPaths.h"
 
 #include "platform/shell/DesktopEntry.h"
 
@@ -51,17 +52,6 @@ QString runQuery(const QString &program, const QStringList &args)
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString();
     return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// The data directory: $DORVANE_HOME, else $XDG_DATA_HOME/dorvane; created when missing.
-QString dataDirectoryForTempFiles()
-{
-    QString dir = qEnvironmentVariable("DORVANE_HOME");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/dorvane");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 QString desktopFileFor(const QString &desktopId)
@@ -195,7 +185,7 @@ bool LaunchBrowser(const QString &url)
 {
     if (url.isEmpty())
         return false;
-    const QString testFile = QDir(dataDirectoryForTempFiles()).filePath(QStringLiteral("test.htm"));
+    const QString testFile = QDir(dv::dataDirectory()).filePath(QStringLiteral("test.htm"));
     {
         QFile file(testFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dataaccess/Db.h"
+#include "platform/paths/DataPaths.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,8 +13,6 @@
 
 namespace dv {
 
-// $DORVANE_HOME when set, else $XDG_DATA_HOME/dorvane (~/.local/share/dorvane); created on demand.
-QString dataDirectory();
 // Shipped read-only files (schema script, sample database script, graphics): the install's
 // data folder, or main/assets of the source tree when run from a build.
 QString assetsDirectory();
