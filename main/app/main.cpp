@@ -1,12 +1,26 @@
+// Dorvane: the query workbench and code generator.
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/window/MessageBoxes.h"
+#include "main/startup/window/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("frmMain"));
-    w.setWindowTitle(QStringLiteral("Dorvane"));
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    QApplication::setApplicationVersion(QStringLiteral(DORVANE_VERSION));
+    dv::InstallMessageBoxHandlers();
+
+    // Create the store (with the sample database) before the window lists the data sources.
+    // A store that cannot be opened is reported by the window's start-up, once.
+    try {
+        auto db = dv::OpenInternalDb();
+        dv::CloseInternalDb(db);
+    } catch (const std::exception &) {
+    }
+
+    dv::frmMain window;
+    window.Form_Load();
     return app.exec();
 }

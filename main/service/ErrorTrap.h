@@ -1,0 +1,44 @@
+// The error-trap convention of every event procedure: while gErrorTrapOn is set, a failure is
+// shown in the standard error box and the procedure is left; traced operations then offer
+// the diagnosis mail. With the switch off, errors travel to the caller.
+#pragma once
+
+#include "main/service/Diagnosis.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/RunState.h"
+#include "platform/dataaccess/Db.h"
+
+#include <new>
+#include <utility>
+
+namespace dv {
+
+// Numbers used for failures that do not come from the data layer.
+inline constexpr long kOutOfMemory = 7;
+inline constexpr long kInvalidProcedureCall = 5;
+
+// Shows the standard error box for the exception being handled. Call only inside a catch.
+void ReportCurrentException();
+
+enum class Diagnosis { None, Offer };
+
+// Runs body under the error trap. Returns false when an error was trapped and reported.
+template <class Body>
+bool RunTrapped(Body &&body, Diagnosis diagnosis = Diagnosis::None)
+{
+    if (!runState().gErrorTrapOn) {
+        std::forward<Body>(body)();
+        return true;
+    }
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+    }
+    if (diagnosis == Diagnosis::Offer)
+        SendDiagnosis();
+    return false;
+}
+
+} // namespace dv

@@ -1,0 +1,315 @@
+#include "main/startup/window/frmMain.h"
+
+#include "main/service/ErrorTrap.h"
+#include "main/service/Messages.h"
+#include "main/service/UpdateCheck.h"
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/RunState.h"
+#include "main/startup/window/Lifecycle.h"
+#include "main/startup/window/SpinButton.h"
+#include "main/startup/window/frmEditSetup.h"
+#include "platform/widgets/CenterForm.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+
+#ifdef DV_HAVE_SOURCES
+#include DV_SOURCES_HEADER
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+
+namespace dv {
+
+using widgets::twipsToPixels;
+
+QString GetAppTitleForfrmMainCaption()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("Dorvane") : QStringLiteral("Dorvane ") + version;
+}
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(GetAppTitleForfrmMainCaption());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    m_menus = BuildMainMenus(menuBar());
+    buildLayout();
+    buildSourcesController();
+    wireMenus();
+    wireControls();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Form_Load()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Items that are never offered.
+    for (QAction *a : {m_menus.mnuViewEditFormDesign, m_menus.mnuGenerateVBForms, m_menus.mnuRunApplication,
+                       m_menus.mnuASPEditForm, m_menus.mnuRunASPApp, m_menus.mnuASPViewRecords})
+        a->setVisible(false);
+
+    // 1024 x 768 pixels, or the whole available screen when it is smaller.
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(1024, avail.width() - 16), std::min(768, avail.height() - 40));
+    widgets::CenterForm(this);
+    DisableButtons();
+
+    fraDownloadingNewVersion->hide();
+
+    runState().gErrorTrapOn = true;
+    m_menus.mnuTrapErrors->setChecked(true);
+    m_menus.mnuAdmin->menuAction()->setVisible(false);
+    for (QAction *a : {m_menus.mnuToolsSeparator, m_menus.mnuConvertVBSourceCode, m_menus.mnuImportVBSourceCode,
+                       m_menus.mnuFillTableWithTestData})
+        a->setVisible(false);
+
+    setWindowTitle(GetAppTitleForfrmMainCaption());
+    fillVocabularies();
+
+    show();
+    centralWidget()->layout()->activate();
+    prepareGrid();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+#ifdef DV_HAVE_SOURCES
+    RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(); });
+#endif
+    if (m_menus.mnuUpperCase->isChecked())
+        convertListCase(true);
+    else if (m_menus.mnuLowerCase->isChecked())
+        convertListCase(false);
+
+    txtSQL->clear();
+    runState().queryNumber = 1;
+    runState().highestQueryNumber = 1;
+    lblQueryNumber->setText(QStringLiteral("1"));
+    txtQueryTimeOut->setText(QStringLiteral("60"));
+    QCoreApplication::processEvents();
+
+    SetFontName(txtSQL->font().family() == QLatin1String("Arial") ? QStringLiteral("Arial") : QStringLiteral("Courier"));
+
+    readSetupAndCountRun();
+    QGuiApplication::restoreOverrideCursor();
+    tmrAutoStartAfterOneSecond->start();
+}
+
+void frmMain::readSetupAndCountRun()
+{
+    StartupSettings settings;
+    const bool ok = RunTrapped([&] {
+        auto db = OpenInternalDb();
+        settings = CountStartup(*db, QDateTime::currentDateTime());
+        CloseInternalDb(db);
+    });
+    if (!ok)
+        return;
+    if (!settings.setupFound) {
+        MsgBox(QString::fromLatin1(kSetupMissingMessage));
+        return;
+    }
+    RunState &rs = runState();
+    rs.copyrightNotice = settings.copyrightNotice;
+    rs.homePage = settings.homePage;
+    rs.DisplaySystemTables = settings.displaySystemTables;
+    applyStoredListWidths(settings.dbListboxWidth, settings.tableListboxWidth, settings.fieldListboxWidth);
+    rs.defaultTextBoxWidth = 4000;
+    rs.useDefaultTextBoxWidth = true;
+    if (IsUpdateCheckRun(settings.numberOfTimesRan))
+        checkForUpdateSilently();
+}
+
+void frmMain::applyStoredListWidths(const QString &db, const QString &table, const QString &field)
+{
+    QList<int> sizes = splLists->sizes();
+    if (sizes.size() != 3)
+        return;
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    const QString stored[3] = {db, table, field};
+    int absorber = -1;   // a list without a stored width takes up what the others leave
+    bool changed = false;
+    for (int i = 0; i < 3; ++i) {
+        const int twips = StoredListWidthTwips(stored[i]);
+        if (twips >= 0) {
+            sizes[i] = std::max(twipsToPixels(twips), twipsToPixels(kMinimumPaneTwips));
+            changed = true;
+        } else if (absorber < 0) {
+            absorber = i;
+        }
+    }
+    if (!changed)
+        return;
+    if (absorber >= 0) {
+        const int others = sizes[0] + sizes[1] + sizes[2] - sizes[absorber];
+        sizes[absorber] = std::max(total - others, twipsToPixels(kMinimumPaneTwips));
+    }
+    splLists->setSizes(sizes);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_closingDone)
+        return;
+    m_closingDone = true;
+    if (setupDialog)
+        setupDialog->close();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunTrapped([] {
+        auto db = OpenInternalDb();
+        CountClosing(*db, runState().queriesExecutedThisRun, QDateTime::currentDateTime());
+        CloseInternalDb(db);
+    });
+    QGuiApplication::restoreOverrideCursor();
+}
+
+QList<QWidget *> frmMain::switchedControls() const
+{
+    return {cmdExecuteSQL, cmdStop,     cmdNew,  cmdCopyNew, cmdClear,      cmdGetFields,  cmdGetCount,
+            cmdGetCountDesc, cmdListRecords, cmdCopySQLToVBCode, cmdView, cmdCopy, cmdCount, lstTables,
+            lstFields,     lstCommands, lstConnectors, lstOperators, SpinButton1};
+}
+
+QList<QAction *> frmMain::switchedMenuItems() const
+{
+    const MainMenus &m = m_menus;
+    return {m.mnuTableFilters, m.mnuSaveQueries, m.mnuLoadQueries, m.mnuPrint,
+            m.mnuPrintingPreferences->menuAction(), m.mnuEdit->menuAction(), m.mnuPreferences->menuAction(),
+            m.mnuDatabase->menuAction(), m.mnuSQL->menuAction(), m.mnuVB->menuAction(), m.mnuASP->menuAction(),
+            m.mnuHTML->menuAction()};
+}
+
+void frmMain::EnableButtons()
+{
+    for (QWidget *w : switchedControls())
+        w->setEnabled(true);
+    for (QAction *a : switchedMenuItems())
+        a->setEnabled(!m_menus.notYetAvailable.contains(a));
+}
+
+void frmMain::DisableButtons()
+{
+    for (QWidget *w : switchedControls())
+        w->setEnabled(false);
+    for (QAction *a : switchedMenuItems())
+        a->setEnabled(false);
+}
+
+void frmMain::SetFontName(const QString &name)
+{
+    QFont f = txtSQL->font();
+    f.setFamily(name);
+    f.setStyleHint(name == QLatin1String("Courier") ? QFont::TypeWriter : QFont::SansSerif);
+    txtSQL->setFont(f);
+    const bool arial = name == QLatin1String("Arial");
+    m_menus.mnuFontArial->setChecked(arial);
+    m_menus.mnuFontCourier->setChecked(!arial);
+    for (int i = 0; i < m_menus.mnuFontSizes.size(); ++i)
+        m_menus.mnuFontSizes[i]->setEnabled(FontSizeOffered(name, 8 + i));
+}
+
+void frmMain::SetFontSize(int points)
+{
+    QFont f = txtSQL->font();
+    f.setPointSize(points);
+    txtSQL->setFont(f);
+    for (int i = 0; i < m_menus.mnuFontSizes.size(); ++i)
+        m_menus.mnuFontSizes[i]->setChecked(8 + i == points);
+}
+
+void frmMain::ExecuteSQL()
+{
+    if (executeSqlHandler)
+        executeSqlHandler();
+}
+
+void frmMain::getTables()
+{
+#ifdef DV_HAVE_SOURCES
+    m_sources->getTables();
+#endif
+}
+
+void frmMain::getFields()
+{
+#ifdef DV_HAVE_SOURCES
+    m_sources->getFields();
+#endif
+}
+
+void frmMain::applyCase(int preference)
+{
+    const auto pref = static_cast<CasePreference>(preference);
+    m_menus.mnuNormalCase->setChecked(pref == CasePreference::Normal);
+    m_menus.mnuUpperCase->setChecked(pref == CasePreference::Upper);
+    m_menus.mnuLowerCase->setChecked(pref == CasePreference::Lower);
+    runState().casePreference = pref;
+    if (pref == CasePreference::Upper || pref == CasePreference::Lower)
+        convertListCase(pref == CasePreference::Upper);
+}
+
+void frmMain::convertListCase(bool upper)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QListWidget *list : {lstDataSources, lstTables, lstFields})
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *it = list->item(i);
+            it->setText(upper ? it->text().toUpper() : it->text().toLower());
+        }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void frmMain::showGridPopup(const QPoint &globalPos)
+{
+    // The grid's pop-up offers only the grid items of the Edit menu.
+    const QList<QAction *> hidden{m_menus.mnuCopySQLToVBCode, m_menus.mnuPasteFromVBCode, m_menus.mnuUndo};
+    for (QAction *a : hidden)
+        a->setVisible(false);
+    auto restore = std::make_shared<QMetaObject::Connection>();
+    *restore = connect(m_menus.mnuEdit, &QMenu::aboutToHide, this, [hidden, restore] {
+        for (QAction *a : hidden)
+            a->setVisible(true);
+        QObject::disconnect(*restore);
+    });
+    m_menus.mnuEdit->popup(globalPos);
+}
+
+void frmMain::showSetupDialog()
+{
+    if (!setupDialog) {
+        setupDialog = new frmEditSetup(this);
+        setupDialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(setupDialog, &QObject::destroyed, this, [this] { setupDialog = nullptr; });
+    }
+    if (setupDialog->Form_Load())
+        setupDialog->show();
+    else
+        setupDialog->close();
+}
+
+} // namespace dv

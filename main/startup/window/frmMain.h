@@ -1,0 +1,107 @@
+// The main window: data sources, tables and fields, the SQL vocabulary, the SQL box and the
+// result grid, and the menu every feature is reached from. Its load is the program's start-up
+// and its close the program's closing work; the rules of both live in Lifecycle.
+#pragma once
+
+#include "main/startup/window/MainMenus.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QTimer;
+
+namespace dv {
+namespace widgets {
+class FlexGrid;
+}
+class SpinButton;
+class SourcesController;
+class frmEditSetup;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The start-up sequence. Separate from the constructor so callers can install hooks first.
+    void Form_Load();
+
+    void EnableButtons();
+    void DisableButtons();
+    void SetFontName(const QString &name);
+    void SetFontSize(int points);
+    // Execute SQL, as cmdExecuteSQL and Ctrl+E run it.
+    void ExecuteSQL();
+
+    // Filled by the query-execution feature; empty until then.
+    std::function<void()> executeSqlHandler;
+
+    const MainMenus &menus() const { return m_menus; }
+    SourcesController *sources() const { return m_sources.get(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // What EnableButtons and DisableButtons switch together.
+    QList<QWidget *> switchedControls() const;
+    QList<QAction *> switchedMenuItems() const;
+    void buildLayout();
+    QWidget *buildListArea();
+    QWidget *buildCommandRow();
+    void buildSourcesController();
+    void wireMenus();
+    void wireControls();
+    void fillVocabularies();
+    void prepareGrid();
+    void applyCase(int preference);
+    void convertListCase(bool upper);
+    void readSetupAndCountRun();
+    void applyStoredListWidths(const QString &db, const QString &table, const QString &field);
+    void Form_Unload();
+    void showGridPopup(const QPoint &globalPos);
+    void showSetupDialog();
+    void getTables();
+    void getFields();
+
+    MainMenus m_menus{};
+    std::unique_ptr<SourcesController> m_sources;
+    bool m_closingDone = false;
+
+public:
+    // Controls, named as the rest of the program knows them.
+    QPushButton *cmdGetTables = nullptr, *cmdGetFields = nullptr, *cmdListRecords = nullptr,
+                *cmdListDesc = nullptr, *cmdCount = nullptr, *cmdGetCount = nullptr,
+                *cmdGetCountDesc = nullptr, *cmdExecuteSQL = nullptr, *cmdStop = nullptr, *cmdNew = nullptr,
+                *cmdCopyNew = nullptr, *cmdClear = nullptr, *cmdCopySQLToVBCode = nullptr, *cmdCopy = nullptr,
+                *cmdView = nullptr;
+    QListWidget *lstDataSources = nullptr, *lstTables = nullptr, *lstFields = nullptr, *lstCommands = nullptr,
+                *lstConnectors = nullptr, *lstOperators = nullptr;
+    QLineEdit *txtQueryTimeOut = nullptr;
+    QLabel *lblTime = nullptr, *lblTimeDiff = nullptr, *lblQuery = nullptr, *lblQueryNumber = nullptr,
+           *lblFontSize = nullptr, *lblMessage = nullptr;
+    QSlider *Slider1 = nullptr;
+    SpinButton *SpinButton1 = nullptr;
+    QPlainTextEdit *txtSQL = nullptr;
+    widgets::FlexGrid *MSFlexGrid1 = nullptr;
+    QSplitter *splLists = nullptr;     // its two handles are cmdListBoxSizer(0) and (1)
+    QSplitter *splSQLGrid = nullptr;   // its handle is lblGridSizer
+    QFrame *fraDownloadingNewVersion = nullptr;
+    QTimer *tmrAutoStartAfterOneSecond = nullptr, *tmrWait = nullptr;
+    frmEditSetup *setupDialog = nullptr;
+};
+
+// Caption of the main window: the program's name and version.
+QString GetAppTitleForfrmMainCaption();
+
+} // namespace dv

@@ -1,0 +1,52 @@
+// Shared by the main-window tests: a private data directory and a recorder of every box.
+#pragma once
+
+#include "main/service/Messages.h"
+#include "main/startup/core/ErrorReport.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+// Gives each test its own data directory, so the store and the sample database are fresh.
+
+class TestHome {
+public:
+    TestHome() : m_old(qgetenv("DORVANE_HOME")) { qputenv("DORVANE_HOME", m_dir.path().toLocal8Bit()); }
+    ~TestHome()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("DORVANE_HOME");
+        else
+            qputenv("DORVANE_HOME", m_old);
+    }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+// Records every message, question and error box instead of showing it; answers questions
+// with `answer`.
+struct Recorder {
+    QStringList messages, questions, errors;
+    bool answer = true;
+    Recorder()
+    {
+        dv::setMessageHandler([this](const QString &t) { messages << t; });
+        dv::setQuestionHandler([this](const QString &t) {
+            questions << t;
+            return answer;
+        });
+        dv::setErrorHandler([this](long n, const QString &d) { errors << dv::StandardErrorText(n, d); });
+    }
+    ~Recorder()
+    {
+        dv::setMessageHandler({});
+        dv::setQuestionHandler({});
+        dv::setErrorHandler({});
+    }
+};

@@ -1,0 +1,192 @@
+#include "main/service/Diagnosis.h"
+#include "main/service/ErrorTrap.h"
+#include "main/service/Messages.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/RunState.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+// A directory that is the whole PATH, optionally holding a stand-in xdg-email that writes
+// each argument it receives, followed by a marker line, to args.txt.
+class FakePath {
+public:
+    enum Composer { None, Recording, Failing };
+    explicit FakePath(Composer composer) : m_oldPath(qgetenv("PATH"))
+    {
+        if (composer != None) {
+            QFile script(m_dir.filePath(QStringLiteral("xdg-email")));
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\n");
+            script.write(QStringLiteral("for a in \"$@\"; do printf '%s\\n--ARG--\\n' \"$a\" >> '%1'; done\n")
+                             .arg(argsFile())
+                             .toLocal8Bit());
+            script.write(composer == Failing ? "exit 3\n" : "exit 0\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", m_dir.path().toLocal8Bit());
+    }
+    ~FakePath() { qputenv("PATH", m_oldPath); }
+    QString argsFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
+    QStringList receivedArgs() const
+    {
+        QFile f(argsFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList args = QString::fromUtf8(f.readAll()).split(QStringLiteral("\n--ARG--\n"));
+        args.removeLast();
+        return args;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+class DiagnosisTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runState().processTrace.clear();
+        runState().currentDatabaseKind = QStringLiteral("SQLite");
+        runState().gErrorTrapOn = true;
+        setDiagnoseErrorsChecked(true);
+    }
+    void TearDown() override { setDiagnoseErrorsChecked(false); }
+    TestHome home;
+    Recorder rec;
+};
+
+} // namespace
+
+TEST_F(DiagnosisTest, SwitchedOffOffersNothing)
+{
+    FakePath path(FakePath::Recording);
+    setDiagnoseErrorsChecked(false);
+    runState().traceStart(QStringLiteral("GetColumns-1"));
+    EXPECT_FALSE(SendDiagnosis());
+    EXPECT_TRUE(rec.questions.isEmpty());
+    EXPECT_TRUE(path.receivedArgs().isEmpty());
+    EXPECT_EQ(runState().processTrace, QStringLiteral("GetColumns-1\r\n"));
+}
+
+TEST_F(DiagnosisTest, AnsweringNoKeepsTheTrace)
+{
+    FakePath path(FakePath::Recording);
+    rec.answer = false;
+    runState().traceStart(QStringLiteral("OpenDb-1"));
+    EXPECT_FALSE(SendDiagnosis());
+    EXPECT_EQ(rec.questions, QStringList{QStringLiteral("Send Error To Help Diagnose The Problem?")});
+    EXPECT_TRUE(path.receivedArgs().isEmpty());
+    EXPECT_EQ(runState().processTrace, QStringLiteral("OpenDb-1\r\n"));
+}
+
+TEST_F(DiagnosisTest, MailCarriesKindThenNewestStepFirst)
+{
+    FakePath path(FakePath::Recording);
+    runState().traceStart(QStringLiteral("cmdGetTables_Click-1"));
+    runState().traceAdd(QStringLiteral("cmdGetTables_Click-2"));
+    runState().traceAdd(QStringLiteral("OpenDb-24"));
+
+    EXPECT_TRUE(SendDiagnosis());
+    const QStringList args = path.receivedArgs();
+    ASSERT_EQ(args.size(), 5) << args.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(args[0], QStringLiteral("--subject"));
+    EXPECT_EQ(args[1], QStringLiteral("Dorvane ERROR LOG"));
+    EXPECT_EQ(args[2], QStringLiteral("--body"));
+    EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\r\nOpenDb-24\r\ncmdGetTables_Click-2\r\n"
+                                      "cmdGetTables_Click-1\r\n\r\n\r\n"));
+    EXPECT_EQ(args[4], QString::fromLatin1(kDefaultSupportMailbox));
+    EXPECT_TRUE(runState().processTrace.isEmpty());
+    EXPECT_TRUE(rec.errors.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(DiagnosisTest, LongTraceSendsTheNewestStepsOnly)
+{
+    FakePath path(FakePath::Recording);
+    runState().traceStart(QStringLiteral("Loop-0"));
+    for (int i = 1; i <= 5000; ++i)
+        runState().traceAdd(QStringLiteral("Loop-%1").arg(i));
+    ASSERT_TRUE(SendDiagnosis());
+    const QStringList args = path.receivedArgs();
+    ASSERT_EQ(args.size(), 5);
+    EXPECT_TRUE(args[3].startsWith(QStringLiteral("Database Type: SQLite\r\nLoop-5000\r\nLoop-4999\r\n")));
+    EXPECT_FALSE(args[3].contains(QStringLiteral("\r\nLoop-1\r\n")));
+    EXPECT_LE(args[3].size(), 32750 + 64);
+}
+
+TEST_F(DiagnosisTest, RecipientComesFromTheStoreWhenSet)
+{
+    FakePath path(FakePath::Recording);
+    {
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("UPDATE Setup SET BlankString1 = ? WHERE SetupID = 1"),
+                    {QStringLiteral("help@example.net")});
+    }
+    EXPECT_EQ(diagnosisRecipient(), QStringLiteral("help@example.net"));
+    runState().traceStart(QStringLiteral("GetColumns-3"));
+    ASSERT_TRUE(SendDiagnosis());
+    EXPECT_EQ(path.receivedArgs().value(4), QStringLiteral("help@example.net"));
+}
+
+TEST_F(DiagnosisTest, NoComposerReportsTheSignOnFailureThenTheErrorAndEmptiesTheTrace)
+{
+    FakePath path(FakePath::None);
+    runState().traceStart(QStringLiteral("cmdExecuteSQL_Click-1"));
+    EXPECT_FALSE(SendDiagnosis());
+    EXPECT_EQ(rec.messages, QStringList{QStringLiteral("Failed to log onto local MAPI client")});
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_TRUE(rec.errors[0].startsWith(QStringLiteral("Error No: %1 ").arg(kMailComposeFailed)));
+    EXPECT_TRUE(runState().processTrace.isEmpty());
+}
+
+TEST_F(DiagnosisTest, FailingComposerShowsOnlyTheError)
+{
+    FakePath path(FakePath::Failing);
+    runState().traceStart(QStringLiteral("cmdExecuteSQL_Click-1"));
+    EXPECT_FALSE(SendDiagnosis());
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.errors.size(), 1);
+    EXPECT_TRUE(runState().processTrace.isEmpty());
+}
+
+TEST_F(DiagnosisTest, TrapShowsStandardErrorThenOffersTheMail)
+{
+    FakePath path(FakePath::Recording);
+    runState().traceStart(QStringLiteral("cmdGetFields_Click-1"));
+    const bool ok = RunTrapped(
+        [] { throw db::Error(db::kProviderFailure, QStringLiteral("Data source name not found")); },
+        Diagnosis::Offer);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rec.errors, QStringList{QStringLiteral("Error No: -2147467259 Data source name not found")});
+    EXPECT_EQ(rec.questions.size(), 1);
+    EXPECT_EQ(path.receivedArgs().size(), 5);
+}
+
+TEST_F(DiagnosisTest, TrapWithoutOfferAndOtherExceptions)
+{
+    FakePath path(FakePath::Recording);
+    EXPECT_FALSE(RunTrapped([] { throw std::runtime_error("disk gone"); }));
+    EXPECT_EQ(rec.errors, QStringList{QStringLiteral("Error No: 5 disk gone")});
+    EXPECT_TRUE(rec.questions.isEmpty());
+    int ran = 0;
+    EXPECT_TRUE(RunTrapped([&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(DiagnosisTest, TrapSwitchedOffLetsTheErrorTravel)
+{
+    runState().gErrorTrapOn = false;
+    EXPECT_THROW(RunTrapped([] { throw db::Error(3021, QStringLiteral("No current record")); }), db::Error);
+    EXPECT_TRUE(rec.errors.isEmpty());
+    runState().gErrorTrapOn = true;
+}

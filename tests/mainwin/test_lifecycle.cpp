@@ -1,0 +1,167 @@
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/window/Lifecycle.h"
+#include "main/startup/window/SetupData.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+db::Value setupColumn(const QString &column)
+{
+    auto db = OpenInternalDb();
+    return db->scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Setup WHERE SetupID = 1"));
+}
+
+const QDateTime kFirst(QDate(2026, 3, 1), QTime(9, 15, 30));
+const QDateTime kSecond(QDate(2026, 3, 2), QTime(18, 0, 5));
+
+} // namespace
+
+TEST(UpdateCheckRuns, FirstThreeRunsAndEveryRunBeforeAMultipleOfFive)
+{
+    const struct { long long run; bool check; } cases[] = {
+        {1, true},  {2, true},  {3, true},  {4, true},  {5, false}, {6, false}, {7, false}, {8, false},
+        {9, true},  {10, false}, {13, false}, {14, true}, {19, true}, {20, false}, {0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsUpdateCheckRun(c.run), c.check) << "run " << c.run;
+}
+
+TEST(StoredListWidths, EmptyKeepsDesignWidthAndNumbersApplyAsIs)
+{
+    EXPECT_EQ(StoredListWidthTwips(QString()), -1);
+    EXPECT_EQ(StoredListWidthTwips(QStringLiteral("")), -1);
+    EXPECT_EQ(StoredListWidthTwips(QStringLiteral("2500")), 2500);
+    EXPECT_EQ(StoredListWidthTwips(QStringLiteral("300")), 300);
+    EXPECT_EQ(StoredListWidthTwips(QStringLiteral("wide")), -1);
+}
+
+TEST(FontSizes, CourierOffersOnlyTenAndTwelve)
+{
+    for (int points = 8; points <= 12; ++points) {
+        EXPECT_TRUE(FontSizeOffered(QStringLiteral("Arial"), points)) << points;
+        EXPECT_EQ(FontSizeOffered(QStringLiteral("Courier"), points), points == 10 || points == 12) << points;
+    }
+}
+
+TEST(Startup, CountsRunsAndWritesInstallDatesOnlyOnTheFirstRun)
+{
+    TestHome home;
+    {
+        auto db = OpenInternalDb();
+        const StartupSettings first = CountStartup(*db, kFirst);
+        EXPECT_TRUE(first.setupFound);
+        EXPECT_EQ(first.numberOfTimesRan, 1);
+        EXPECT_TRUE(first.firstRun);
+    }
+    const QString stamp = storeDateTimeText(kFirst);
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesRan")).str(), QStringLiteral("1"));
+    EXPECT_EQ(setupColumn(QStringLiteral("DateInstalled")).str(), stamp);
+    EXPECT_EQ(setupColumn(QStringLiteral("DateTimeCreated")).str(), stamp);
+    EXPECT_EQ(setupColumn(QStringLiteral("DateTimeLastUpdated")).str(), stamp);
+    {
+        auto db = OpenInternalDb();
+        const StartupSettings second = CountStartup(*db, kSecond);
+        EXPECT_EQ(second.numberOfTimesRan, 2);
+        EXPECT_FALSE(second.firstRun);
+    }
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesRan")).str(), QStringLiteral("2"));
+    EXPECT_EQ(setupColumn(QStringLiteral("DateInstalled")).str(), stamp);
+    EXPECT_EQ(setupColumn(QStringLiteral("DateTimeLastUpdated")).str(), stamp);
+}
+
+TEST(Startup, NullCounterCountsAsNeverRunAndSettingsAreRead)
+{
+    TestHome home;
+    {
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("UPDATE Setup SET NumberOfTimesRan = NULL, DbListboxWidth = 2400, "
+                                   "TableListboxWidth = NULL, CopyrightNotice = ?, DisplaySystemTables = 1 "
+                                   "WHERE SetupID = 1"),
+                    {QStringLiteral("(c) O'Neil")});
+    }
+    auto db = OpenInternalDb();
+    const StartupSettings s = CountStartup(*db, kFirst);
+    EXPECT_EQ(s.numberOfTimesRan, 1);
+    EXPECT_TRUE(s.firstRun);
+    EXPECT_EQ(s.dbListboxWidth, QStringLiteral("2400"));
+    EXPECT_EQ(s.tableListboxWidth, QString());
+    EXPECT_EQ(s.copyrightNotice, QStringLiteral("(c) O'Neil"));
+    EXPECT_TRUE(s.displaySystemTables);
+}
+
+TEST(Startup, MissingSetupRowWritesNothing)
+{
+    TestHome home;
+    {
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("DELETE FROM Setup"));
+    }
+    auto db = OpenInternalDb();
+    const StartupSettings s = CountStartup(*db, kFirst);
+    EXPECT_FALSE(s.setupFound);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Setup")).str(), QStringLiteral("0"));
+}
+
+TEST(Closing, CountsClosesAndAddsThisRunsQueries)
+{
+    TestHome home;
+    {
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("UPDATE Setup SET NumberOfTimesClosed = 4, NumberOfQueriesExecuted = 10 "
+                                   "WHERE SetupID = 1"));
+        CountClosing(*db, 7, kSecond);
+        CountClosing(*db, 0, kSecond);
+    }
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesClosed")).str(), QStringLiteral("6"));
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfQueriesExecuted")).str(), QStringLiteral("17"));
+    EXPECT_EQ(setupColumn(QStringLiteral("DateTimeLastUpdated")).str(), storeDateTimeText(kSecond));
+}
+
+TEST(SetupDialogData, QuotesRoundTripAndBlankTextsBecomeNull)
+{
+    TestHome home;
+    SetupDialogValues in;
+    in.displaySystemTables = true;
+    in.createVBAboutBox = false;
+    in.licensedToName = QStringLiteral("  Siobhan O'Neil  ");
+    in.copyrightNotice = QStringLiteral("   ");
+    in.homePage = QStringLiteral("http://example.org/'; DROP TABLE Setup; --");
+    {
+        auto db = OpenInternalDb();
+        SaveSetupDialogValues(*db, in, kSecond);
+    }
+    EXPECT_TRUE(setupColumn(QStringLiteral("CopyrightNotice")).isNull);
+    EXPECT_EQ(setupColumn(QStringLiteral("DateTimeLastUpdated")).str(), storeDateTimeText(kSecond));
+
+    SetupDialogValues out;
+    auto db = OpenInternalDb();
+    ASSERT_TRUE(LoadSetupDialogValues(*db, out));
+    EXPECT_TRUE(out.displaySystemTables);
+    EXPECT_FALSE(out.createVBAboutBox);
+    EXPECT_EQ(out.licensedToName, QStringLiteral("Siobhan O'Neil"));
+    EXPECT_EQ(out.copyrightNotice, QString());
+    EXPECT_EQ(out.homePage, QStringLiteral("http://example.org/'; DROP TABLE Setup; --"));
+
+    in.displaySystemTables = false;
+    in.createVBAboutBox = true;
+    SaveSetupDialogValues(*db, in, kSecond);
+    ASSERT_TRUE(LoadSetupDialogValues(*db, out));
+    EXPECT_FALSE(out.displaySystemTables);
+    EXPECT_TRUE(out.createVBAboutBox);
+}
+
+TEST(SetupDialogData, NullYesNoReadsUnchecked)
+{
+    TestHome home;
+    auto db = OpenInternalDb();
+    db->execute(QStringLiteral("UPDATE Setup SET DisplaySystemTables = NULL, CreateVBAboutBox = NULL WHERE SetupID = 1"));
+    SetupDialogValues out;
+    out.displaySystemTables = out.createVBAboutBox = true;
+    ASSERT_TRUE(LoadSetupDialogValues(*db, out));
+    EXPECT_FALSE(out.displaySystemTables);
+    EXPECT_FALSE(out.createVBAboutBox);
+}

@@ -1,0 +1,85 @@
+#include "main/startup/core/RunState.h"
+#include "main/startup/window/frmMain.h"
+#include "platform/widgets/FlexGrid.h"
+#include "TestSupport.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+QListWidgetItem *findItem(QListWidget *list, const QString &text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void doubleClick(QListWidget *list, QListWidgetItem *item)
+{
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    // A real double-click is a click followed by a double-click event at the same place.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList texts(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
+{
+    runState() = RunState();
+    TestHome home;
+    Recorder rec;
+    frmMain w;
+    w.Form_Load();
+    QListWidgetItem *sample = findItem(w.lstDataSources, QStringLiteral("Sample"));
+    ASSERT_NE(sample, nullptr) << texts(w.lstDataSources).join(QLatin1Char(',')).toStdString();
+    ASSERT_FALSE(w.cmdExecuteSQL->isEnabled());
+
+    doubleClick(w.lstDataSources, sample);
+    ASSERT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
+    const QStringList tables = texts(w.lstTables);
+    EXPECT_TRUE(tables.contains(QStringLiteral("Customers"))) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(tables.contains(QStringLiteral("[Order Details]"))) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(runState().currentDataSourceName, QStringLiteral("Sample"));
+    EXPECT_EQ(runState().currentDatabaseKind, QStringLiteral("SQLite"));
+    // Fetching tables once opens the query features for the rest of the run.
+    EXPECT_TRUE(w.cmdExecuteSQL->isEnabled());
+    EXPECT_TRUE(w.lstFields->isEnabled());
+    EXPECT_TRUE(w.menus().mnuSQL->menuAction()->isEnabled());
+
+    QListWidgetItem *customers = findItem(w.lstTables, QStringLiteral("Customers"));
+    ASSERT_NE(customers, nullptr);
+    doubleClick(w.lstTables, customers);
+    ASSERT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    const QStringList fields = texts(w.lstFields);
+    ASSERT_FALSE(fields.isEmpty());
+    EXPECT_EQ(fields.first(), QStringLiteral("CustomerID"));
+    EXPECT_EQ(w.MSFlexGrid1->rows(), fields.size() + 1);
+    EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 0), QStringLiteral("CustomerID"));
+    EXPECT_FALSE(w.MSFlexGrid1->textMatrix(1, 1).isEmpty());
+
+    // The Get buttons do the same as the double-clicks.
+    QListWidgetItem *orderDetails = findItem(w.lstTables, QStringLiteral("[Order Details]"));
+    ASSERT_NE(orderDetails, nullptr);
+    w.lstTables->setCurrentItem(orderDetails);
+    w.cmdGetFields->click();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts(w.lstFields).contains(QStringLiteral("OrderID")));
+    w.close();
+}
