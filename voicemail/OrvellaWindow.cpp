@@ -79,23 +79,6 @@ QIcon glyphIcon(Glyph glyph)
     return QIcon(pm);
 }
 
-// Dialog units of the window's font: a quarter of the average character width and
-// an eighth of the character height.
-struct DialogUnits {
-    double x, y;
-    explicit DialogUnits(const QFont &font)
-    {
-        const QFontMetricsF fm(font);
-        const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        x = fm.horizontalAdvance(alphabet) / 52.0 / 4.0;
-        y = fm.height() / 8.0;
-    }
-    QRect rect(int l, int t, int w, int h) const
-    {
-        return QRect(qRound(l * x), qRound(t * y), qRound(w * x), qRound(h * y));
-    }
-};
-
 // The microphone's entry in the capture selection list; the list's order is the driver's.
 int micItem(const MixerDeviceFactory &factory, uint32_t &controlType)
 {
@@ -115,6 +98,23 @@ int micItem(const MixerDeviceFactory &factory, uint32_t &controlType)
 }
 
 } // namespace
+
+// Dialog units of the window's font: a quarter of the average character width and
+// an eighth of the character height.
+struct DialogUnits {
+    double x, y;
+    explicit DialogUnits(const QFont &font)
+    {
+        const QFontMetricsF fm(font);
+        const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        x = fm.horizontalAdvance(alphabet) / 52.0 / 4.0;
+        y = fm.height() / 8.0;
+    }
+    QRect rect(int l, int t, int w, int h) const
+    {
+        return QRect(qRound(l * x), qRound(t * y), qRound(w * x), qRound(h * y));
+    }
+};
 
 OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -177,7 +177,28 @@ void OrvellaWindow::buildControls()
 {
     const DialogUnits du(font());
     setFixedSize(du.rect(0, 0, 146, 114).size());
+    buildTransport(du);
+    buildMixerControls(du);
+    buildStatusLine(du);
+    m_mail = new QPushButton(QStringLiteral("&Mail..."), this);
+    m_mail->setObjectName(QStringLiteral("cmdMail"));
+    m_mail->setGeometry(du.rect(20, 48, 45, 16));
 
+    // Space moves along Record → Stop → Mail; Tab order follows the same path.
+    setTabOrder(m_record, m_play);
+    setTabOrder(m_play, m_stop);
+    setTabOrder(m_stop, m_mail);
+    setTabOrder(m_mail, m_help);
+
+    connect(m_record, &QPushButton::clicked, this, &OrvellaWindow::onRecord);
+    connect(m_play, &QPushButton::clicked, this, &OrvellaWindow::onPlay);
+    connect(m_stop, &QPushButton::clicked, this, &OrvellaWindow::onStop);
+    connect(m_mail, &QPushButton::clicked, this, &OrvellaWindow::onMail);
+    connect(m_help, &QPushButton::clicked, this, &OrvellaWindow::onHelp);
+}
+
+void OrvellaWindow::buildTransport(const DialogUnits &du)
+{
     auto makeTransport = [&](const char *name, const QString &accessible, Glyph glyph,
                              const char *mnemonic, QRect r) {
         auto *b = new QPushButton(this);
@@ -203,11 +224,10 @@ void OrvellaWindow::buildControls()
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setGeometry(l.r);
     }
+}
 
-    m_mail = new QPushButton(QStringLiteral("&Mail..."), this);
-    m_mail->setObjectName(QStringLiteral("cmdMail"));
-    m_mail->setGeometry(du.rect(20, 48, 45, 16));
-
+void OrvellaWindow::buildMixerControls(const DialogUnits &du)
+{
     auto makeSlider = [&](const char *name, const QString &description, QRect r) {
         auto *s = new QSlider(Qt::Vertical, this);
         s->setObjectName(QLatin1String(name));
@@ -227,13 +247,15 @@ void OrvellaWindow::buildControls()
     m_micSwitch->setEnabled(false);
     m_micSwitch->setFocusPolicy(Qt::NoFocus);
     m_micSwitch->setGeometry(du.rect(85, 78, 24, 11));
-    auto *mute = new QCheckBox(QStringLiteral("Mute"), this);
-    mute->setObjectName(QStringLiteral("chkMute"));
-    mute->setEnabled(false);
-    mute->setFocusPolicy(Qt::NoFocus);
-    mute->setGeometry(du.rect(115, 78, 30, 13));
-    m_mute = mute;
+    m_mute = new QCheckBox(QStringLiteral("Mute"), this);
+    m_mute->setObjectName(QStringLiteral("chkMute"));
+    m_mute->setEnabled(false);
+    m_mute->setFocusPolicy(Qt::NoFocus);
+    m_mute->setGeometry(du.rect(115, 78, 30, 13));
+}
 
+void OrvellaWindow::buildStatusLine(const DialogUnits &du)
+{
     m_status = new QLabel(QStringLiteral("Mic button must be in."), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setAccessibleName(QStringLiteral("lblStatus"));
@@ -250,18 +272,6 @@ void OrvellaWindow::buildControls()
     m_help->setObjectName(QStringLiteral("cmdHelp"));
     m_help->setAccessibleName(QStringLiteral("Web page"));
     m_help->setGeometry(du.rect(133, 101, 12, 12));
-
-    // Space moves along Record → Stop → Mail; Tab order follows the same path.
-    setTabOrder(m_record, m_play);
-    setTabOrder(m_play, m_stop);
-    setTabOrder(m_stop, m_mail);
-    setTabOrder(m_mail, m_help);
-
-    connect(m_record, &QPushButton::clicked, this, &OrvellaWindow::onRecord);
-    connect(m_play, &QPushButton::clicked, this, &OrvellaWindow::onPlay);
-    connect(m_stop, &QPushButton::clicked, this, &OrvellaWindow::onStop);
-    connect(m_mail, &QPushButton::clicked, this, &OrvellaWindow::onMail);
-    connect(m_help, &QPushButton::clicked, this, &OrvellaWindow::onHelp);
 }
 
 void OrvellaWindow::bindMixer(const MixerDeviceFactory &factory)
@@ -274,7 +284,7 @@ void OrvellaWindow::bindMixer(const MixerDeviceFactory &factory)
     uint32_t listType = CONTROL_MIXER;
     const int item = micItem(factory, listType);
     m_micSelect->Init(DST_WAVEIN, NO_SOURCE, listType, item);
-    m_muteSwitch = new CMixerSwitch(static_cast<QAbstractButton *>(m_mute), factory, this);
+    m_muteSwitch = new CMixerSwitch(m_mute, factory, this);
     m_muteSwitch->Init(DST_SPEAKERS, NO_SOURCE, CONTROL_MUTE, 0);
 }
 

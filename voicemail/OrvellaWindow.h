@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -18,6 +19,8 @@ class QSlider;
 class QSystemTrayIcon;
 
 namespace dv::voicemail {
+
+struct DialogUnits;
 
 struct OrvellaOptions {
     QString currentDirectory;                    // empty: the process's current directory
@@ -58,6 +61,9 @@ protected:
 private:
     class Recorder;
     void buildControls();
+    void buildTransport(const DialogUnits &du);
+    void buildMixerControls(const DialogUnits &du);
+    void buildStatusLine(const DialogUnits &du);
     void bindMixer(const audio::mixer::MixerDeviceFactory &factory);
     void createTrayIcon();
     void setStatus(const QString &text);
@@ -71,7 +77,7 @@ private:
     QPushButton *m_record = nullptr, *m_play = nullptr, *m_stop = nullptr, *m_mail = nullptr,
                 *m_help = nullptr, *m_micSwitch = nullptr;
     QSlider *m_micVolume = nullptr, *m_mainVolume = nullptr;
-    QWidget *m_mute = nullptr;
+    QCheckBox *m_mute = nullptr;
     QLabel *m_status = nullptr;
     CMixerFader *m_micFader = nullptr, *m_mainFader = nullptr;
     CMixerSwitch *m_micSelect = nullptr, *m_muteSwitch = nullptr;

@@ -197,8 +197,10 @@ bool AlsaPcmDevice::transfer(AudioBuffer *buffer)
         const snd_pcm_sframes_t n = capture ? snd_pcm_readi(m_pcm, at, total - done)
                                             : snd_pcm_writei(m_pcm, at, total - done);
         if (n < 0) {
-            if (snd_pcm_recover(m_pcm, int(n), 1) < 0 || ++retries > 8)
+            if (snd_pcm_recover(m_pcm, int(n), 1) < 0 || ++retries > 8) {
+                pace(qint64(total));   // a failing device must not spin the cycle
                 return false;
+            }
             continue;
         }
         done += snd_pcm_uframes_t(n);

@@ -7,7 +7,7 @@
 
 namespace dv::audio {
 
-enum FaderType { LEFT = 0, RIGHT = 1, MAIN = 2, BALANCE = 3 };
+enum FaderType : int { LEFT = 0, RIGHT = 1, MAIN = 2, BALANCE = 3 };
 
 struct FaderScale {
     uint32_t range = 0;          // maximum - minimum
