@@ -50,6 +50,7 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
     txtUserID = namedEdit(this, "txtUserID");
     txtPassword = namedEdit(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // shown as '*'
     cmdOK = namedButton(this, "cmdOK", QStringLiteral("&OK"));
     cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
 

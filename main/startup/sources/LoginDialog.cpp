@@ -34,6 +34,7 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     txtUserID = namedEdit(this, "txtUserID", QStringLiteral("User ID"));
     txtPassword = namedEdit(this, "txtPassword", QStringLiteral("Password"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // shown as '*'
     chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), this);
     chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
