@@ -255,3 +255,17 @@ TEST_F(OrvellaWindowTest, UnwritableDirectoryStillCountsSeconds)
     EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
     EXPECT_FALSE(QFile::exists(w->wavePath()));
 }
+
+TEST_F(OrvellaWindowTest, MinimizingStopsPlaybackAndRecordingFirst)
+{
+    auto w = openWindow();
+    w->onRecord();
+    QTest::qWait(200);
+    w->showMinimized();
+    QTest::qWait(50);
+    EXPECT_EQ(w->mode(), OrvellaWindow::Idle);
+    EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
+    expectCompleteWave(w->wavePath());
+    // Minimizing is no close: no launcher yet.
+    EXPECT_FALSE(QFile::exists(QDir(data.path()).filePath(QStringLiteral("applications/Orvella.desktop"))));
+}

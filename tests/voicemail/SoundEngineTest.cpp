@@ -248,3 +248,22 @@ TEST(VoiceRecorder, UnwritableRecordingStopsCapture)
     EXPECT_EQ(state->opens, 0);
     EXPECT_FALSE(rec.soundIn().isRunning());
 }
+
+TEST(VoiceRecorder, FullDiskStopsCaptureWithOneMessage)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    ReportLog log;
+    auto state = std::make_shared<FakePcmState>();
+    state->captureLimit = 40;   // 80,000 bytes: more than the file's write buffer
+    CountingRecorder rec(fakeFactory(state));
+    rec.setFileName(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(rec.StartRecording());
+    ASSERT_TRUE(waitFor([&] { return !rec.soundIn().isRunning(); }));
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Unable to write to file")});
+    EXPECT_LT(state->captured, 40);   // no buffer went back to the device after the failure
+    rec.StopRecording();
+    EXPECT_FALSE(rec.soundIn().deviceOpen());
+    EXPECT_FALSE(rec.fileOpen());
+    EXPECT_EQ(log.texts().size(), 1);
+}
