@@ -15,6 +15,7 @@
 namespace sourcestest {
 
 inline const QString kOwnDsn = QStringLiteral("dv_pg_sources");
+inline const QString kGenericDsn = QStringLiteral("dv_generic");
 
 inline QString readFile(const QString &path)
 {
@@ -39,6 +40,28 @@ public:
         ASSERT_TRUE(m_dir.isValid());
         const QString base = readFile(QStringLiteral(DORVANE_TESTENV "/odbc.ini"));
         ASSERT_FALSE(base.isEmpty()) << "the odbc_env fixture did not run";
+        QString ini = base;
+        ini += QStringLiteral("\n[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
+                   .arg(kOwnDsn, pgEnv("PGPORT"), ownDatabaseName());
+        for (const char *skipped : {"Excel Files", "my ms access database", "Visual FoxPro Tables", "LOCALSERVER"})
+            ini += QStringLiteral("\n[%1]\nDriver=SQLite3\nDatabase=/nonexistent.db\n").arg(QString::fromLatin1(skipped));
+        // A DSN whose driver description names no known kind: tables come from INFORMATION_SCHEMA.
+        ini += QStringLiteral("\n[%1]\nDriver=Generic Driver\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
+                   .arg(kGenericDsn, pgEnv("PGPORT"), ownDatabaseName());
+        QString drivers = readFile(QStringLiteral(DORVANE_TESTENV "/odbcinst.ini"));
+        drivers += QStringLiteral("\n[Generic Driver]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n");
+        QFile inst(m_dir.filePath(QStringLiteral("odbcinst.ini")));
+        ASSERT_TRUE(inst.open(QIODevice::WriteOnly));
+        inst.write(drivers.toUtf8());
+        inst.close();
+        qputenv("ODBCSYSINI", m_dir.path().toLocal8Bit());
+        const QString path = m_dir.filePath(QStringLiteral("odbc.ini"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini.toUtf8());
+        f.close();
+        qputenv("ODBCINI", path.toLocal8Bit());
+        // After the environment: the driver manager keeps the first configuration it reads.
         // The superuser reaches the cluster through its socket folder (trusted there).
         auto admin = std::make_unique<dv::db::Connection>();
         admin->setConnectionString(QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;"
@@ -48,18 +71,6 @@ public:
         admin->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + ownDatabaseName());
         admin->execute(QStringLiteral("CREATE DATABASE ") + ownDatabaseName() + QStringLiteral(" OWNER dorvane"));
         admin->close();
-
-        QString ini = base;
-        ini += QStringLiteral("\n[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
-                   .arg(kOwnDsn, pgEnv("PGPORT"), ownDatabaseName());
-        for (const char *skipped : {"Excel Files", "my ms access database", "Visual FoxPro Tables", "LOCALSERVER"})
-            ini += QStringLiteral("\n[%1]\nDriver=SQLite3\nDatabase=/nonexistent.db\n").arg(QString::fromLatin1(skipped));
-        const QString path = m_dir.filePath(QStringLiteral("odbc.ini"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ini.toUtf8());
-        f.close();
-        qputenv("ODBCINI", path.toLocal8Bit());
     }
 
     void TearDown() override

@@ -44,7 +44,7 @@ using Connections = ControllerTest;
 TEST_F(Connections, RegistryListsDsnsThenFilesAndHidesTheSkipList)
 {
     const QStringList names = listed(lstDataSources);
-    for (const char *dsn : {"dv_pg", "dv_pg_down", "dv_sqlite"}) EXPECT_TRUE(names.contains(dsn)) << dsn;
+    for (const char *dsn : {"dv_pg", "dv_pg_down", "dv_sqlite"}) EXPECT_EQ(names.count(dsn), 1) << dsn;
     for (const QString &n : names) {
         EXPECT_FALSE(n.contains("excel files", Qt::CaseInsensitive)) << n.toStdString();
         EXPECT_FALSE(n.contains("ms access database", Qt::CaseInsensitive)) << n.toStdString();

@@ -199,6 +199,23 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     EXPECT_EQ(cols.columns[3].typeName, "adNumeric");
 }
 
+TEST_F(Schema, UnknownKindReadsInformationSchema)
+{
+    sourcestest::RunOnOwnPg({"CREATE TABLE IF NOT EXISTS \"Line Items\" (id integer, note varchar(10))"});
+    ASSERT_TRUE(select(sourcestest::kGenericDsn));
+    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, "");
+    SaveCredentials(sourcestest::kGenericDsn, "dorvane", "dorvane_pw");
+    controller->getTables();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    EXPECT_EQ(runState().currentDatabaseKind, "");
+    EXPECT_TRUE(listed(lstTables).contains("[Line Items]"));
+    // INFORMATION_SCHEMA.TABLES is read in catalog, schema, name order.
+    EXPECT_LT(listed(lstTables).indexOf("columns"), listed(lstTables).indexOf("[Line Items]"));
+    ASSERT_TRUE(selectTable("[Line Items]"));
+    controller->getFields();
+    EXPECT_EQ(listed(lstFields), (QStringList{"id", "note"}));
+}
+
 TEST_F(Schema, AccessFileThroughMdbtools)
 {
     const QString fixture = QStringLiteral(DORVANE_TEST_SOURCE_DIR "/../dataaccess/fixtures/node-adodb.mdb");
