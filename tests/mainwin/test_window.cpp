@@ -457,10 +457,32 @@ TEST_F(WindowTest, SetupDialogWritesAndReloads)
     EXPECT_EQ(dlg->txtLicensedToName->text(), QStringLiteral("Peg O'Neil"));
     EXPECT_TRUE(dlg->txtCopyrightNotice->text().isEmpty());
     EXPECT_TRUE(dlg->chkDisplaySystemTables->isChecked());
+    // Set DORVANE_SCREENSHOT_DIR to look at the dialog.
+    const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        dlg->grab().save(shots + QStringLiteral("/frmEditSetup.png"));
 
     // Cancel writes nothing.
     dlg->txtHomePage->setText(QStringLiteral("http://changed.example"));
     dlg->cmdCancel->click();
     EXPECT_EQ(setupColumn(QStringLiteral("HomePage")), QStringLiteral("http://example.org"));
     EXPECT_TRUE(rec.errors.isEmpty());
+}
+
+TEST_F(WindowTest, TrapAndDiagnoseSwitchesFollowTheirMenuItems)
+{
+    frmMain w;
+    w.Form_Load();
+    EXPECT_FALSE(runState().diagnoseErrors);
+    w.menus().mnuDiagnoseErrors->trigger();
+    EXPECT_TRUE(runState().diagnoseErrors);
+    EXPECT_TRUE(w.menus().mnuDiagnoseErrors->isChecked());
+    w.menus().mnuDiagnoseErrors->trigger();
+    EXPECT_FALSE(runState().diagnoseErrors);
+
+    EXPECT_FALSE(w.menus().mnuAdmin->menuAction()->isVisible());
+    w.menus().mnuTrapErrors->trigger();
+    EXPECT_FALSE(runState().gErrorTrapOn);
+    w.menus().mnuTrapErrors->trigger();
+    EXPECT_TRUE(runState().gErrorTrapOn);
 }

@@ -81,5 +81,9 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     w.cmdGetFields->click();
     EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(texts(w.lstFields).contains(QStringLiteral("OrderID")));
+    // Set DORVANE_SCREENSHOT_DIR to look at the filled window.
+    const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        w.grab().save(shots + QStringLiteral("/frmMain-order-details.png"));
     w.close();
 }

@@ -88,6 +88,8 @@ void frmMain::Form_Load()
 
     show();
     centralWidget()->layout()->activate();
+    fraDownloadingNewVersion->move((centralWidget()->width() - fraDownloadingNewVersion->width()) / 2,
+                                   (centralWidget()->height() - fraDownloadingNewVersion->height()) / 2);
     prepareGrid();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -301,6 +303,12 @@ void frmMain::showGridPopup(const QPoint &globalPos)
 
 void frmMain::showSetupDialog()
 {
+    if (setupDialog && setupDialog->isVisible()) {
+        // Already open: bring it forward without rereading what the user is editing.
+        setupDialog->raise();
+        setupDialog->activateWindow();
+        return;
+    }
     if (!setupDialog) {
         setupDialog = new frmEditSetup(this);
         setupDialog->setAttribute(Qt::WA_DeleteOnClose);
