@@ -1,11 +1,13 @@
+// Jotwell: a plain one-window text editor. It takes no arguments and keeps no settings.
+#include "utilities/JotwellWindow.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Jotwell"));
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Jotwell"));
+    dv::jotwell::JotwellWindow window;
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,319 @@
+// Jotwell's window, driven through its menu items and slots (offscreen).
+#include "utilities/JotwellWindow.h"
+
+#include "platform/print/RecordingPrintSurface.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace dv::jotwell;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+void trigger(JotwellWindow &w, const char *item)
+{
+    QAction *action = w.findChild<QAction *>(QLatin1String(item));
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+}
+
+void select(JotwellWindow &w, int from, int to)
+{
+    QTextCursor c = w.textBox()->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    w.textBox()->setTextCursor(c);
+}
+
+// Runs act on the modal dialog each tick while one is shown (the menu handler blocks in
+// exec()); a file dialog still reading its folder may ignore the first accept. The caller
+// keeps the returned timer for the one menu command and then drops it.
+std::unique_ptr<QTimer> onModal(std::function<void(QWidget *)> act)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(20);
+    QObject::connect(timer.get(), &QTimer::timeout, [act] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            act(modal);
+    });
+    timer->start();
+    return timer;
+}
+
+} // namespace
+
+TEST(JotwellWindow, LooksAsNamed)
+{
+    JotwellWindow w;
+    EXPECT_EQ(w.objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Jotwell"));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());          // fixed size
+    EXPECT_EQ(w.size(), QSize(530, 314));                  // 7950 x 4710 twips
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto *text = w.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_EQ(text, w.textBox());
+    EXPECT_EQ(text->accessibleName(), QStringLiteral("Text1"));
+    EXPECT_EQ(text->font().family(), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(text->font().bold());
+    EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    const QList<QAction *> menus = w.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    const struct { const char *menu; QStringList items; } expected[] = {
+        {"&File", {"mnuNew:&New", "mnuOpen:&Open", "mnuSaveAs:&SaveAs", "mnuPrint:&Print", "-",
+                   "mnuMinimize:&Minimize", "mnuExit:&Exit"}},
+        {"&Edit", {"mnuCut:&Cut", "mnuCopy:&Copy", "mnuPaste:&Paste"}},
+    };
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_EQ(menus[m]->text(), QLatin1String(expected[m].menu));
+        QStringList items;
+        for (QAction *a : menus[m]->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(':') + a->text());
+        EXPECT_EQ(items, expected[m].items);
+    }
+
+    EXPECT_EQ(w.fileDialog()->nameFilters(),
+              (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files (*.txt)")}));
+    EXPECT_EQ(w.fileDialog()->selectedNameFilter(), QStringLiteral("Text Files (*.txt)"));
+}
+
+TEST(JotwellWindow, SavingAndReopeningAddsCrLfEachTime)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.txt"));
+    JotwellWindow w;
+    w.setText(QStringLiteral("hello\nworld"));
+    ASSERT_TRUE(w.saveAs(path)) << w.lastError().toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("hello\r\nworld\r\n"));
+    for (int round = 2; round <= 3; ++round) {
+        trigger(w, "mnuNew");
+        EXPECT_TRUE(w.text().isEmpty());
+        ASSERT_TRUE(w.openFile(path));
+        ASSERT_TRUE(w.saveAs(path));
+    }
+    EXPECT_EQ(readAll(path), QByteArray("hello\r\nworld\r\n\r\n\r\n"));
+}
+
+TEST(JotwellWindow, OpeningAMissingFileChangesNothing)
+{
+    QTemporaryDir dir;
+    JotwellWindow w;
+    w.setText(QStringLiteral("kept"));
+    EXPECT_TRUE(w.openFile(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(w.text(), QStringLiteral("kept"));
+    EXPECT_TRUE(w.lastError().isEmpty());
+}
+
+TEST(JotwellWindow, CutAndCopyWithoutSelectionLeaveAnEmptyClipboard)
+{
+    for (const char *item : {"mnuCut", "mnuCopy"}) {
+        SCOPED_TRACE(item);
+        JotwellWindow w;
+        w.setText(QStringLiteral("abc"));
+        select(w, 1, 1);
+        QApplication::clipboard()->setText(QStringLiteral("older text"));
+        trigger(w, item);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString());
+        EXPECT_EQ(w.text(), QStringLiteral("abc"));
+    }
+}
+
+TEST(JotwellWindow, CutCopyAndPasteMoveTheSelection)
+{
+    JotwellWindow w;
+    w.setText(QStringLiteral("one\ntwo\nthree"));
+    select(w, 2, 9);                                     // "e\ntwo\nt", across lines
+    trigger(w, "mnuCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("e\ntwo\nt"));
+    EXPECT_EQ(w.text(), QStringLiteral("one\ntwo\nthree"));
+
+    trigger(w, "mnuCut");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("e\ntwo\nt"));
+    EXPECT_EQ(w.text(), QStringLiteral("onhree"));
+
+    select(w, 1, 3);                                     // "nh" is replaced
+    trigger(w, "mnuPaste");
+    EXPECT_EQ(w.text(), QStringLiteral("oe\ntwo\ntree"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("e\ntwo\nt"));
+}
+
+TEST(JotwellWindow, ThreeCopiesPrintTheTextThreeTimesInOneJob)
+{
+    JotwellWindow w;
+    w.setText(QStringLiteral("first line\nsecond line"));
+    dv::print::RecordingPrintSurface surface;
+    surface.setCopies(3);
+    ASSERT_TRUE(w.printTo(surface));
+    const QStringList once{QStringLiteral("first line"), QStringLiteral("second line")};
+    EXPECT_EQ(surface.printedTexts(), once + once + once);
+    using Kind = dv::print::PrintOp::Kind;
+    EXPECT_EQ(surface.count(Kind::JobStart), 1);
+    EXPECT_EQ(surface.count(Kind::EndDoc), 1);
+    EXPECT_EQ(surface.count(Kind::NewPage), 0);
+}
+
+TEST(JotwellWindow, AFailedSaveKeepsTheOldFileAndTheText)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.txt"));
+    writeAll(old, "precious\r\n");
+    JotwellWindow w;
+    ASSERT_TRUE(w.openFile(old));
+    w.setText(QStringLiteral("new text"));
+    // A file cannot live under a regular file: this fails for root too.
+    EXPECT_FALSE(w.saveAs(old + QStringLiteral("/copy.txt")));
+    EXPECT_TRUE(w.lastError().contains(QStringLiteral("copy.txt"))) << w.lastError().toStdString();
+    EXPECT_EQ(readAll(old), QByteArray("precious\r\n"));
+    EXPECT_EQ(w.text(), QStringLiteral("new text"));
+    EXPECT_TRUE(w.saveAs(old));                          // and the next save works
+    EXPECT_EQ(readAll(old), QByteArray("new text\r\n"));
+}
+
+TEST(JotwellWindow, BytesThatAreNotUtf8SurviveOpenAndSave)
+{
+    QTemporaryDir dir;
+    QByteArray latin1;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            latin1.append(char(b));
+    const struct { const char *name; QByteArray file; } cases[] = {
+        {"latin1.txt", "caf\xE9 na\xEFve\xA0space\r\n" + latin1 + "\r\nend"},
+        {"utf8-bom.txt", "\xEF\xBB\xBFna\xC3\xAFve\xC2\xA0space\ttab\n\xE2\x82\xAC\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QLatin1String(c.name));
+        const QString out = in + QStringLiteral(".saved");
+        writeAll(in, c.file);
+        JotwellWindow w;
+        ASSERT_TRUE(w.openFile(in));
+        ASSERT_TRUE(w.saveAs(out));
+        const QByteArray lineEnd = c.file.endsWith("\n") && !c.file.endsWith("\r\n") ? "\n" : "\r\n";
+        EXPECT_EQ(readAll(out), c.file + lineEnd);
+    }
+}
+
+TEST(JotwellWindow, FiftyMegabyteFileOpensAndSaves)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("big.txt"));
+    QByteArray big;
+    big.reserve(50 * 1024 * 1024 + 200);
+    const QByteArray line = "R\xC3\xA9sum\xC3\xA9 line with some ordinary words to fill the width of a page\r\n";
+    while (big.size() < 50 * 1024 * 1024)
+        big += line;
+    writeAll(in, big);
+    JotwellWindow w;
+    ASSERT_TRUE(w.openFile(in));
+    EXPECT_EQ(w.format().encoding, TextEncoding::Utf8);
+    EXPECT_EQ(w.textBox()->blockCount(), big.size() / line.size() + 1);
+    const QString out = dir.filePath(QStringLiteral("big-saved.txt"));
+    ASSERT_TRUE(w.saveAs(out)) << w.lastError().toStdString();
+    const QByteArray saved = readAll(out);
+    EXPECT_EQ(saved.size(), big.size() + 2);
+    EXPECT_TRUE(saved == big + "\r\n");
+}
+
+TEST(JotwellWindow, FileDialogFiltersAndRemembersTheLastName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.txt"));
+    writeAll(path, "from the dialog\r\n");
+    JotwellWindow w;
+    w.show();
+
+    bool openSeen = false;
+    auto watch = onModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        openSeen = true;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Text Files (*.txt)"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);                               // typed by the user
+        static_cast<QDialog *>(dialog)->accept();         // as the Open button does
+    });
+    trigger(w, "mnuOpen");
+    watch.reset();
+    ASSERT_TRUE(openSeen);
+    EXPECT_EQ(w.text(), QStringLiteral("from the dialog\n"));
+    EXPECT_EQ(w.lastFileName(), path);
+
+    bool saveSeen = false;
+    watch = onModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        saveSeen = true;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->selectedFiles().value(0), path);   // proposes the last name
+        dialog->reject();                                  // cancelling saves nothing
+    });
+    trigger(w, "mnuSaveAs");
+    watch.reset();
+    ASSERT_TRUE(saveSeen);
+    EXPECT_EQ(readAll(path), QByteArray("from the dialog\r\n"));
+}
+
+TEST(JotwellWindow, ExitAsksFirstAndNoKeepsTheWindow)
+{
+    JotwellWindow w;
+    w.show();
+    w.setText(QStringLiteral("unsaved"));
+    bool asked = false;
+    auto watch = onModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = true;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
+        EXPECT_EQ(box->text(), QStringLiteral("Are you sure you want to exit ?"));
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        box->button(QMessageBox::No)->click();
+    });
+    trigger(w, "mnuExit");
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.text(), QStringLiteral("unsaved"));
+}
+
+TEST(JotwellWindow, MinimizeMinimizes)
+{
+    JotwellWindow w;
+    w.show();
+    trigger(w, "mnuMinimize");
+    EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
+}

@@ -1,0 +1,185 @@
+// Reading and writing Jotwell's files: encodings, line ends, and saves that fail.
+#include "utilities/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace dv::jotwell;
+
+namespace {
+
+QByteArray bytes(const char *s, qsizetype n = -1)
+{
+    return n < 0 ? QByteArray(s) : QByteArray(s, n);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+// Lowers the file-size limit of this process, which stops writes even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);   // fail the write instead of dying
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(TextFile, DecodesEncodingAndLineEnd)
+{
+    const struct {
+        QByteArray in;
+        QString text;
+        TextEncoding encoding;
+        bool bom;
+        LineEnding ending;
+    } cases[] = {
+        {bytes(""), QString(), TextEncoding::Utf8, false, LineEnding::CrLf},
+        {bytes("one line"), QStringLiteral("one line"), TextEncoding::Utf8, false, LineEnding::CrLf},
+        {bytes("a\r\nb\r\n"), QStringLiteral("a\nb\n"), TextEncoding::Utf8, false, LineEnding::CrLf},
+        {bytes("a\nb\n"), QStringLiteral("a\nb\n"), TextEncoding::Utf8, false, LineEnding::Lf},
+        {bytes("a\rb\r"), QStringLiteral("a\nb\n"), TextEncoding::Utf8, false, LineEnding::Cr},
+        {bytes("a\r\nb\nc\n"), QStringLiteral("a\nb\nc\n"), TextEncoding::Utf8, false, LineEnding::Lf},
+        {bytes("\xEF\xBB\xBFh\xC3\xA9\xC2\xA0!"), QStringLiteral(u"h\u00E9\u00A0!"), TextEncoding::Utf8, true, LineEnding::CrLf},
+        {bytes("a\0b", 3), QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), TextEncoding::Utf8, false, LineEnding::CrLf},
+        {bytes("caf\xE9\r\n"), QStringLiteral(u"caf\u00E9\n"), TextEncoding::Latin1, false, LineEnding::CrLf},
+        {bytes("bad \xC3\x28"), QStringLiteral(u"bad \u00C3("), TextEncoding::Latin1, false, LineEnding::CrLf},
+        {bytes("\xED\xA0\x80"), QStringLiteral(u"\u00ED\u00A0\u0080"), TextEncoding::Latin1, false, LineEnding::CrLf},   // encoded surrogate
+        {bytes("\xC0\xAF"), QStringLiteral(u"\u00C0\u00AF"), TextEncoding::Latin1, false, LineEnding::CrLf},              // overlong "/"
+        {bytes("\xEF\xBB\xBF\xFF"), QStringLiteral(u"\u00EF\u00BB\u00BF\u00FF"), TextEncoding::Latin1, false, LineEnding::CrLf},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(i++);
+        const DecodedText d = decodeText(c.in);
+        EXPECT_EQ(d.text, c.text);
+        EXPECT_EQ(d.format.encoding, c.encoding);
+        EXPECT_EQ(d.format.byteOrderMark, c.bom);
+        EXPECT_EQ(d.format.lineEnding, c.ending);
+    }
+}
+
+TEST(TextFile, WritesBackTheSameBytesPlusOneLineEnd)
+{
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            everyByte.append(char(b));
+    const struct {
+        QByteArray file;
+        QByteArray lineEnd;
+    } cases[] = {
+        {bytes("first\r\nsecond"), bytes("\r\n")},
+        {bytes("first\nsecond\n"), bytes("\n")},
+        {bytes("first\rsecond"), bytes("\r")},
+        {bytes("\xEF\xBB\xBF\xE2\x82\xAC 5\r\n"), bytes("\r\n")},
+        {everyByte + "\r\n" + everyByte, bytes("\r\n")},
+        {everyByte + "\n" + everyByte, bytes("\n")},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(i++);
+        DecodedText d = decodeText(c.file);
+        EXPECT_EQ(encodeText(d.text, d.format), c.file + c.lineEnd);
+    }
+}
+
+TEST(TextFile, TextLatin1CannotHoldIsWrittenAsUtf8)
+{
+    DecodedText d = decodeText(bytes("caf\xE9"));
+    ASSERT_EQ(d.format.encoding, TextEncoding::Latin1);
+    const QByteArray out = encodeText(d.text + QStringLiteral(u" \u20AC3"), d.format);
+    EXPECT_EQ(out, bytes("caf\xC3\xA9 \xE2\x82\xAC" "3\r\n"));
+    EXPECT_EQ(d.format.encoding, TextEncoding::Utf8);
+}
+
+TEST(TextFile, LoadReportsMissingAndUnreadable)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(loadTextFile(dir.filePath(QStringLiteral("absent.txt"))).status, LoadResult::Status::NotFound);
+    EXPECT_EQ(loadTextFile(QString()).status, LoadResult::Status::NotFound);
+    const LoadResult folder = loadTextFile(dir.path());
+    EXPECT_EQ(folder.status, LoadResult::Status::Failed);
+    EXPECT_FALSE(folder.error.isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    writeAll(path, bytes("x\ny"));
+    const LoadResult ok = loadTextFile(path);
+    ASSERT_EQ(ok.status, LoadResult::Status::Loaded);
+    EXPECT_EQ(ok.content.text, QStringLiteral("x\ny"));
+}
+
+TEST(TextFile, SaveCreatesAndReplaces)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.txt"));
+    SaveResult r = saveTextFile(path, QStringLiteral("a\nb"), TextFormat());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(readAll(path), bytes("a\r\nb\r\n"));
+    r = saveTextFile(path, QStringLiteral("c"), TextFormat());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(readAll(path), bytes("c\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("new.txt")});
+}
+
+TEST(TextFile, FailedSaveLeavesTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    // 1. The write itself fails half-way (file-size limit, effective for root as well).
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    writeAll(path, bytes("old content\r\n"));
+    SaveResult r;
+    {
+        FileSizeLimit limit(64 * 1024);
+        r = saveTextFile(path, QString(1024 * 1024, QLatin1Char('x')), TextFormat());
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("keep.txt"))) << r.error.toStdString();
+    EXPECT_EQ(readAll(path), bytes("old content\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});   // no leftovers
+
+    // 2. The file cannot even be created: its parent is a regular file.
+    const QString impossible = path + QStringLiteral("/child.txt");
+    r = saveTextFile(impossible, QStringLiteral("text"), TextFormat());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("child.txt")));
+    EXPECT_EQ(readAll(path), bytes("old content\r\n"));
+
+    // 3. The name belongs to a folder.
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeAll(folder + QStringLiteral("/inside.txt"), bytes("inside"));
+    r = saveTextFile(folder, QStringLiteral("text"), TextFormat());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(readAll(folder + QStringLiteral("/inside.txt")), bytes("inside"));
+}

@@ -1,0 +1,234 @@
+#include "utilities/JotwellWindow.h"
+
+#include "platform/print/QtPrintSurface.h"
+#include "utilities/EditRules.h"
+#include "utilities/TextPrinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace dv::jotwell {
+
+namespace {
+// Window and text box sizes in twips, at 15 twips per pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWindowWidth = 7950 / kTwipsPerPixel;
+constexpr int kWindowHeight = 4710 / kTwipsPerPixel;
+const QString kAllFiles = QStringLiteral("All Files (*)");
+const QString kTextFiles = QStringLiteral("Text Files (*.txt)");
+} // namespace
+
+JotwellWindow::JotwellWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_text(new QPlainTextEdit(this)), m_fileDialog(new QFileDialog(this)),
+      m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Jotwell"));
+
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setAccessibleName(QStringLiteral("Text1"));
+    m_text->setAccessibleDescription(QStringLiteral("Text"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    m_text->setFont(font);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setCentralWidget(m_text);
+
+    m_fileDialog->setObjectName(QStringLiteral("CommonDialog1"));
+    m_fileDialog->setNameFilters({kAllFiles, kTextFiles});
+    m_fileDialog->selectNameFilter(kTextFiles);
+
+    buildMenus();
+    setFixedSize(kWindowWidth, kWindowHeight);
+}
+
+JotwellWindow::~JotwellWindow() = default;
+
+QAction *JotwellWindow::addItem(QMenu *menu, const char *name, const QString &caption,
+                                void (JotwellWindow::*slot)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void JotwellWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuNew", QStringLiteral("&New"), &JotwellWindow::newText);
+    addItem(file, "mnuOpen", QStringLiteral("&Open"), &JotwellWindow::onOpen);
+    addItem(file, "mnuSaveAs", QStringLiteral("&SaveAs"), &JotwellWindow::onSaveAs);
+    addItem(file, "mnuPrint", QStringLiteral("&Print"), &JotwellWindow::onPrint);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    addItem(file, "mnuMinimize", QStringLiteral("&Minimize"), &JotwellWindow::minimize);
+    addItem(file, "mnuExit", QStringLiteral("&Exit"), &JotwellWindow::onExit);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    addItem(edit, "mnuCut", QStringLiteral("&Cut"), &JotwellWindow::cut);
+    addItem(edit, "mnuCopy", QStringLiteral("&Copy"), &JotwellWindow::copy);
+    addItem(edit, "mnuPaste", QStringLiteral("&Paste"), &JotwellWindow::paste);
+}
+
+// The raw text keeps no-break spaces that toPlainText() would turn into blanks; only the
+// block separators need mapping back to line breaks.
+QString JotwellWindow::text() const
+{
+    QString raw = m_text->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+void JotwellWindow::setText(const QString &text)
+{
+    m_text->setPlainText(text);
+}
+
+void JotwellWindow::newText()
+{
+    m_text->clear();
+    m_format = TextFormat();
+}
+
+bool JotwellWindow::openFile(const QString &path)
+{
+    m_lastError.clear();
+    LoadResult loaded = loadTextFile(path);
+    if (loaded.status == LoadResult::Status::NotFound)
+        return true;
+    if (loaded.status == LoadResult::Status::Failed) {
+        m_lastError = loaded.error;
+        return false;
+    }
+    m_text->setPlainText(loaded.content.text);
+    m_format = loaded.content.format;
+    return true;
+}
+
+bool JotwellWindow::saveAs(const QString &path)
+{
+    m_lastError.clear();
+    const SaveResult saved = saveTextFile(path, text(), m_format);
+    if (!saved.ok) {
+        m_lastError = saved.error;
+        return false;
+    }
+    m_format = saved.format;
+    return true;
+}
+
+bool JotwellWindow::printTo(dv::print::PrintSurface &surface)
+{
+    m_lastError.clear();
+    if (printText(surface, text(), surface.copies()))
+        return true;
+    m_lastError = surface.errorString();
+    return false;
+}
+
+void JotwellWindow::cut()
+{
+    QTextCursor cursor = m_text->textCursor();
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(clipboardTextForSelection(cursor.selectedText()));
+    cursor.removeSelectedText();
+    m_text->setTextCursor(cursor);
+}
+
+void JotwellWindow::copy()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(clipboardTextForSelection(m_text->textCursor().selectedText()));
+}
+
+void JotwellWindow::paste()
+{
+    QTextCursor cursor = m_text->textCursor();
+    cursor.insertText(QApplication::clipboard()->text());
+    m_text->setTextCursor(cursor);
+}
+
+void JotwellWindow::minimize()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+QString JotwellWindow::chooseFile(bool forSaving)
+{
+    m_fileDialog->setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    m_fileDialog->setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!m_lastFileName.isEmpty())
+        m_fileDialog->selectFile(m_lastFileName);
+    if (m_fileDialog->exec() != QDialog::Accepted || m_fileDialog->selectedFiles().isEmpty())
+        return QString();
+    m_lastFileName = m_fileDialog->selectedFiles().constFirst();
+    return m_lastFileName;
+}
+
+void JotwellWindow::showError(const QString &message)
+{
+    QMessageBox::warning(this, QStringLiteral("Jotwell"), message);
+}
+
+void JotwellWindow::onOpen()
+{
+    const QString path = chooseFile(false);
+    if (!path.isEmpty() && !openFile(path))
+        showError(m_lastError);
+}
+
+void JotwellWindow::onSaveAs()
+{
+    const QString path = chooseFile(true);
+    if (!path.isEmpty() && !saveAs(path))
+        showError(m_lastError);
+}
+
+void JotwellWindow::onPrint()
+{
+    const QString baseName = m_lastFileName.isEmpty() ? QStringLiteral("Jotwell")
+                                                      : QFileInfo(m_lastFileName).completeBaseName();
+    if (m_printer.outputFileName().isEmpty())
+        dv::print::QtPrintSurface::preparePrinter(m_printer, QString(), baseName);
+    QPrintDialog dialog(&m_printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty())
+        dv::print::QtPrintSurface::usePdf(m_printer, QString(), baseName);
+    dv::print::QtPrintSurface surface(&m_printer);
+    if (!printTo(surface))
+        showError(QStringLiteral("The text could not be printed: %1").arg(m_lastError));
+}
+
+void JotwellWindow::onExit()
+{
+    const auto answer = QMessageBox::question(this, QStringLiteral("Warning"),
+                                              QStringLiteral("Are you sure you want to exit ?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        QApplication::exit(0);
+}
+
+} // namespace dv::jotwell
