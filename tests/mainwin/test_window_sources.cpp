@@ -1,8 +1,11 @@
+#include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
+#include "main/startup/sources/SourcesUi.h"
 #include "main/startup/window/frmMain.h"
 #include "platform/widgets/FlexGrid.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -85,5 +88,43 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         w.grab().save(shots + QStringLiteral("/frmMain-order-details.png"));
+    w.close();
+}
+
+TEST(WindowWithSources, FileMenuOpensTheDataSourceDialogsAndRefreshesTheList)
+{
+    runState() = RunState();
+    TestHome home;
+    Recorder rec;
+    frmMain w;
+    w.Form_Load();
+
+    QStringList opened;
+    auto oldExec = sourcesUi().exec;
+    sourcesUi().exec = [&](QDialog &dialog) {
+        opened << dialog.objectName();
+        if (dialog.objectName() == QLatin1String("frmDatabases")) {
+            // What registering a file leaves behind: a new Databases row.
+            auto db = OpenInternalDb();
+            db->execute(QStringLiteral("INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES (?, ?)"),
+                        {QStringLiteral("Ledger"), home.file(QStringLiteral("ledger.db"))});
+        }
+        return int(QDialog::Rejected);
+    };
+
+    w.menus().mnuAddAccessDatabase->trigger();
+    w.menus().mnuDSNPasswords->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("frmDatabases"), QStringLiteral("frmDatasourceNames")}));
+    EXPECT_NE(findItem(w.lstDataSources, QStringLiteral("Ledger")), nullptr);
+
+    // Table Filters waits for a fetched table list, like the other query features.
+    EXPECT_FALSE(w.menus().mnuTableFilters->isEnabled());
+    w.lstDataSources->setCurrentItem(findItem(w.lstDataSources, QStringLiteral("Sample")));
+    w.cmdGetTables->click();
+    ASSERT_TRUE(w.menus().mnuTableFilters->isEnabled());
+    w.menus().mnuTableFilters->trigger();
+    EXPECT_EQ(opened.value(2), QStringLiteral("frmTableFilters"));
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    sourcesUi().exec = oldExec;
     w.close();
 }
