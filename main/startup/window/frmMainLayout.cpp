@@ -250,6 +250,7 @@ QWidget *frmMain::buildCommandRow()
     SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
     SpinButton1->setAccessibleName(QStringLiteral("SpinButton1"));
     SpinButton1->setAccessibleDescription(QStringLiteral("Step through query numbers"));
+    SpinButton1->setToolTip(QStringLiteral("Advance Query Number to Scroll through Queries"));
     h->addWidget(lblQuery);
     h->addWidget(lblQueryNumber);
     h->addWidget(SpinButton1);
@@ -287,8 +288,11 @@ QWidget *frmMain::buildCommandRow()
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setAccessibleName(QStringLiteral("Slider1"));
     Slider1->setAccessibleDescription(QStringLiteral("Font size of the SQL text"));
-    Slider1->setRange(8, 24);
-    Slider1->setValue(12);
+    // Seven positions: Arial 8 to 12, then Courier 10 and 12 (the start font).
+    Slider1->setRange(1, 7);
+    Slider1->setValue(7);
+    Slider1->setPageStep(1);
+    Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setMinimumWidth(50);
     Slider1->setMaximumWidth(90);
     lblFontSize->setBuddy(Slider1);
