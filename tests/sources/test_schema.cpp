@@ -3,7 +3,14 @@
 #include "ControllerFixture.h"
 #include "OdbcTestEnv.h"
 
+#include "main/startup/sources/DatabasesDialog.h"
 #include "main/startup/sources/RegisteredDatabases.h"
+#include "main/startup/sources/TableFiltersDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace dv;
 
@@ -243,4 +250,48 @@ TEST_F(Schema, GetColumnsWithoutAConnectionFails)
     cols.count = 3;
     EXPECT_FALSE(GetColumns("Customer", cols));
     EXPECT_EQ(cols.count, 0);
+}
+
+TEST_F(Schema, RegisteringAFileFromTheMenuRefillsTheList)
+{
+    const QString path = home.file("new.sqlite");
+    MakeSqliteFile(path, SalesSchema());
+    onDialog = [&](QDialog &d) {
+        if (auto *list = qobject_cast<DatabasesDialog *>(&d)) {
+            list->cmdAdd->click();
+            return int(QDialog::Accepted);
+        }
+        auto *e = qobject_cast<EditDatabaseDialog *>(&d);
+        e->txtDatabaseName->setText("Registered");
+        e->txtDatabaseFileSpec->setText(path);
+        e->cmdOK->click();
+        return e->result();
+    };
+    controller->showDatabasesDialog();
+    EXPECT_EQ(dialogs, (QStringList{"frmDatabases", "frmEditDatabases"}));
+    ASSERT_TRUE(select("Registered", false));
+    controller->getTables();
+    EXPECT_TRUE(listed(lstTables).contains("[Order Details]"));
+}
+
+TEST_F(Schema, TableFiltersFromTheMenuRunGetTablesAgain)
+{
+    lstDataSources.setCurrentRow(-1);
+    controller->showTableFiltersDialog();
+    EXPECT_EQ(messages, QStringList{"Select a Data Source Name First"});
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    registerSales();
+    controller->getTables();
+    ASSERT_EQ(lstTables.count(), 4);
+    onDialog = [&](QDialog &d) {
+        auto *f = qobject_cast<TableFiltersDialog *>(&d);
+        EXPECT_EQ(f->lblDatabaseName->text(), "SalesFile");
+        f->txtAddFilter->setText("HIST");
+        QTest::keyClick(f->txtAddFilter, Qt::Key_Return);
+        EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "[Order Details]", "Products"}));
+        return int(QDialog::Accepted);
+    };
+    controller->showTableFiltersDialog();
+    EXPECT_EQ(dialogs, QStringList{"frmTableFilters"});
 }
