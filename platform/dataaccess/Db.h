@@ -115,6 +115,11 @@ QList<DataSourceInfo> enumerateDataSources();
 QString dsnConnectionString(const QString &dsn, const QString &user, const QString &password);
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + fileSpec
 QString fileConnectionString(const QString &fileSpec);
+// The string handed to unixODBC for any of the accepted forms: the DSN or the driver for the
+// file type (by library path), the streaming options of the driver (SQLite StepAPI=1; psqlODBC
+// UseDeclareFetch=1, Fetch=1000, BoolsAsChar=0). Throws Error(kProviderFailure) for an unknown
+// provider or file type, or a driver that is not installed.
+QString odbcConnectionString(const QString &connectionString);
 
 class Connection {
 public:
@@ -138,17 +143,24 @@ public:
     // Opens a streaming forward record set; it must be closed/destroyed before the connection.
     std::unique_ptr<Recordset> openRecordset(const QString &sql);
 
-    // Schema rows. Tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE in the driver's order.
+    // Schema rows. Tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE in the driver's order
+    // (then DESCRIPTION). Types "TABLE", "VIEW" and "SYSTEM TABLE" (mdbtools' MSys*); PostgreSQL's
+    // pg_catalog and information_schema are left out.
     std::unique_ptr<Recordset> schemaTables();
     // Columns of one table: TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE (ADO number),
-    // CHARACTER_MAXIMUM_LENGTH (Null for non-character types), IS_NULLABLE ("True"/"False").
+    // CHARACTER_MAXIMUM_LENGTH (Null for non-character types), IS_NULLABLE ("True"/"False"),
+    // then TABLE_CATALOG, TABLE_SCHEMA, NUMERIC_PRECISION, NUMERIC_SCALE, TYPE_NAME (the driver's)
+    // and ODBC_DATA_TYPE. In table order; no rows for an unknown table. The name is matched
+    // exactly (no pattern), else in lower case, else in upper case (PostgreSQL folds names).
     std::unique_ptr<Recordset> schemaColumns(const QString &table);
 
     // Driver facts after open.
     QString driverName() const;
     QString dbmsName() const;
 
-    // Thread-safe: cancels the statement running on this connection, if any.
+    // Thread-safe: cancels the statement running on this connection, if any (SQLCancel while a
+    // driver call is under way, and a flag checked between fetches); the cancelled call or the
+    // next moveNext() throws Error(kCancelled). Does nothing when no statement is running.
     void cancel();
 
     struct Impl;

@@ -1,0 +1,386 @@
+// Connection over unixODBC: open with the mapped connection string and the error numbers the
+// callers know, execute, streaming record sets, cancel from another thread.
+#include "platform/dataaccess/ConnectionImpl.h"
+#include "platform/dataaccess/OdbcRecordset.h"
+
+#include <QFileInfo>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace dv::db {
+
+using namespace detail;
+
+namespace {
+
+// Frees a statement handle unless released.
+struct StatementGuard {
+    Connection::Impl *d;
+    SQLHSTMT stmt;
+    ~StatementGuard()
+    {
+        if (!stmt) return;
+        d->end(stmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    SQLHSTMT release()
+    {
+        SQLHSTMT s = stmt;
+        stmt = nullptr;
+        return s;
+    }
+};
+
+} // namespace
+
+// ---- Impl -------------------------------------------------------------------------------------
+
+Connection::Impl::~Impl() { freeHandles(); }
+
+void Connection::Impl::freeHandles() noexcept
+{
+    for (OdbcRecordset *rs : std::vector<OdbcRecordset *>(recordsets)) rs->detach();
+    recordsets.clear();
+    if (interruptHandle) {
+        SQLFreeHandle(SQL_HANDLE_STMT, interruptHandle);
+        interruptHandle = nullptr;
+    }
+    if (dbc) {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        dbc = nullptr;
+    }
+    if (env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        env = nullptr;
+    }
+}
+
+void Connection::Impl::requireOpen() const
+{
+    if (!dbc) throw Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+SQLHSTMT Connection::Impl::newStatement()
+{
+    requireOpen();
+    SQLHSTMT stmt = nullptr;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+        raise(text, SQL_HANDLE_DBC, dbc, statementErrorNumber, QStringLiteral("Could not allocate a statement."));
+    if (commandTimeout > 0)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout)), 0);
+    return stmt;
+}
+
+void Connection::Impl::begin(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    current = stmt;
+    inCall = false;
+    cancelled.store(false, std::memory_order_release);
+}
+
+void Connection::Impl::end(SQLHSTMT stmt)
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    if (current == stmt) {
+        current = nullptr;
+        inCall = false;
+    }
+}
+
+void Connection::Impl::enterCall()
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    inCall = true;
+}
+
+void Connection::Impl::leaveCall()
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    inCall = false;
+}
+
+void Connection::Impl::raiseCancelled() const
+{
+    throw Error(kCancelled, QStringLiteral("Operation cancelled."), QStringLiteral("HY008"));
+}
+
+void Connection::Impl::raiseStatement(SQLHSTMT stmt, const QString &fallback) const
+{
+    if (wasCancelled()) raiseCancelled();
+    raise(text, SQL_HANDLE_STMT, stmt, statementErrorNumber, fallback);
+}
+
+// ---- Connection -------------------------------------------------------------------------------
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::setConnectionString(const QString &s) { d->connectionString = s; }
+QString Connection::connectionString() const { return d->connectionString; }
+void Connection::setConnectionTimeout(int seconds) { d->connectionTimeout = std::max(0, seconds); }
+void Connection::setCommandTimeout(int seconds) { d->commandTimeout = std::max(0, seconds); }
+bool Connection::isOpen() const { return d->dbc != nullptr; }
+QString Connection::driverName() const { return d->driverName; }
+QString Connection::dbmsName() const { return d->dbmsName; }
+
+void Connection::open()
+{
+    close();
+    const OdbcTarget target = mapConnectionString(d->connectionString);
+    d->text.wide = target.wide;
+    d->kind = target.kind;
+
+    if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &d->env)))
+        throw Error(kProviderFailure, QStringLiteral("Could not allocate an ODBC environment."));
+    SQLSetEnvAttr(d->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, d->env, &d->dbc))) {
+        d->freeHandles();
+        throw Error(kProviderFailure, QStringLiteral("Could not allocate an ODBC connection."));
+    }
+    if (d->connectionTimeout > 0) {
+        const auto t = reinterpret_cast<SQLPOINTER>(SQLULEN(d->connectionTimeout));
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, t, 0);
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_CONNECTION_TIMEOUT, t, 0);
+    }
+    const SQLRETURN r = d->text.driverConnect(d->dbc, target.odbc);
+    if (!ok(r)) {
+        const QList<DiagRecord> diags = d->text.diagnostics(SQL_HANDLE_DBC, d->dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);   // not connected: no SQLDisconnect
+        d->dbc = nullptr;
+        d->freeHandles();
+        QString state;
+        if (!diags.isEmpty()) state = diags.first().state;
+        throw Error(connectErrorNumber(diags),
+                    describe(diags, QStringLiteral("[unixODBC] Could not connect: %1").arg(d->connectionString)), state);
+    }
+    d->driverName = d->text.infoString(d->dbc, SQL_DRIVER_NAME);
+    if (d->driverName.isEmpty()) d->driverName = QFileInfo(target.driverLibrary).fileName();   // mdbtools
+    d->dbmsName = d->text.infoString(d->dbc, SQL_DBMS_NAME);
+    if (d->kind == DriverKind::Unknown) d->kind = kindOfDriver(d->driverName);
+    if (d->kind == DriverKind::SQLite && !ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &d->interruptHandle)))
+        d->interruptHandle = nullptr;
+}
+
+void Connection::close() noexcept
+{
+    d->freeHandles();
+    d->driverName.clear();
+    d->dbmsName.clear();
+}
+
+long long Connection::execute(const QString &sql)
+{
+    StatementGuard g{d.get(), d->newStatement()};
+    d->begin(g.stmt);
+    SQLRETURN r;
+    {
+        CallScope call(d.get());
+        r = d->text.execDirect(g.stmt, sql);
+    }
+    if (d->wasCancelled()) d->raiseCancelled();
+    if (r == SQL_NO_DATA) return 0;   // a searched UPDATE/DELETE that touched no row
+    if (!ok(r) && r != SQL_NEED_DATA) d->raiseStatement(g.stmt, QStringLiteral("The statement failed."));
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(g.stmt, &cols);
+    if (cols > 0) return -1;
+    SQLLEN count = -1;
+    if (!ok(SQLRowCount(g.stmt, &count))) count = -1;
+    return count;
+}
+
+std::unique_ptr<Recordset> Connection::openRecordset(const QString &sql)
+{
+    StatementGuard g{d.get(), d->newStatement()};
+    d->begin(g.stmt);
+    SQLRETURN r;
+    {
+        CallScope call(d.get());
+        r = d->text.execDirect(g.stmt, sql);
+    }
+    if (d->wasCancelled()) d->raiseCancelled();
+    if (!ok(r) && r != SQL_NO_DATA) d->raiseStatement(g.stmt, QStringLiteral("The statement failed."));
+    return std::make_unique<OdbcRecordset>(d.get(), g.release());
+}
+
+void Connection::cancel()
+{
+    std::lock_guard<std::mutex> lock(d->cancelMutex);
+    if (!d->current) return;
+    d->cancelled.store(true, std::memory_order_release);
+    if (!d->inCall) return;   // between fetches: the flag ends the record set at its next move
+    switch (d->kind) {
+    case DriverKind::SQLite:
+        // sqlite3_interrupt() on the connection, through a handle nobody else uses.
+        if (d->interruptHandle) SQLCancel(d->interruptHandle);
+        break;
+    case DriverKind::MdbTools:
+        break;   // reads from memory; the flag is enough
+    default:
+        // psqlODBC sends a cancel request to the server while the statement executes and
+        // does nothing otherwise; the ODBC standard asks the same of every driver.
+        SQLCancel(d->current);
+        break;
+    }
+}
+
+// ---- Record set ---------------------------------------------------------------------------------
+
+OdbcRecordset::OdbcRecordset(Connection::Impl *d, SQLHSTMT stmt) : m_d(d), m_stmt(stmt)
+{
+    m_d->recordsets.push_back(this);
+    try {
+        describeColumns();
+        if (m_columns.isEmpty()) {
+            release();   // the statement returned no rows at all (not a query)
+            return;
+        }
+        m_eof = false;
+        fetch();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+OdbcRecordset::~OdbcRecordset() { release(); }
+
+void OdbcRecordset::describeColumns()
+{
+    SQLSMALLINT n = 0;
+    if (!ok(SQLNumResultCols(m_stmt, &n))) m_d->raiseStatement(m_stmt, QStringLiteral("No result."));
+    for (SQLUSMALLINT i = 1; i <= n; ++i) {
+        ColumnInfo c;
+        SQLSMALLINT nullable = 0;
+        if (!ok(m_d->text.describeColumn(m_stmt, i, &c.name, &c.sqlType, &c.size, &c.digits, &nullable)))
+            m_d->raiseStatement(m_stmt, QStringLiteral("Could not describe the result."));
+        SQLLEN isUnsigned = SQL_FALSE;
+        SQLColAttribute(m_stmt, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        c.isUnsigned = isUnsigned == SQL_TRUE;
+        const QString typeName = m_d->text.columnAttributeText(m_stmt, i, SQL_DESC_TYPE_NAME).toLower();
+        c.isBoolean = c.sqlType == SQL_BIT || typeName == QLatin1String("bool") || typeName == QLatin1String("boolean");
+        c.adoType = c.isBoolean ? 11 : adoTypeFromSqlType(c.sqlType, c.isUnsigned);
+        // A first piece that fits the declared size (a few bytes for numbers and dates); SQLite
+        // does not hold values to their declared size, so longer ones come in further pieces.
+        const SQLLEN bytesPerChar = m_d->text.wide ? 2 : 3;
+        if (c.size > 0 && c.size <= 4000)
+            c.firstRoom = std::clamp<SQLLEN>(SQLLEN(c.size + 1) * bytesPerChar, 64, 16384);
+        m_columns.append(c);
+    }
+    m_row.resize(m_columns.size());
+}
+
+namespace {
+
+QString booleanText(const QString &t)
+{
+    const QString v = t.trimmed().toLower();
+    if (v == QLatin1String("1") || v == QLatin1String("t") || v == QLatin1String("true") || v == QLatin1String("-1")
+        || v == QLatin1String("y") || v == QLatin1String("yes"))
+        return QStringLiteral("True");
+    if (v == QLatin1String("0") || v == QLatin1String("f") || v == QLatin1String("false") || v == QLatin1String("n")
+        || v == QLatin1String("no"))
+        return QStringLiteral("False");
+    return t;
+}
+
+} // namespace
+
+void OdbcRecordset::fetch()
+{
+    if (!m_d || !m_stmt) {
+        m_eof = true;
+        return;
+    }
+    if (m_d->wasCancelled()) {
+        Connection::Impl *d = m_d;
+        release();
+        d->raiseCancelled();
+    }
+    SQLRETURN r;
+    SQLUSMALLINT failedColumn = 0;
+    {
+        CallScope call(m_d);
+        r = SQLFetch(m_stmt);
+        if (ok(r)) {
+            for (qsizetype i = 0; i < m_columns.size(); ++i) {
+                ColumnInfo &c = m_columns[i];
+                SQLLEN bytes = 0;
+                const SQLRETURN g = m_reader.read(m_stmt, SQLUSMALLINT(i + 1), m_d->text, &m_row[i], c.firstRoom, &bytes);
+                if (bytes >= c.firstRoom && c.firstRoom < 65536)   // it took several pieces: start bigger
+                    c.firstRoom = std::min<SQLLEN>(65536, qNextPowerOfTwo(quint64(bytes + 2)));
+                if (!ok(g) && g != SQL_NO_DATA) {
+                    r = g;
+                    failedColumn = SQLUSMALLINT(i + 1);
+                    break;
+                }
+            }
+        }
+    }
+    if (m_d->wasCancelled()) {
+        Connection::Impl *d = m_d;
+        release();
+        d->raiseCancelled();
+    }
+    if (r == SQL_NO_DATA) {
+        release();
+        return;
+    }
+    if (!ok(r)) {
+        Connection::Impl *d = m_d;
+        const QList<DiagRecord> diags = d->text.diagnostics(SQL_HANDLE_STMT, m_stmt);
+        release();
+        QString state;
+        for (const DiagRecord &x : diags)
+            if (!x.state.startsWith(QLatin1String("01"))) {
+                state = x.state;
+                break;
+            }
+        throw Error(statementErrorNumber(diags),
+                    describe(diags, failedColumn ? QStringLiteral("Could not read column %1.").arg(failedColumn)
+                                                 : QStringLiteral("Could not fetch the next row.")),
+                    state);
+    }
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].isBoolean && !m_row[i].isNull) m_row[i].text = booleanText(m_row[i].text);
+}
+
+void OdbcRecordset::moveNext()
+{
+    if (m_eof) return;
+    fetch();
+}
+
+Value OdbcRecordset::value(int index) const
+{
+    if (m_eof)
+        throw Error(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (index < 0 || index >= m_row.size())
+        throw Error(kNoCurrentRecord,
+                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return m_row.at(index);
+}
+
+void OdbcRecordset::close() { release(); }
+
+void OdbcRecordset::release() noexcept
+{
+    m_eof = true;
+    if (!m_d) return;
+    if (m_stmt) {
+        m_d->end(m_stmt);
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_stmt = nullptr;
+    }
+    auto &v = m_d->recordsets;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    m_d = nullptr;   // the connection may go before this object
+}
+
+void OdbcRecordset::detach() noexcept { release(); }
+
+} // namespace dv::db

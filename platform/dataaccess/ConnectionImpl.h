@@ -1,0 +1,69 @@
+// Internal to dv_dataaccess: the state behind Connection, shared with its record sets.
+#pragma once
+
+#include "platform/dataaccess/ConnectionStrings.h"
+#include "platform/dataaccess/OdbcCall.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace dv::db {
+
+class OdbcRecordset;
+
+struct Connection::Impl {
+    QString connectionString;
+    int connectionTimeout = 15;
+    int commandTimeout = 0;
+
+    SQLHENV env = nullptr;
+    SQLHDBC dbc = nullptr;
+    detail::Text text;
+    detail::DriverKind kind = detail::DriverKind::Unknown;
+    QString driverName, dbmsName;
+
+    // Cancel: the statement that runs or streams now, whether a driver call is under way on it,
+    // and the flag the working thread checks after each call and between fetches.
+    std::mutex cancelMutex;
+    SQLHSTMT current = nullptr;
+    // sqliteodbc's SQLCancel interrupts the connection and then closes the statement it is given,
+    // which races with a fetch on another thread: it is given this idle handle instead.
+    SQLHSTMT interruptHandle = nullptr;
+    bool inCall = false;
+    std::atomic<bool> cancelled{false};
+
+    std::vector<OdbcRecordset *> recordsets;   // open record sets, closed with the connection
+
+    ~Impl();
+    void freeHandles() noexcept;
+    void requireOpen() const;
+
+    // A new statement handle with the command time-out; throws Error.
+    SQLHSTMT newStatement();
+    // Registers `stmt` as the one cancel() acts on and clears the flag.
+    void begin(SQLHSTMT stmt);
+    // Forgets `stmt` (when it is still the registered one).
+    void end(SQLHSTMT stmt);
+    // Brackets one driver call on the registered statement.
+    void enterCall();
+    void leaveCall();
+    bool wasCancelled() const { return cancelled.load(std::memory_order_acquire); }
+    [[noreturn]] void raiseCancelled() const;
+    // Throws the statement's error: kCancelled when the flag is set, else by its diagnostics.
+    [[noreturn]] void raiseStatement(SQLHSTMT stmt, const QString &fallback) const;
+};
+
+// Brackets one driver call so that cancel() may interrupt it.
+class CallScope {
+public:
+    explicit CallScope(Connection::Impl *d) : m_d(d) { m_d->enterCall(); }
+    ~CallScope() { m_d->leaveCall(); }
+    CallScope(const CallScope &) = delete;
+    CallScope &operator=(const CallScope &) = delete;
+
+private:
+    Connection::Impl *m_d;
+};
+
+} // namespace dv::db

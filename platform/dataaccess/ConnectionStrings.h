@@ -1,0 +1,39 @@
+// Internal to dv_dataaccess: parsing the connection strings the callers write and mapping them
+// to what unixODBC understands, with the per-driver options that make results stream.
+#pragma once
+
+#include "platform/dataaccess/OdbcCall.h"
+
+#include <QList>
+#include <QString>
+
+namespace dv::db::detail {
+
+struct KeyValue {
+    QString key;     // trimmed, as written
+    QString value;   // braces removed, "}}" undone
+};
+
+// "a=1; b={x;y}};z}" -> (a,1) (b,x;y};z). Keys are trimmed; unbraced values are kept as written
+// apart from the surrounding blanks of the ADO forms ("; DSN=name; UID=").
+QList<KeyValue> parseConnectionString(const QString &s);
+// The value as it must appear after "key=": braced, with "}" doubled, when it holds ';', '{',
+// '}' or starts/ends with a blank.
+QString quoteValue(const QString &value);
+QString joinConnectionString(const QList<KeyValue> &pairs);
+QString valueOf(const QList<KeyValue> &pairs, const QString &key);   // "" when absent
+
+struct OdbcTarget {
+    QString odbc;            // the string for SQLDriverConnect, streaming options included
+    DriverKind kind = DriverKind::Unknown;
+    bool wide = false;       // use the W calls and SQL_C_WCHAR
+    QString driverLibrary;   // resolved library path when known
+};
+
+// Maps the ADO (MSDASQL / Jet) forms and plain ODBC strings. Throws Error(kProviderFailure)
+// for an unknown provider, a file type without driver or a driver that is not installed.
+OdbcTarget mapConnectionString(const QString &connection);
+
+DriverKind kindOfDriver(const QString &libraryOrName);
+
+} // namespace dv::db::detail

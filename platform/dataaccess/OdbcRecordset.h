@@ -1,0 +1,50 @@
+// Internal to dv_dataaccess: the forward-only streaming record set over one ODBC statement.
+#pragma once
+
+#include "platform/dataaccess/ConnectionImpl.h"
+
+namespace dv::db {
+
+struct ColumnInfo {
+    QString name;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    bool isUnsigned = false;
+    bool isBoolean = false;   // SQL_BIT, or psqlODBC's bool reported as text
+    int adoType = 200;
+    SQLLEN firstRoom = 1024;   // bytes for the first SQLGetData piece; grows with long values
+};
+
+class OdbcRecordset : public Recordset {
+public:
+    // Takes over `stmt`, which has just been executed and is registered with `d`.
+    OdbcRecordset(Connection::Impl *d, SQLHSTMT stmt);
+    ~OdbcRecordset() override;
+
+    bool eof() const override { return m_eof; }
+    void moveNext() override;
+    int fieldCount() const override { return int(m_columns.size()); }
+    QString fieldName(int index) const override { return m_columns.value(index).name; }
+    int fieldAdoType(int index) const override { return m_columns.value(index).adoType; }
+    Value value(int index) const override;
+    void close() override;
+    using Recordset::value;
+
+    // Called by the connection when it closes first.
+    void detach() noexcept;
+
+private:
+    void describeColumns();
+    void fetch();   // reads the next row into m_row or sets m_eof
+    void release() noexcept;
+
+    Connection::Impl *m_d;
+    SQLHSTMT m_stmt;
+    QList<ColumnInfo> m_columns;
+    QList<Value> m_row;
+    bool m_eof = true;
+    detail::CellReader m_reader;
+};
+
+} // namespace dv::db

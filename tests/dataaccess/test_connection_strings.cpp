@@ -1,0 +1,150 @@
+// Connection strings as the callers write them, and what unixODBC gets; ADO type numbers.
+#include "platform/dataaccess/Db.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace dv::db;
+
+namespace {
+
+const QString kOdbcLib = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/");
+
+// A private odbcinst.ini / odbc.ini for the mapping of DSNs and driver names.
+class ConnectionStrings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        auto write = [](const QString &name, const QByteArray &text) {
+            QFile f(dir->filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        write(QStringLiteral("odbcinst.ini"),
+              "[SQLite3]\nDriver=" + kOdbcLib.toUtf8() + "libsqlite3odbc.so\n"
+              "[PostgreSQL Unicode]\nDriver=" + kOdbcLib.toUtf8() + "psqlodbcw.so\n"
+              "[PostgreSQL ANSI]\nDriver=psqlodbca.so\n");
+        write(QStringLiteral("odbc.ini"),
+              "[pg_dsn]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\n"
+              "[pga_dsn]\nDriver=PostgreSQL ANSI\n"
+              "[lite_dsn]\nDriver=SQLite3\nDatabase=/tmp/x.db\n"
+              "[path_dsn]\nDriver=" + kOdbcLib.toUtf8() + "libsqlite3odbc.so\nDatabase=/tmp/y.db\n");
+        qputenv("ODBCSYSINI", dir->path().toUtf8());
+        qputenv("ODBCINI", dir->filePath(QStringLiteral("odbc.ini")).toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    static QTemporaryDir *dir;
+};
+QTemporaryDir *ConnectionStrings::dir = nullptr;
+
+long errorOf(const QString &s)
+{
+    try {
+        odbcConnectionString(s);
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ConnectionStrings, DsnFormIsWrittenAsTheCallersDo)
+{
+    EXPECT_EQ(dsnConnectionString("Sales", "sa", "pw"), "Provider=MSDASQL; DSN=Sales; UID=sa;PWD=pw;");
+    EXPECT_EQ(dsnConnectionString("Sales", "", ""), "Provider=MSDASQL; DSN=Sales; UID=;PWD=;");
+    EXPECT_EQ(fileConnectionString("/data/a.mdb"), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/data/a.mdb");
+}
+
+TEST_F(ConnectionStrings, UserAndPasswordWithSeparatorsAreBraceQuoted)
+{
+    EXPECT_EQ(dsnConnectionString("d", "a;b", "p}w{"), "Provider=MSDASQL; DSN=d; UID={a;b};PWD={p}}w{};");
+    // ...and the mapping undoes and redoes the quoting without loss.
+    EXPECT_EQ(odbcConnectionString(dsnConnectionString("nodsn", "a;b", "p}w{")), "DSN=nodsn;UID={a;b};PWD={p}}w{};");
+    EXPECT_EQ(odbcConnectionString(dsnConnectionString("nodsn", "u", "x=y")), "DSN=nodsn;UID=u;PWD=x=y;");
+}
+
+TEST_F(ConnectionStrings, DsnOfAnUnknownDriverPassesWithoutOptions)
+{
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=nodsn; UID=;PWD=;"), "DSN=nodsn;UID=;PWD=;");
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL.1; DSN=nodsn; UID=u;PWD=p;"), "DSN=nodsn;UID=u;PWD=p;");
+}
+
+TEST_F(ConnectionStrings, PostgreSqlDsnStreams)
+{
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=pg_dsn; UID=u;PWD=p;"),
+              "DSN=pg_dsn;UID=u;PWD=p;UseDeclareFetch=1;Fetch=1000;BoolsAsChar=0;");
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=pga_dsn; UID=u;PWD=p;"),
+              "DSN=pga_dsn;UID=u;PWD=p;UseDeclareFetch=1;Fetch=1000;BoolsAsChar=0;");
+}
+
+TEST_F(ConnectionStrings, SqliteDsnStreams)
+{
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=lite_dsn; UID=;PWD=;"), "DSN=lite_dsn;UID=;PWD=;StepAPI=1;");
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=path_dsn; UID=;PWD=;"), "DSN=path_dsn;UID=;PWD=;StepAPI=1;");
+}
+
+TEST_F(ConnectionStrings, PlainOdbcStringsPassThrough)
+{
+    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=1;");
+    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;");
+    EXPECT_EQ(odbcConnectionString("DSN=nodsn;UID=a;PWD={x;y}"), "DSN=nodsn;UID=a;PWD={x;y};");
+}
+
+TEST_F(ConnectionStrings, JetFormPicksTheDriverByFileType)
+{
+    if (!QFileInfo::exists(kOdbcLib + "libsqlite3odbc.so") || !QFileInfo::exists(kOdbcLib + "libmdbodbc.so"))
+        GTEST_SKIP() << "Debian's ODBC driver libraries are not installed";
+    EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/a.mdb")), "Driver=" + kOdbcLib + "libmdbodbc.so;DBQ=/d/a.mdb;");
+    EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/a.ACCDB")), "Driver=" + kOdbcLib + "libmdbodbc.so;DBQ=/d/a.ACCDB;");
+    for (const char *ext : {"db", "sqlite", "sqlite3"})
+        EXPECT_EQ(odbcConnectionString(fileConnectionString(QStringLiteral("/d/a.") + ext)),
+                  "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/a." + ext + ";StepAPI=1;");
+    EXPECT_EQ(odbcConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/with space.db;"),
+              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/with space.db;StepAPI=1;");
+}
+
+TEST_F(ConnectionStrings, UnknownProvidersAndFileTypesAreProviderFailures)
+{
+    EXPECT_EQ(errorOf(fileConnectionString("/d/sheet.xls")), kProviderFailure);
+    EXPECT_EQ(errorOf("Provider=SQLOLEDB;Data Source=server"), kProviderFailure);
+    EXPECT_EQ(errorOf("Provider=Microsoft.Jet.OLEDB.4.0;"), kProviderFailure);
+}
+
+TEST(AdoTypes, FromOdbcSqlTypes)
+{
+    const struct { int sql; bool isUnsigned; int ado; } cases[] = {
+        {SQL_INTEGER, false, 3}, {SQL_INTEGER, true, 19}, {SQL_SMALLINT, false, 2}, {SQL_SMALLINT, true, 18},
+        {SQL_TINYINT, false, 16}, {SQL_TINYINT, true, 17}, {SQL_BIGINT, false, 20}, {SQL_BIGINT, true, 21},
+        {SQL_REAL, false, 4}, {SQL_FLOAT, false, 5}, {SQL_DOUBLE, false, 5}, {SQL_NUMERIC, false, 131},
+        {SQL_DECIMAL, false, 131}, {SQL_CHAR, false, 129}, {SQL_VARCHAR, false, 200}, {SQL_LONGVARCHAR, false, 201},
+        {SQL_WCHAR, false, 130}, {SQL_WVARCHAR, false, 202}, {SQL_WLONGVARCHAR, false, 203}, {SQL_BIT, false, 11},
+        {SQL_TYPE_DATE, false, 133}, {SQL_TYPE_TIME, false, 134}, {SQL_TYPE_TIMESTAMP, false, 135},
+        {SQL_BINARY, false, 128}, {SQL_VARBINARY, false, 204}, {SQL_LONGVARBINARY, false, 205}, {SQL_GUID, false, 72},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(adoTypeFromSqlType(c.sql, c.isUnsigned), c.ado) << "SQL type " << c.sql << (c.isUnsigned ? " unsigned" : "");
+}
+
+TEST(MemoryRecordsets, NullIsNotEmptyAndEofThrows)
+{
+    MemoryRecordset rs({"A", "B"}, {3, 200}, {{Value::of("1"), Value::null()}, {Value::of("2"), Value::of("")}});
+    EXPECT_TRUE(rs.value("b").isNull);
+    EXPECT_EQ(rs.value("B").str(), "");
+    rs.moveNext();
+    EXPECT_FALSE(rs.value(1).isNull);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.value(0), Error);
+}

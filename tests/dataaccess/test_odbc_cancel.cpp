@@ -1,0 +1,128 @@
+// cancel() from another thread ends a running statement with kCancelled; between fetches the
+// flag ends the record set.
+#include "DbTestSupport.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace dvtest;
+
+namespace {
+
+// Runs `work` on a worker thread and cancels `c` from this one until the worker ends (no more
+// than `limitMs`). Returns the worker's error number and the time it took.
+// `ready` (when given) tells when the worker is far enough for the cancel to be meaningful.
+template <typename Work>
+long cancelWhileRunning(Connection &c, Work work, qint64 *elapsedMs, const std::atomic<int> *ready = nullptr,
+                        int limitMs = 5000)
+{
+    std::atomic<long> number{0};
+    std::atomic<bool> done{false};
+    QElapsedTimer t;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (const Error &e) {
+            number = e.number();
+        }
+        done = true;
+    });
+    t.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    while (ready && ready->load() == 0 && !done && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    t.restart();
+    // Cancelling when nothing runs yet does nothing, so ask again until the worker ends.
+    while (!done && t.elapsed() < limitMs) {
+        c.cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    worker.join();
+    *elapsedMs = t.elapsed();
+    return number;
+}
+
+} // namespace
+
+TEST(Cancel, PostgresSleepIsCancelledFromAnotherThread)
+{
+    auto c = open(pgConnection());
+    qint64 ms = 0;
+    const long n = cancelWhileRunning(*c, [&] { c->openRecordset("SELECT pg_sleep(30)"); }, &ms);
+    EXPECT_EQ(n, kCancelled);
+    EXPECT_LT(ms, 5000);
+    // The connection still works afterwards.
+    EXPECT_EQ(rows(*c, "SELECT 3"), QList<QStringList>({{"3"}}));
+}
+
+TEST(Cancel, PostgresExecuteIsCancelledFromAnotherThread)
+{
+    auto c = open(pgConnection());
+    qint64 ms = 0;
+    const long n = cancelWhileRunning(*c, [&] { c->execute("SELECT pg_sleep(30)"); }, &ms);
+    EXPECT_EQ(n, kCancelled);
+    EXPECT_LT(ms, 5000);
+}
+
+TEST(Cancel, SqliteEndlessQueryIsCancelledFromAnotherThread)
+{
+    QTemporaryDir dir;
+    auto c = open(fileConnectionString(dir.filePath("cancel.sqlite")));
+    qint64 ms = 0;
+    const long n = cancelWhileRunning(
+        *c,
+        [&] {
+            c->openRecordset("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s) SELECT count(*) FROM s");
+        },
+        &ms);
+    EXPECT_EQ(n, kCancelled);
+    EXPECT_LT(ms, 5000);
+    EXPECT_EQ(rows(*c, "SELECT 4"), QList<QStringList>({{"4"}}));
+}
+
+class CancelBetweenFetches : public BackendTest {};
+
+TEST_P(CancelBetweenFetches, NextMoveRaisesCancelled)
+{
+    auto rs = conn->openRecordset(series(5000));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).text, "2");
+    conn->cancel();
+    EXPECT_EQ(errorNumberOf([&] { rs->moveNext(); }), kCancelled);
+    EXPECT_TRUE(rs->eof());
+    // A new statement starts clean.
+    EXPECT_EQ(rows(*conn, "SELECT 5"), QList<QStringList>({{"5"}}));
+}
+
+TEST_P(CancelBetweenFetches, CancelWhenIdleDoesNothing)
+{
+    conn->cancel();
+    EXPECT_EQ(rows(*conn, "SELECT 6"), QList<QStringList>({{"6"}}));
+}
+
+TEST_P(CancelBetweenFetches, StreamingFetchIsCancelledFromAnotherThread)
+{
+    // A large result read row by row on a worker; the cancel lands inside or between fetches.
+    // (PostgreSQL: a join of two small series streams where one large series would first be
+    // materialised on the server.)
+    const QString sql = GetParam().postgres
+        ? QStringLiteral("SELECT a.n * 10000 + b.n FROM generate_series(1, 10000) a(n), generate_series(1, 10000) b(n)")
+        : series(50000000);
+    qint64 ms = 0;
+    std::atomic<int> seen{0};
+    const long n = cancelWhileRunning(
+        *conn,
+        [&] {
+            auto rs = conn->openRecordset(sql);
+            for (; !rs->eof(); rs->moveNext()) ++seen;
+        },
+        &ms, &seen);
+    EXPECT_EQ(n, kCancelled);
+    EXPECT_LT(ms, 5000);
+    EXPECT_GT(seen.load(), 0);
+}
+
+DV_BACKENDS(CancelBetweenFetches);

@@ -1,0 +1,121 @@
+// Error numbers: unreachable sources, refused logins, rejected statements, time-outs.
+#include "DbTestSupport.h"
+
+#include <QElapsedTimer>
+
+using namespace dvtest;
+
+TEST(OpenErrors, WrongPasswordIsLoginRefused)
+{
+    QString description;
+    EXPECT_EQ(errorNumberOf([] { open(pgConnection("dorvane", "wrong")); }, &description), kLoginRefused);
+    EXPECT_TRUE(description.contains("password authentication failed")) << description.toStdString();
+}
+
+TEST(OpenErrors, UnknownRoleIsLoginRefused)
+{
+    EXPECT_EQ(errorNumberOf([] { open(pgConnection("nobody_here", "x")); }), kLoginRefused);
+}
+
+TEST(OpenErrors, DsnWithoutCredentialsIsLoginRefused)
+{
+    // A DSN with no saved user and password must lead to the login dialog, not an error box.
+    EXPECT_EQ(errorNumberOf([] { open(dsnConnectionString("dv_pg", "", "")); }), kLoginRefused);
+}
+
+TEST(OpenErrors, UnknownDsnIsProviderFailure)
+{
+    QString description;
+    EXPECT_EQ(errorNumberOf([] { open(dsnConnectionString("dv_no_such_dsn", "u", "p")); }, &description),
+              kProviderFailure);
+    EXPECT_TRUE(description.contains("Data source name not found")) << description.toStdString();
+}
+
+TEST(OpenErrors, ServerDownIsProviderFailure)
+{
+    QString description;
+    EXPECT_EQ(errorNumberOf([] { open(dsnConnectionString("dv_pg_down", "dorvane", "dorvane_pw")); }, &description),
+              kProviderFailure);
+    EXPECT_TRUE(description.contains("refused", Qt::CaseInsensitive)) << description.toStdString();
+}
+
+TEST(OpenErrors, UnreachableFileIsProviderFailure)
+{
+    EXPECT_EQ(errorNumberOf([] { open(fileConnectionString("/nonexistent-dir/x/y.sqlite")); }), kProviderFailure);
+}
+
+TEST(OpenErrors, BraceQuotedPasswordWithSemicolonLogsIn)
+{
+    auto c = open(pgConnection("dorvane_semi", "se;mi{p}w"));
+    EXPECT_TRUE(c->isOpen());
+    EXPECT_EQ(rows(*c, "SELECT current_user"), QList<QStringList>({{"dorvane_semi"}}));
+    EXPECT_EQ(errorNumberOf([] { open(pgConnection("dorvane_semi", "se;mi{p}")); }), kLoginRefused);
+}
+
+TEST(OpenErrors, DriverFactsAfterOpen)
+{
+    auto c = open(pgConnection());
+    EXPECT_EQ(c->dbmsName(), "PostgreSQL");
+    EXPECT_TRUE(c->driverName().startsWith("psqlodbc")) << c->driverName().toStdString();
+    c->close();
+    EXPECT_FALSE(c->isOpen());
+    c->close();   // harmless twice
+}
+
+class Statements : public BackendTest {};
+
+TEST_P(Statements, RejectedStatementCarriesTheDriversMessage)
+{
+    QString description;
+    EXPECT_EQ(errorNumberOf([&] { conn->openRecordset("SELECT * FROM da_no_such_table"); }, &description),
+              kStatementError);
+    EXPECT_TRUE(description.contains("da_no_such_table")) << description.toStdString();
+    EXPECT_EQ(errorNumberOf([&] { conn->execute("SELEKT 1"); }, &description), kStatementError);
+    EXPECT_FALSE(description.isEmpty());
+    // The connection is still usable.
+    EXPECT_EQ(rows(*conn, "SELECT 1"), QList<QStringList>({{"1"}}));
+}
+
+TEST_P(Statements, ExecuteReturnsRecordsAffected)
+{
+    recreate("da_affected", "id integer, v varchar(10)");
+    EXPECT_EQ(conn->execute("INSERT INTO da_affected VALUES (1, 'a'), (2, 'b'), (3, 'c')"), 3);
+    EXPECT_EQ(conn->execute("UPDATE da_affected SET v = 'x' WHERE id >= 2"), 2);
+    EXPECT_EQ(conn->execute("DELETE FROM da_affected WHERE id = 99"), 0);
+    EXPECT_EQ(conn->execute("DELETE FROM da_affected"), 3);
+}
+
+TEST_P(Statements, ClosedConnectionRefusesWork)
+{
+    conn->close();
+    EXPECT_NE(errorNumberOf([&] { conn->execute("SELECT 1"); }), 0);
+    EXPECT_NE(errorNumberOf([&] { conn->schemaTables(); }), 0);
+}
+
+TEST_P(Statements, RecordsetOutlivingItsConnectionIsHarmless)
+{
+    auto rs = conn->openRecordset(series(10));
+    EXPECT_FALSE(rs->eof());
+    conn->close();
+    EXPECT_TRUE(rs->eof());
+    rs->moveNext();
+    rs->close();
+    conn.reset();
+    rs.reset();
+}
+
+DV_BACKENDS(Statements);
+
+TEST(Timeouts, CommandTimeoutEndsALongStatement)
+{
+    auto c = open(pgConnection());
+    c->setCommandTimeout(1);
+    QElapsedTimer t;
+    t.start();
+    QString description;
+    EXPECT_EQ(errorNumberOf([&] { c->openRecordset("SELECT pg_sleep(20)"); }, &description), kTimeout)
+        << description.toStdString();
+    EXPECT_LT(t.elapsed(), 10000);
+    c->setCommandTimeout(0);
+    EXPECT_EQ(rows(*c, "SELECT 2"), QList<QStringList>({{"2"}}));
+}

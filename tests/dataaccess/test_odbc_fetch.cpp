@@ -1,0 +1,116 @@
+// Streaming fetch: Null against empty text, many rows, long text whole, non-ASCII text.
+#include "DbTestSupport.h"
+
+using namespace dvtest;
+
+class Fetch : public BackendTest {};
+
+TEST_P(Fetch, NullIsDistinctFromEmptyText)
+{
+    recreate("da_nulltext", "id integer, t varchar(20)");
+    conn->execute("INSERT INTO da_nulltext VALUES (1, NULL), (2, ''), (3, 'x')");
+    auto rs = conn->openRecordset("SELECT t FROM da_nulltext ORDER BY id");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_TRUE(rs->value(0).isNull);
+    EXPECT_EQ(rs->value("T").str(), "");
+    rs->moveNext();
+    EXPECT_FALSE(rs->value(0).isNull);
+    EXPECT_EQ(rs->value(0).text, "");
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0), Value::of("x"));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorNumberOf([&] { rs->value(0); }), kNoCurrentRecord);
+}
+
+TEST_P(Fetch, FiveThousandRowsInOrder)
+{
+    auto rs = conn->openRecordset(series(5000));
+    int expected = 1;
+    for (; !rs->eof(); rs->moveNext()) {
+        ASSERT_EQ(rs->value(0).text, QString::number(expected)) << "row " << expected;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 5001);
+}
+
+TEST_P(Fetch, LongTextComesBackWhole)
+{
+    recreate("da_long", "id integer, memo text");
+    QString text;
+    for (int i = 0; text.size() < 100 * 1024; ++i) text += QStringLiteral("line %1 of a long memo; ").arg(i);
+    text += QStringLiteral("end \u00e9\u6f22");
+    const QString literal = QString(text).replace("'", "''");
+    conn->execute("INSERT INTO da_long VALUES (1, '" + literal + "')");
+    auto rs = conn->openRecordset("SELECT memo, id FROM da_long");
+    ASSERT_FALSE(rs->eof());
+    const QString back = rs->value(0).text;
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text);
+    EXPECT_EQ(rs->value(1).text, "1");
+}
+
+TEST_P(Fetch, NonAsciiTextRoundTrips)
+{
+    recreate("da_unicode", "t varchar(40)");
+    const QString s = QStringLiteral("Gr\u00fc\u00dfe, \u0141\u00f3d\u017a \u6771\u4eac \U0001F600");
+    conn->execute("INSERT INTO da_unicode VALUES ('" + s + "')");
+    EXPECT_EQ(rows(*conn, "SELECT t FROM da_unicode"), QList<QStringList>({{s}}));
+}
+
+TEST_P(Fetch, FieldsByNameIgnoreCase)
+{
+    auto rs = conn->openRecordset("SELECT 1 AS first_col, 'two' AS Second_Col");
+    EXPECT_EQ(rs->fieldIndex("SECOND_COL"), 1);
+    EXPECT_EQ(rs->value("second_col").str(), "two");
+    EXPECT_EQ(errorNumberOf([&] { rs->value("nope"); }), kNoCurrentRecord);
+}
+
+TEST_P(Fetch, StatementWithoutRowsGivesAnEmptyRecordset)
+{
+    recreate("da_norows", "x integer");
+    auto rs = conn->openRecordset("INSERT INTO da_norows VALUES (1)");
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rows(*conn, "SELECT x FROM da_norows"), QList<QStringList>({{"1"}}));
+}
+
+TEST_P(Fetch, TwoRecordsetsAtOnce)
+{
+    auto a = conn->openRecordset(series(3));
+    auto b = conn->openRecordset(series(2));
+    EXPECT_EQ(a->value(0).text, "1");
+    EXPECT_EQ(b->value(0).text, "1");
+    a->moveNext();
+    b->moveNext();
+    EXPECT_EQ(a->value(0).text, "2");
+    EXPECT_EQ(b->value(0).text, "2");
+    b->moveNext();
+    EXPECT_TRUE(b->eof());
+    a->moveNext();
+    EXPECT_EQ(a->value(0).text, "3");
+}
+
+DV_BACKENDS(Fetch);
+
+TEST(DataSources, EnumerationListsTheFixtureDsnsOnce)
+{
+    const QList<DataSourceInfo> all = enumerateDataSources();
+    QStringList names;
+    for (const DataSourceInfo &d : all) names << d.name;
+    for (const char *n : {"dv_pg", "dv_pg_down", "dv_sqlite"}) EXPECT_EQ(names.count(n), 1) << n;
+    for (const DataSourceInfo &d : all) {
+        if (d.name == "dv_pg") {
+            EXPECT_EQ(d.driverDescription, "PostgreSQL Unicode");
+        }
+        if (d.name == "dv_sqlite") {
+            EXPECT_EQ(d.driverDescription, "SQLite3");
+        }
+    }
+}
+
+TEST(DataSources, SqliteDsnStreamsAndWorks)
+{
+    auto c = open(dsnConnectionString("dv_sqlite", "", ""));
+    EXPECT_EQ(c->dbmsName(), "SQLite");
+    EXPECT_EQ(rows(*c, "SELECT 40 + 2"), QList<QStringList>({{"42"}}));
+}
