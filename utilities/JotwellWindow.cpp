@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -43,6 +44,8 @@ JotwellWindow::JotwellWindow(QWidget *parent)
     font.setPointSizeF(8.25);
     font.setBold(true);
     m_text->setFont(font);
+    // Tab stops every 8 characters, as the printed text has them.
+    m_text->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -109,6 +112,7 @@ void JotwellWindow::newText()
 bool JotwellWindow::openFile(const QString &path)
 {
     m_lastError.clear();
+    m_lastFileName = path;
     LoadResult loaded = loadTextFile(path);
     if (loaded.status == LoadResult::Status::NotFound)
         return true;
@@ -124,6 +128,7 @@ bool JotwellWindow::openFile(const QString &path)
 bool JotwellWindow::saveAs(const QString &path)
 {
     m_lastError.clear();
+    m_lastFileName = path;
     const SaveResult saved = saveTextFile(path, text(), m_format);
     if (!saved.ok) {
         m_lastError = saved.error;
@@ -180,8 +185,7 @@ QString JotwellWindow::chooseFile(bool forSaving)
         m_fileDialog->selectFile(m_lastFileName);
     if (m_fileDialog->exec() != QDialog::Accepted || m_fileDialog->selectedFiles().isEmpty())
         return QString();
-    m_lastFileName = m_fileDialog->selectedFiles().constFirst();
-    return m_lastFileName;
+    return m_fileDialog->selectedFiles().constFirst();
 }
 
 void JotwellWindow::showError(const QString &message)

@@ -25,7 +25,7 @@ public:
     QString text() const;                      // "\n" line breaks, every character kept
     void setText(const QString &text);
     const TextFormat &format() const { return m_format; }
-    // The name the file dialog proposes next: the last file chosen for Open or SaveAs.
+    // The name the file dialog proposes next: the last file given to Open or SaveAs.
     const QString &lastFileName() const { return m_lastFileName; }
     QFileDialog *fileDialog() const { return m_fileDialog; }
     const QString &lastError() const { return m_lastError; }
