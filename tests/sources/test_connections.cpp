@@ -180,4 +180,16 @@ TEST_F(Connections, OpenByNameForASecondConnection)
     EXPECT_EQ(conn, nullptr);
     EXPECT_EQ(controller->openDb("dv_pg_down"), nullptr);
     EXPECT_EQ(errors.numbers.value(0), -2147467259L);
+
+    // The free functions reach the same controller; without one they open nothing.
+    conn = OpenDb("Second");
+    ASSERT_NE(conn, nullptr);
+    CloseDb(conn);
+    ASSERT_TRUE(select("Second", false));
+    conn = OpenDb();
+    EXPECT_NE(conn, nullptr);
+    CloseDb(conn);
+    controller.reset();
+    EXPECT_EQ(OpenDb(), nullptr);
+    EXPECT_EQ(OpenDb("Second"), nullptr);
 }

@@ -119,22 +119,38 @@ ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, c
     return out;
 }
 
-static OpenDbFunction &openDbFunction()
+static ConnectionProvider &provider()
 {
-    static OpenDbFunction f;
-    return f;
+    static ConnectionProvider p;
+    return p;
 }
 
-void SetOpenDbFunction(OpenDbFunction openDb) { openDbFunction() = std::move(openDb); }
+void SetConnectionProvider(ConnectionProvider p) { provider() = std::move(p); }
+
+std::unique_ptr<db::Connection> OpenDb()
+{
+    return provider().openCurrent ? provider().openCurrent() : nullptr;
+}
+
+std::unique_ptr<db::Connection> OpenDb(const QString &name)
+{
+    return provider().openNamed ? provider().openNamed(name) : nullptr;
+}
+
+void CloseDb(std::unique_ptr<db::Connection> &connection)
+{
+    if (connection) connection->close();
+    connection.reset();
+}
 
 bool GetColumns(const QString &table, ColumnDescription &out)
 {
     out = ColumnDescription();
     runState().traceAdd(QStringLiteral("GetColumns-1"));
-    std::unique_ptr<db::Connection> conn = openDbFunction() ? openDbFunction()() : nullptr;
+    std::unique_ptr<db::Connection> conn = OpenDb();
     if (!conn) return false;
     out = ReadColumns(*conn, runState().currentDatabaseKind, table);
-    conn->close();
+    CloseDb(conn);
     runState().traceAdd(QStringLiteral("GetColumns-8"));
     runState().traceAdd(QStringLiteral("GetColumns-SUCCEEDED"));
     QCoreApplication::processEvents();

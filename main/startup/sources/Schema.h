@@ -50,9 +50,20 @@ ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, c
 // connection could not be opened (the failure has been reported).
 bool GetColumns(const QString &table, ColumnDescription &out);
 
-// Where GetColumns gets its connection: installed by the main window's controller.
-using OpenDbFunction = std::function<std::unique_ptr<db::Connection>()>;
-void SetOpenDbFunction(OpenDbFunction openDb);
+// Where OpenDb and GetColumns get their connections: installed by the main window's controller.
+struct ConnectionProvider {
+    std::function<std::unique_ptr<db::Connection>()> openCurrent;
+    std::function<std::unique_ptr<db::Connection>(const QString &name)> openNamed;
+};
+void SetConnectionProvider(ConnectionProvider provider);
+
+// A fresh connection to the current data source (the one whose tables are listed); null after
+// the failure has been reported, or when no main window is there to say which source is current.
+std::unique_ptr<db::Connection> OpenDb();
+// The same for a data source named by the caller (a second connection, as data transfer uses).
+std::unique_ptr<db::Connection> OpenDb(const QString &name);
+// Closes and releases the connection.
+void CloseDb(std::unique_ptr<db::Connection> &connection);
 
 struct FieldsHistoryEntry {
     QString table;          // as listed

@@ -39,10 +39,10 @@ private:
 SourcesController::SourcesController(MainWidgets widgets, QObject *parent)
     : QObject(parent), w(std::move(widgets))
 {
-    SetOpenDbFunction([this] { return openDb(); });
+    SetConnectionProvider({[this] { return openDb(); }, [this](const QString &name) { return openDb(name); }});
 }
 
-SourcesController::~SourcesController() { SetOpenDbFunction({}); }
+SourcesController::~SourcesController() { SetConnectionProvider({}); }
 
 void SourcesController::reportError(const db::Error &e, bool offerReport)
 {
@@ -132,8 +132,7 @@ std::unique_ptr<db::Connection> SourcesController::openDb(const QString &name)
 
 void SourcesController::closeDb(std::unique_ptr<db::Connection> &connection)
 {
-    if (connection) connection->close();
-    connection.reset();
+    CloseDb(connection);
 }
 
 void SourcesController::getTables()

@@ -47,7 +47,7 @@ struct MainWidgets {
 class SourcesController : public QObject {
     Q_OBJECT
 public:
-    // Also makes GetColumns open connections through this controller.
+    // Also makes OpenDb and GetColumns open connections through this controller.
     explicit SourcesController(MainWidgets widgets, QObject *parent = nullptr);
     ~SourcesController() override;
 
