@@ -1,5 +1,7 @@
 #include "platform/print/PrintSurface.h"
 
+#include <QStringList>
+
 namespace dv::print {
 
 double PrintSurface::textWidth(const QString &text) const
@@ -10,6 +12,21 @@ double PrintSurface::textWidth(const QString &text) const
 double PrintSurface::textHeight() const
 {
     return measureLineHeight(m_font);
+}
+
+namespace {
+QStringList splitLines(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normalized.split(QLatin1Char('\n'));
+}
+} // namespace
+
+double PrintSurface::textHeight(const QString &text) const
+{
+    return splitLines(text).size() * measureLineHeight(m_font);
 }
 
 void PrintSurface::setError(const QString &message)
@@ -34,6 +51,17 @@ bool PrintSurface::ensureJob()
 }
 
 void PrintSurface::output(const QString &text, bool lineEnd)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        outputLine(text, lineEnd);
+        return;
+    }
+    const QStringList lines = splitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        outputLine(lines[i], lineEnd || i + 1 < lines.size());
+}
+
+void PrintSurface::outputLine(const QString &text, bool lineEnd)
 {
     if (!ensureJob())
         return;

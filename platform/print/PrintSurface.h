@@ -56,6 +56,7 @@ public:
     // --- measuring with the current font, in twips
     double textWidth(const QString &text) const;
     double textHeight() const;   // advance of one line
+    double textHeight(const QString &text) const;   // all its lines (CR LF, LF or CR apart)
 
     // --- position, in twips from the top-left of the printable area
     double currentX() const { return m_x; }
@@ -63,7 +64,8 @@ public:
     void setCurrentX(double x) { m_x = x; }
     void setCurrentY(double y) { m_y = y; }
 
-    // --- output; each of these starts the print job when none is running
+    // --- output; each of these starts the print job when none is running. Line breaks
+    // (CR LF, LF or CR) inside a text print its pieces on successive lines.
     void printLine(const QString &text = QString());   // then to the start of the next line
     void printText(const QString &text);               // position stays on the line, after the text
     void printAt(double x, double y, const QString &text);
@@ -107,6 +109,7 @@ protected:
 private:
     bool ensureJob();
     void output(const QString &text, bool lineEnd);
+    void outputLine(const QString &line, bool lineEnd);
 
     PrintFont m_font;
     double m_x = 0;

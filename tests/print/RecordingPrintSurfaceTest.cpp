@@ -64,6 +64,26 @@ TEST(RecordingPrintSurface, LinesAdvanceAndTextContinuesOnTheLine)
     }
 }
 
+TEST(RecordingPrintSurface, LineBreaksInsideATextPrintOnSuccessiveLines)
+{
+    RecordingPrintSurface s;   // lines of 240 twips
+    EXPECT_DOUBLE_EQ(s.textHeight(QStringLiteral("one")), 240.0);
+    EXPECT_DOUBLE_EQ(s.textHeight(QStringLiteral("a\r\nb\nc\rd")), 4 * 240.0);
+
+    s.setCurrentX(300);
+    s.printLine(QStringLiteral("a\r\nb\n\nc"));      // an empty piece is an empty line
+    EXPECT_EQ(s.currentY(), 4 * 240);
+    s.printText(QStringLiteral("d\re"));               // the last piece stays open
+    EXPECT_EQ(s.currentX(), 100);
+    EXPECT_EQ(s.currentY(), 5 * 240);
+
+    const QList<PrintOp> texts = s.textOperations();
+    QStringList seen;
+    for (const PrintOp &op : texts)
+        seen << QStringLiteral("%1@%2,%3").arg(op.text).arg(op.x).arg(op.y);
+    EXPECT_EQ(seen, (QStringList{"a@300,0", "b@0,240", "c@0,720", "d@0,960", "e@0,1200"}));
+}
+
 TEST(RecordingPrintSurface, FontOfEachTextIsRecorded)
 {
     RecordingPrintSurface s;
