@@ -16,6 +16,7 @@ namespace sourcestest {
 
 inline const QString kOwnDsn = QStringLiteral("dv_pg_sources");
 inline const QString kGenericDsn = QStringLiteral("dv_generic");
+inline const QString kGenericSqliteDsn = QStringLiteral("dv_generic_sqlite");
 
 inline QString readFile(const QString &path)
 {
@@ -48,8 +49,12 @@ public:
         // A DSN whose driver description names no known kind: tables come from INFORMATION_SCHEMA.
         ini += QStringLiteral("\n[%1]\nDriver=Generic Driver\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
                    .arg(kGenericDsn, pgEnv("PGPORT"), ownDatabaseName());
+        // The same on SQLite, which has no INFORMATION_SCHEMA: Get Tables fails there.
+        ini += QStringLiteral("\n[%1]\nDriver=Generic File Driver\nDatabase=%2\n")
+                   .arg(kGenericSqliteDsn, QStringLiteral(DORVANE_TESTENV "/dv_sqlite.db"));
         QString drivers = readFile(QStringLiteral(DORVANE_TESTENV "/odbcinst.ini"));
-        drivers += QStringLiteral("\n[Generic Driver]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n");
+        drivers += QStringLiteral("\n[Generic Driver]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n"
+                                  "\n[Generic File Driver]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
         QFile inst(m_dir.filePath(QStringLiteral("odbcinst.ini")));
         ASSERT_TRUE(inst.open(QIODevice::WriteOnly));
         inst.write(drivers.toUtf8());

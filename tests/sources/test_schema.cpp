@@ -66,6 +66,8 @@ TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
     EXPECT_EQ(grid.textMatrix(0, 3), "Null Status");
     EXPECT_EQ(grid.textMatrix(1, 0), lstFields.item(0)->text());
     EXPECT_FALSE(grid.textMatrix(1, 1).isEmpty());
+    EXPECT_TRUE(runState().processTrace.startsWith("GetColumns-SUCCEEDED\r\nGetColumns-8\r\n"));
+    EXPECT_TRUE(runState().processTrace.endsWith("cmdGetFields_Click-1\r\n"));
 }
 
 TEST_F(Schema, RegisteredFileSystemTablesBracketsAndCase)
@@ -221,6 +223,20 @@ TEST_F(Schema, UnknownKindReadsInformationSchema)
     ASSERT_TRUE(selectTable("[Line Items]"));
     controller->getFields();
     EXPECT_EQ(listed(lstFields), (QStringList{"id", "note"}));
+}
+
+TEST_F(Schema, FailingTableQueryIsReportedWithTheTrace)
+{
+    ASSERT_TRUE(select(sourcestest::kGenericSqliteDsn));
+    controller->getTables();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].startsWith("Error No: ")) << errors.messages[0].toStdString();
+    EXPECT_EQ(diagnosisOffers, 1);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(lstTables.count(), 0);
+    EXPECT_TRUE(runState().processTrace.startsWith("cmdGetTables_Click-15\r\n"))
+        << runState().processTrace.toStdString();
+    EXPECT_TRUE(runState().processTrace.endsWith("cmdGetTables_Click-1\r\n"));
 }
 
 TEST_F(Schema, AccessFileThroughMdbtools)
