@@ -26,6 +26,15 @@ constexpr int kWindowWidth = 7950 / kTwipsPerPixel;
 constexpr int kWindowHeight = 4710 / kTwipsPerPixel;
 const QString kAllFiles = QStringLiteral("All Files (*)");
 const QString kTextFiles = QStringLiteral("Text Files (*.txt)");
+
+// The busy pointer while a big file is read, written or printed.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
 } // namespace
 
 JotwellWindow::JotwellWindow(QWidget *parent)
@@ -196,14 +205,28 @@ void JotwellWindow::showError(const QString &message)
 void JotwellWindow::onOpen()
 {
     const QString path = chooseFile(false);
-    if (!path.isEmpty() && !openFile(path))
+    if (path.isEmpty())
+        return;
+    bool ok;
+    {
+        BusyPointer busy;
+        ok = openFile(path);
+    }
+    if (!ok)
         showError(m_lastError);
 }
 
 void JotwellWindow::onSaveAs()
 {
     const QString path = chooseFile(true);
-    if (!path.isEmpty() && !saveAs(path))
+    if (path.isEmpty())
+        return;
+    bool ok;
+    {
+        BusyPointer busy;
+        ok = saveAs(path);
+    }
+    if (!ok)
         showError(m_lastError);
 }
 
@@ -221,8 +244,13 @@ void JotwellWindow::onPrint()
         return;
     if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty())
         dv::print::QtPrintSurface::usePdf(m_printer, QString(), baseName);
-    dv::print::QtPrintSurface surface(&m_printer);
-    if (!printTo(surface))
+    bool ok;
+    {
+        BusyPointer busy;
+        dv::print::QtPrintSurface surface(&m_printer);
+        ok = printTo(surface);
+    }
+    if (!ok)
         showError(QStringLiteral("The text could not be printed: %1").arg(m_lastError));
 }
 
@@ -230,7 +258,7 @@ void JotwellWindow::onExit()
 {
     const auto answer = QMessageBox::question(this, QStringLiteral("Warning"),
                                               QStringLiteral("Are you sure you want to exit ?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         QApplication::exit(0);
 }

@@ -202,6 +202,32 @@ TEST(JotwellWindow, AFailedSaveKeepsTheOldFileAndTheText)
     EXPECT_EQ(readAll(old), QByteArray("new text\r\n"));
 }
 
+TEST(JotwellWindow, SaveAsMenuShowsWhyASaveFailed)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("blocker.txt"));
+    writeAll(blocker, "stays\r\n");
+    const QString target = blocker + QStringLiteral("/note.txt");
+    JotwellWindow w;
+    w.show();
+    w.setText(QStringLiteral("text"));
+    QString shown;
+    auto watch = onModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
+            static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    trigger(w, "mnuSaveAs");
+    watch.reset();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Jotwell|The file "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("note.txt"))) << shown.toStdString();
+    EXPECT_EQ(readAll(blocker), QByteArray("stays\r\n"));
+}
+
 TEST(JotwellWindow, BytesThatAreNotUtf8SurviveOpenAndSave)
 {
     QTemporaryDir dir;
