@@ -1,6 +1,7 @@
 // Jotwell's window, driven through its menu items and slots (offscreen).
 #include "utilities/JotwellWindow.h"
 
+#include "platform/print/QtPrintSurface.h"
 #include "platform/print/RecordingPrintSurface.h"
 
 #include <QAbstractButton>
@@ -14,8 +15,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "tests/print/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -312,6 +319,61 @@ TEST(JotwellWindow, FileDialogFiltersAndRemembersTheLastName)
     watch.reset();
     ASSERT_TRUE(saveSeen);
     EXPECT_EQ(readAll(path), QByteArray("from the dialog\r\n"));
+}
+
+// Prints through the menu and the print dialog (copies set in the dialog); without a
+// printer the output is a PDF in the Documents folder. Returns its page count.
+int printThroughDialog(JotwellWindow &w, int copies, const QString &pdf)
+{
+    QFile::remove(pdf);
+    bool seen = false;
+    auto watch = onModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (!dialog)
+            return;
+        seen = true;
+        auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+        if (count)
+            count->setValue(copies);
+        dialog->accept();
+    });
+    w.findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
+    watch.reset();
+    EXPECT_TRUE(seen);
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString content = QString::fromLatin1(f.readAll());
+    return int(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+TEST(JotwellWindow, PrintMenuPrintsEveryCopyIntoOnePdf)
+{
+    if (dv::print::QtPrintSurface::printerConfigured())
+        GTEST_SKIP() << "a printer is configured here; this test only prints to PDF";
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+
+    const QString file = home.filePath(QStringLiteral("letter.txt"));
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QStringLiteral("Line %1 of the letter").arg(i);
+    writeAll(file, lines.join(QStringLiteral("\r\n")).toUtf8());
+    JotwellWindow w;
+    w.show();
+    ASSERT_TRUE(w.openFile(file));
+    const QString pdf = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                        + QStringLiteral("/letter.pdf");
+    const int once = printThroughDialog(w, 1, pdf);
+    const int twice = printThroughDialog(w, 2, pdf);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_GE(once, 2);                  // 100 lines need more than one page
+    EXPECT_GE(twice, 2 * once - 1);      // the second copy follows without a forced break
+    EXPECT_LE(twice, 2 * once);
 }
 
 TEST(JotwellWindow, ExitAsksFirstAndNoKeepsTheWindow)

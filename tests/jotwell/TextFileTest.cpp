@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/print/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -3,6 +3,8 @@
 
 #include "platform/print/RecordingPrintSurface.h"
 
+#include "tests/print/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace dv::jotwell;

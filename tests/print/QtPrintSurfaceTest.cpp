@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "tests/print/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace dv::print;

@@ -2,6 +2,8 @@
 // endDoc, errors) checked through the recording back end.
 #include "platform/print/RecordingPrintSurface.h"
 
+#include "tests/print/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace dv::print;
