@@ -3,6 +3,7 @@
 
 #include "platform/print/QtPrintSurface.h"
 #include "platform/print/RecordingPrintSurface.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,13 +17,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include "tests/print/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -340,11 +338,7 @@ int printThroughDialog(JotwellWindow &w, int copies, const QString &pdf)
     w.findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
     watch.reset();
     EXPECT_TRUE(seen);
-    QFile f(pdf);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString content = QString::fromLatin1(f.readAll());
-    return int(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    return dv::testing::pdfPageCount(pdf);
 }
 
 TEST(JotwellWindow, PrintMenuPrintsEveryCopyIntoOnePdf)
@@ -352,10 +346,8 @@ TEST(JotwellWindow, PrintMenuPrintsEveryCopyIntoOnePdf)
     if (dv::print::QtPrintSurface::printerConfigured())
         GTEST_SKIP() << "a printer is configured here; this test only prints to PDF";
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    dv::testing::EnvOverride h("HOME", home.path().toLocal8Bit());
+    dv::testing::EnvOverride c("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
 
     const QString file = home.filePath(QStringLiteral("letter.txt"));
     QStringList lines;
@@ -369,8 +361,6 @@ TEST(JotwellWindow, PrintMenuPrintsEveryCopyIntoOnePdf)
                         + QStringLiteral("/letter.pdf");
     const int once = printThroughDialog(w, 1, pdf);
     const int twice = printThroughDialog(w, 2, pdf);
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
     ASSERT_GE(once, 2);                  // 100 lines need more than one page
     EXPECT_GE(twice, 2 * once - 1);      // the second copy follows without a forced break
     EXPECT_LE(twice, 2 * once);

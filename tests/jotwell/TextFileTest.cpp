@@ -1,11 +1,10 @@
 // Reading and writing Jotwell's files: encodings, line ends, and saves that fail.
 #include "utilities/TextFile.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "tests/print/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -2,8 +2,7 @@
 #include "utilities/TextPrinter.h"
 
 #include "platform/print/RecordingPrintSurface.h"
-
-#include "tests/print/QtPrinters.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The QPrinter back end, printing real PDF files.
 #include "platform/print/QtPrintSurface.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "tests/print/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using namespace dv::print;
+using dv::testing::EnvOverride;
+using dv::testing::pdfPageCount;
 
 namespace {
 
@@ -24,26 +24,6 @@ void setUpPdf(QPrinter &printer, const QString &path)
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
 }
-
-int pdfPageCount(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString content = QString::fromLatin1(f.readAll());
-    return int(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
-
-class EnvOverride {
-public:
-    EnvOverride(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)),
-        m_had(qEnvironmentVariableIsSet(name)) { qputenv(name, value); }
-    ~EnvOverride() { if (m_had) qputenv(m_name, m_old); else qunsetenv(m_name); }
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 } // namespace
 

@@ -1,8 +1,7 @@
 // The surface's own rules (positions, line advance, automatic page break, one job per
 // endDoc, errors) checked through the recording back end.
 #include "platform/print/RecordingPrintSurface.h"
-
-#include "tests/print/QtPrinters.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
