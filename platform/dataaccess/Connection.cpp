@@ -186,7 +186,19 @@ long long Connection::execute(const QString &sql)
     if (!ok(r) && r != SQL_NEED_DATA) d->raiseStatement(g.stmt, QStringLiteral("The statement failed."));
     SQLSMALLINT cols = 0;
     SQLNumResultCols(g.stmt, &cols);
-    if (cols > 0) return -1;
+    if (cols > 0) {
+        // A streaming driver runs a row-returning statement only as its rows are fetched, so
+        // a failure on any row would go unnoticed: read them all to the end.
+        for (;;) {
+            {
+                CallScope call(d.get());
+                r = SQLFetch(g.stmt);
+            }
+            if (d->wasCancelled()) d->raiseCancelled();
+            if (r == SQL_NO_DATA) return -1;
+            if (!ok(r)) d->raiseStatement(g.stmt, QStringLiteral("The statement failed."));
+        }
+    }
     SQLLEN count = -1;
     if (!ok(SQLRowCount(g.stmt, &count))) count = -1;
     return count;

@@ -85,6 +85,20 @@ TEST_P(Statements, ExecuteReturnsRecordsAffected)
     EXPECT_EQ(conn->execute("DELETE FROM da_affected"), 3);
 }
 
+TEST_P(Statements, ExecuteOfARowReturningStatementReportsAFailureOnALaterRow)
+{
+    // Both engines fail on abs() of the smallest 64-bit integer; the streaming SQLite driver
+    // only when the third row is read.
+    const QString failing = "SELECT CASE WHEN n = 3 THEN abs(-9223372036854775807 - 1) ELSE n END FROM ("
+        + series(5) + ") AS s";
+    QString description;
+    EXPECT_EQ(errorNumberOf([&] { conn->execute(failing); }, &description), kStatementError);
+    EXPECT_FALSE(description.isEmpty());
+    // A statement that succeeds still runs whole and reports no count.
+    EXPECT_EQ(conn->execute(series(3)), -1);
+    EXPECT_EQ(rows(*conn, "SELECT 1"), QList<QStringList>({{"1"}}));
+}
+
 TEST_P(Statements, ClosedConnectionRefusesWork)
 {
     conn->close();
