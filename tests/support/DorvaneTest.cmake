@@ -18,7 +18,9 @@ function(dorvane_test target)
     DORVANE_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     DORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${target} COMMAND ${target})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  # LSAN_OPTIONS only matters in sanitizer builds (third-party leaks, see lsan.supp).
+  set(env "QT_QPA_PLATFORM=offscreen"
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   if(T_ODBC)
     list(APPEND env "ODBCSYSINI=${DORVANE_TESTENV}" "ODBCINI=${DORVANE_TESTENV}/odbc.ini")
     set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED odbc_env)
