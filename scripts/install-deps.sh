@@ -11,7 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
-  time
+  time xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

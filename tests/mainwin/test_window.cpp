@@ -274,13 +274,38 @@ TEST_F(WindowTest, CorruptStoreIsReportedAndLeftAsItWas)
     }
     frmMain w;
     w.Form_Load();
-    ASSERT_FALSE(rec.errors.isEmpty());
+    // One box says it; the data-source list and the Setup row do not repeat it.
+    ASSERT_EQ(rec.errors.size(), 1) << rec.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(rec.errors.first().startsWith(QStringLiteral("Error No: "))) << rec.errors.first().toStdString();
+    EXPECT_TRUE(rec.errors.first().contains(home.file(QStringLiteral("Dorvane.mdb"))))
+        << rec.errors.first().toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmdGetTables->isEnabled());
     w.close();
+    EXPECT_EQ(rec.errors.size(), 1) << "closing must not report the same store again";
     QFile f(home.file(QStringLiteral("Dorvane.mdb")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
+}
+
+TEST_F(WindowTest, VocabularyListsShowTheirCaptionsAndEntriesWhole)
+{
+    frmMain w;
+    w.Form_Load();
+    const std::pair<const char *, const char *> lists[] = {
+        {"lstCommands", "lblCommands"}, {"lstConnectors", "lblConnectors"}, {"lstOperators", "lblOperators"}};
+    for (const auto &[listName, captionName] : lists) {
+        auto *lst = w.findChild<QListWidget *>(QLatin1String(listName));
+        auto *cap = w.findChild<QLabel *>(QLatin1String(captionName));
+        ASSERT_NE(lst, nullptr) << listName;
+        ASSERT_NE(cap, nullptr) << captionName;
+        EXPECT_TRUE(cap->isEnabled()) << captionName;
+        EXPECT_GE(cap->width(), cap->sizeHint().width()) << captionName;
+        EXPECT_GE(lst->viewport()->width(), lst->sizeHintForColumn(0)) << listName;
+    }
+    // Everything fits the 1024-pixel window.
+    EXPECT_LE(w.minimumSizeHint().width(), 1024);
 }
 
 TEST_F(WindowTest, StoredListWidthsAreApplied)

@@ -76,6 +76,14 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     EXPECT_EQ(w.MSFlexGrid1->rows(), fields.size() + 1);
     EXPECT_EQ(w.MSFlexGrid1->textMatrix(1, 0), QStringLiteral("CustomerID"));
     EXPECT_FALSE(w.MSFlexGrid1->textMatrix(1, 1).isEmpty());
+    // The designed widths hold, widened where a text would be cut off (adDBTimeStamp).
+    const int designed[] = {3000, 1500, 1500, 1500};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GE(w.MSFlexGrid1->colWidth(c), designed[c]) << c;
+        for (int r = 0; r < w.MSFlexGrid1->rows(); ++r)
+            EXPECT_GT(w.MSFlexGrid1->colWidth(c), w.MSFlexGrid1->textWidth(w.MSFlexGrid1->textMatrix(r, c)))
+                << w.MSFlexGrid1->textMatrix(r, c).toStdString();
+    }
 
     // The Get buttons do the same as the double-clicks.
     QListWidgetItem *orderDetails = findItem(w.lstTables, QStringLiteral("[Order Details]"));

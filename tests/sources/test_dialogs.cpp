@@ -8,10 +8,13 @@
 #include "main/startup/sources/Schema.h"
 #include "main/startup/sources/SourcesUi.h"
 #include "main/startup/sources/TableFiltersDialog.h"
+#include "main/startup/sources/TableRules.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +87,51 @@ TEST_F(Dialogs, LoginRequiresUserAndPasswordAndEnterPressesOk)
     EXPECT_FALSE(ReadSavedCredentials("dv_pg"));   // Save Password was off
 }
 
+TEST_F(Dialogs, EnterWalksTheBoxesToOkAndPressesIt)
+{
+    EditDatasourceNameDialog d(QString(), {"dv_pg", "Sample"});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.cboDSN->setCurrentIndex(0);
+    d.txtUserID->setFocus();
+    QTest::keyClicks(d.txtUserID, "scott");
+    QTest::keyClick(d.txtUserID, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d.txtPassword);
+    QTest::keyClicks(d.txtPassword, "tiger");
+    QTest::keyClick(d.txtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d.cmdOK);
+    QTest::keyClick(d.cmdOK, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ASSERT_TRUE(ReadSavedCredentials("dv_pg"));
+    EXPECT_EQ(ReadSavedCredentials("dv_pg")->user, "scott");
+}
+
+TEST_F(Dialogs, EnterOnAFocusedButtonPressesIt)
+{
+    LoginDialog login("dv_pg");
+    EditDatabaseDialog edit(std::nullopt, {});
+    DatabasesDialog databases;
+    const struct { QPushButton *button; const char *expectedMessage; const char *expectedDialog; } cases[] = {
+        {login.cmdOK, "User ID Required", nullptr},
+        {edit.cmdOK, "DatabaseName Required", nullptr},
+        {databases.cmdAdd, nullptr, "frmEditDatabases"},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        dialogs.clear();
+        QTest::keyClick(c.button, Qt::Key_Return);
+        EXPECT_EQ(messages, c.expectedMessage ? QStringList{c.expectedMessage} : QStringList{})
+            << c.button->text().toStdString();
+        EXPECT_EQ(dialogs, c.expectedDialog ? QStringList{c.expectedDialog} : QStringList{})
+            << c.button->text().toStdString();
+    }
+    // A disabled button stays unpressed.
+    login.cmdOK->setEnabled(false);
+    messages.clear();
+    QTest::keyClick(login.cmdOK, Qt::Key_Enter);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(Dialogs, LoginCancel)
 {
     LoginDialog d("dv_pg");
@@ -100,12 +148,17 @@ TEST_F(Dialogs, DatabasesGridAddEditDelete)
     widgets::FlexGrid &g = *d.MSFlexGrid1;
     EXPECT_EQ(d.windowTitle(), "Databases");
     EXPECT_EQ(gridRow(g, 0), (QStringList{"Database ID", "Database Name", "Database File Spec"}));
-    EXPECT_EQ(g.colWidth(0), 1000);
+    // The ID column is 1000 twips unless its heading would be cut off in the grid's font.
+    EXPECT_GE(g.colWidth(0), 1000);
+    EXPECT_EQ(g.colWidth(0), ColumnWidthToFit(1000, g.textWidth("Database ID")));
     EXPECT_GE(g.colWidth(1), 600);
     const int rowsAtStart = g.rows();   // the store's own row and Sample
     EXPECT_EQ(g.textMatrix(1, 1), "Dorvane");
 
-    const QString file = makeDb("sales.db");
+    // A path longer than any listed so far.
+    ASSERT_TRUE(QDir(home.path()).mkpath("sales department"));
+    const QString file = makeDb("sales department/sales.db");
+    ASSERT_LT(g.colWidth(2), g.textWidth(file));
     onDialog = [&](QDialog &dlg) {
         auto *e = qobject_cast<EditDatabaseDialog *>(&dlg);
         if (!e) return int(QDialog::Rejected);
@@ -121,6 +174,7 @@ TEST_F(Dialogs, DatabasesGridAddEditDelete)
     ASSERT_EQ(g.rows(), rowsAtStart + 1);
     EXPECT_EQ(g.textMatrix(rowsAtStart, 1), "Sales");
     EXPECT_EQ(g.textMatrix(rowsAtStart, 2), file);
+    EXPECT_GE(g.colWidth(2), g.textWidth(file));   // refitted, not cut off
     EXPECT_EQ(GetDbFileSpec("Sales"), file);
 
     // Editing: the boxes come filled; the new name is written to the table and the grid.

@@ -311,3 +311,40 @@ TEST_F(Schema, TableFiltersFromTheMenuRunGetTablesAgain)
     controller->showTableFiltersDialog();
     EXPECT_EQ(dialogs, QStringList{"frmTableFilters"});
 }
+
+TEST_F(Schema, RefillingTheListKeepsTheCurrentSourceWhereverItNowStands)
+{
+    // Three files; the middle one is current when the first is removed from the register.
+    QList<long long> ids;
+    for (const char *name : {"First", "Middle", "Last"}) {
+        const QString path = home.file(QString::fromLatin1(name) + ".db");
+        MakeSqliteFile(path, {QStringLiteral("CREATE TABLE OnlyIn%1 (%1ID INTEGER, %1Name VARCHAR(20))").arg(name)});
+        ids << AddDatabaseRow(name, path).id;
+    }
+    controller->fillOrRefreshDatasourceListbox();
+    ASSERT_TRUE(select("Middle", false));
+    controller->getTables();
+    ASSERT_EQ(listed(lstTables), QStringList{"OnlyInMiddle"});
+
+    // What deleting a row in the Databases dialog leaves behind, then the refill on closing.
+    onDialog = [&](QDialog &) {
+        DeleteDatabaseRow(ids.takeFirst());
+        return int(QDialog::Accepted);
+    };
+    controller->showDatabasesDialog();
+    ASSERT_NE(lstDataSources.currentItem(), nullptr);
+    EXPECT_EQ(lstDataSources.currentItem()->text(), "Middle");
+    EXPECT_EQ(controller->registry().at(runState().currentDataSourceIndex - 1).name, "Middle");
+    ASSERT_TRUE(selectTable("OnlyInMiddle"));
+    controller->getFields();
+    EXPECT_EQ(listed(lstFields), (QStringList{"MiddleID", "MiddleName"}));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+
+    // The current source itself removed: its lists go, nothing points at a neighbour.
+    controller->showDatabasesDialog();
+    EXPECT_EQ(runState().currentDataSourceIndex, 0);
+    EXPECT_TRUE(runState().currentDataSourceName.isEmpty());
+    EXPECT_EQ(lstTables.count(), 0);
+    EXPECT_EQ(lstFields.count(), 0);
+    EXPECT_EQ(lstDataSources.currentItem(), nullptr);
+}

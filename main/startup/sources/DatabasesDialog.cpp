@@ -7,6 +7,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ EditDatabaseDialog::EditDatabaseDialog(std::optional<DatabaseRow> row, QStringLi
     connect(cmdOK, &QPushButton::clicked, this, &EditDatabaseDialog::okClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     adjustSize();
+    PressFocusedButtonOnEnter(this);
     widgets::CenterForm(this);
 }
 
@@ -169,6 +171,7 @@ DatabasesDialog::DatabasesDialog(QWidget *parent) : QDialog(parent)
         if (key == Qt::Key_Delete) deleteSelected();
     });
     refresh();
+    PressFocusedButtonOnEnter(this);
     widgets::CenterForm(this);
 }
 
@@ -212,7 +215,9 @@ void DatabasesDialog::fitColumns()
         for (int r = 0; r < g->rows(); ++r) widest = std::max(widest, g->textWidth(g->textMatrix(r, c)));
         g->setColWidth(c, DatabasesColumnWidth(widest));
     }
-    g->setColWidth(0, 1000);
+    int widestId = 0;
+    for (int r = 0; r < g->rows(); ++r) widestId = std::max(widestId, g->textWidth(g->textMatrix(r, 0)));
+    g->setColWidth(0, ColumnWidthToFit(1000, widestId));
 }
 
 QStringList DatabasesDialog::gridNames() const
@@ -229,6 +234,7 @@ void DatabasesDialog::addClicked()
     const int r = MSFlexGrid1->rows();
     MSFlexGrid1->setRows(r + 1);
     setRow(r, *dialog.written());
+    fitColumns();   // a longer name or path than before must not be cut off
     MSFlexGrid1->setRow(r);
     MSFlexGrid1->setColSel(MSFlexGrid1->cols() - 1);
 }
@@ -241,6 +247,7 @@ void DatabasesDialog::editRow(int gridRow)
     EditDatabaseDialog dialog(row, gridNames(), this);
     if (ExecDialog(dialog) != QDialog::Accepted || !dialog.written()) return;
     setRow(gridRow, *dialog.written());
+    fitColumns();
 }
 
 void DatabasesDialog::deleteSelected()

@@ -93,6 +93,7 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
     connect(cmdOK, &QPushButton::clicked, this, &EditDatasourceNameDialog::okClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     adjustSize();
+    PressFocusedButtonOnEnter(this);
     widgets::CenterForm(this);
 }
 
@@ -155,6 +156,7 @@ DatasourceNamesDialog::DatasourceNamesDialog(QStringList dataSources, QWidget *p
         if (key == Qt::Key_Delete) deleteSelected();
     });
     refresh();
+    PressFocusedButtonOnEnter(this);
     widgets::CenterForm(this);
 }
 

@@ -71,6 +71,7 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     });
     txtUserID->setFocus();
     adjustSize();
+    PressFocusedButtonOnEnter(this);
     widgets::CenterForm(this);
 }
 

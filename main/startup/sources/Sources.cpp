@@ -13,6 +13,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -60,15 +61,21 @@ bool SourcesController::lowerCase() const
     return w.lowerCaseChecked ? w.lowerCaseChecked() : runState().casePreference == CasePreference::Lower;
 }
 
-void SourcesController::fillOrRefreshDatasourceListbox()
+void SourcesController::fillOrRefreshDatasourceListbox(bool reportStoreErrors)
 {
+    const int currentIndex = runState().currentDataSourceIndex;
+    std::optional<DataSourceEntry> current;
+    if (currentIndex >= 1 && currentIndex <= m_registry.size()) current = m_registry[currentIndex - 1];
+
     QList<QPair<QString, QString>> dsns;
     for (const db::DataSourceInfo &d : db::enumerateDataSources()) dsns.append({d.name, d.driverDescription});
     QList<RegisteredDatabase> files;
-    try {
-        for (const DatabaseRow &r : ReadDatabaseRows()) files.append({r.name, r.fileSpec});
-    } catch (const db::Error &e) {
-        reportError(e, false);
+    if (reportStoreErrors) {
+        try {
+            for (const DatabaseRow &r : ReadDatabaseRows()) files.append({r.name, r.fileSpec});
+        } catch (const db::Error &e) {
+            reportError(e, false);
+        }
     }
     m_registry = BuildDataSourceRegistry(dsns, files);
     w.lstDataSources->clear();
@@ -76,6 +83,26 @@ void SourcesController::fillOrRefreshDatasourceListbox()
         auto *item = new QListWidgetItem(m_registry[i].name, w.lstDataSources);
         item->setData(Qt::UserRole, i + 1);
     }
+    if (current) keepCurrentDataSource(current);
+}
+
+// Registry indexes hold for one fill only: a source registered or removed before the current
+// one would otherwise send its later queries to a neighbour.
+void SourcesController::keepCurrentDataSource(const std::optional<DataSourceEntry> &current)
+{
+    RunState &rs = runState();
+    for (int i = 0; i < m_registry.size(); ++i) {
+        if (m_registry[i].name == current->name && m_registry[i].isDsn == current->isDsn) {
+            rs.currentDataSourceIndex = i + 1;
+            w.lstDataSources->setCurrentRow(i);
+            return;
+        }
+    }
+    rs.currentDataSourceIndex = 0;
+    rs.currentDataSourceName.clear();
+    rs.currentDatabaseKind.clear();
+    w.lstTables->clear();
+    w.lstFields->clear();
 }
 
 void SourcesController::resetSelectedDSNToTheOneThatIsCurrentlyOpen()
@@ -199,6 +226,12 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
         g->setTextMatrix(i + 1, 1, c.typeName);
         g->setTextMatrix(i + 1, 2, c.category == u"Text" ? c.maxLength : QString());
         g->setTextMatrix(i + 1, 3, c.isNullable);
+    }
+    // Long type names ("adDBTimeStamp", "adUnsignedTinyInt") must not be cut off.
+    for (int col = 0; col < 4; ++col) {
+        int widest = 0;
+        for (int r = 0; r < g->rows(); ++r) widest = std::max(widest, g->textWidth(g->textMatrix(r, col)));
+        g->setColWidth(col, ColumnWidthToFit(widths[col], widest));
     }
     g->setRedraw(true);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -52,8 +53,11 @@ public:
     ~SourcesController() override;
 
     // DSNs (without the skip list), then the registered files; each item keeps its registry
-    // index (1-based) in Qt::UserRole.
-    void fillOrRefreshDatasourceListbox();
+    // index (1-based) in Qt::UserRole. The current data source keeps its place: its index is
+    // moved to where it now stands and it is selected again; when it is gone, its table and
+    // field lists are emptied. reportStoreErrors false lists the DSNs alone, silently, when the
+    // caller has already reported that the store cannot be opened.
+    void fillOrRefreshDatasourceListbox(bool reportStoreErrors = true);
     const QList<DataSourceEntry> &registry() const { return m_registry; }
 
     void getTables();
@@ -76,6 +80,7 @@ private:
     void reportError(const db::Error &e, bool offerReport);
     void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
     void fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry);
+    void keepCurrentDataSource(const std::optional<DataSourceEntry> &current);
     bool upperCase() const;
     bool lowerCase() const;
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace dv {
@@ -33,6 +35,28 @@ int ExecDialog(QDialog &dialog)
 void ShowDbError(const db::Error &e)
 {
     ShowStandardError(e.number(), e.description());
+}
+
+namespace {
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+};
+} // namespace
+
+void PressFocusedButtonOnEnter(QWidget *dialog)
+{
+    auto *filter = new EnterPressesButton(dialog);
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) b->installEventFilter(filter);
 }
 
 } // namespace dv

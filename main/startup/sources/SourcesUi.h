@@ -30,4 +30,9 @@ int ExecDialog(QDialog &dialog);
 // Shows the standard error message for a data-access error.
 void ShowDbError(const db::Error &e);
 
+// Enter on a focused push button of the dialog presses it, as Space does. The dialogs move
+// the focus on with Enter, so the user reaches OK with Enter and expects Enter to press it.
+// Covers the buttons the dialog has when this is called.
+void PressFocusedButtonOnEnter(QWidget *dialog);
+
 } // namespace dv

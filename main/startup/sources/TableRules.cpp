@@ -126,4 +126,9 @@ int DatabasesColumnWidth(int textWidth)
     return qRound(w);
 }
 
+int ColumnWidthToFit(int designTwips, int widestTextTwips)
+{
+    return std::max(designTwips, widestTextTwips + kCellMarginTwips);
+}
+
 } // namespace dv

@@ -54,4 +54,9 @@ QStringList VisibleTables(const QStringList &tables, const TableFilter &filter,
 // Width in twips of a Databases grid column whose widest text measures textWidth twips.
 int DatabasesColumnWidth(int textWidth);
 
+// A grid column keeps its designed width unless its widest text (in twips) would be cut: then
+// it gets that text plus the cell's margins.
+inline constexpr int kCellMarginTwips = 240;
+int ColumnWidthToFit(int designTwips, int widestTextTwips);
+
 } // namespace dv

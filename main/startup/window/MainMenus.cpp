@@ -179,9 +179,9 @@ void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
     x.mnuSearchMSDN = item(x.mnuReference, "mnuSearchMSDN", QStringLiteral("Search MSDN"));
     x.mnuSearchKnowledgeBase = item(x.mnuReference, "mnuSearchKnowledgeBase", QStringLiteral("Search Knowledge Base"));
     x.mnuSQLSyntax = item(x.mnuReference, "mnuSQLSyntax", QStringLiteral("SQL Syntax"));
-    x.notYetAvailable << x.mnuDTS << x.mnuTextParserTool << x.mnuFileReNamer << x.mnuJotwell << x.mnuCalculator
-                      << x.mnuMyVBCodeLibrary << x.mnuVBCodeLibrary << x.mnuWin32API << x.mnuSearchGoogle
-                      << x.mnuSearchMSDN << x.mnuSearchKnowledgeBase << x.mnuSQLSyntax;
+    x.notYetAvailable << x.mnuDTS << x.mnuTextParserTool << x.mnuFileReNamer << x.mnuMyVBCodeLibrary
+                      << x.mnuVBCodeLibrary << x.mnuWin32API << x.mnuSearchGoogle << x.mnuSearchMSDN
+                      << x.mnuSearchKnowledgeBase << x.mnuSQLSyntax;
 }
 
 void buildSupport(MainMenus &x, QMenuBar *bar)
@@ -207,7 +207,7 @@ void buildSupport(MainMenus &x, QMenuBar *bar)
     x.mnuTrapErrors = check(x.mnuAdmin, "mnuTrapErrors", QStringLiteral("Trap Errors"), true);
     x.notYetAvailable << x.mnuCheckForUpdates << x.mnuQuickTips << x.mnuDatabaseDesignRequirements << x.mnuHomePage
                       << x.mnuSupportPage << x.mnuContactUs << x.mnuTellAFriend << x.mnuAboutDorvane
-                      << x.mnuPasswordVault << x.mnuOrvella;
+                      << x.mnuPasswordVault;
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "main/startup/window/SetupData.h"
 #include "platform/widgets/CenterForm.h"
 
+#ifdef DV_HAVE_SOURCES
+#include "main/startup/sources/SourcesUi.h"
+#endif
+
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFormLayout>
@@ -93,6 +97,9 @@ frmEditSetup::frmEditSetup(QWidget *parent) : QDialog(parent)
 bool frmEditSetup::Form_Load()
 {
     adjustSize();
+#ifdef DV_HAVE_SOURCES
+    PressFocusedButtonOnEnter(this);
+#endif
     widgets::CenterForm(this);
     SetupDialogValues values;
     const bool ok = RunTrapped([&] {

@@ -94,8 +94,15 @@ void frmMain::Form_Load()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
+    // The store (and on the first run the sample database) is created here. A store that cannot
+    // be opened is reported once: the list then shows the DSNs alone, and neither the Setup row
+    // nor the counters are touched, so no second box repeats the same failure.
+    m_storeUsable = RunTrapped([] {
+        auto db = OpenInternalDb();
+        CloseInternalDb(db);
+    });
 #ifdef DV_HAVE_SOURCES
-    RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(); });
+    RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(m_storeUsable); });
 #endif
     if (m_menus.mnuUpperCase->isChecked())
         convertListCase(true);
@@ -111,7 +118,8 @@ void frmMain::Form_Load()
 
     SetFontName(txtSQL->font().family() == QLatin1String("Arial") ? QStringLiteral("Arial") : QStringLiteral("Courier"));
 
-    readSetupAndCountRun();
+    if (m_storeUsable)
+        readSetupAndCountRun();
     QGuiApplication::restoreOverrideCursor();
     tmrAutoStartAfterOneSecond->start();
 }
@@ -181,6 +189,8 @@ void frmMain::Form_Unload()
     m_closingDone = true;
     if (setupDialog)
         setupDialog->close();
+    if (!m_storeUsable)
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RunTrapped([] {
         auto db = OpenInternalDb();

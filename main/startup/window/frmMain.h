@@ -77,6 +77,7 @@ private:
     MainMenus m_menus{};
     std::unique_ptr<SourcesController> m_sources;
     bool m_closingDone = false;
+    bool m_storeUsable = true;   // false when the store could not be opened at start-up
 
 public:
     // Controls, named as the rest of the program knows them.

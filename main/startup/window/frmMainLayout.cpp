@@ -2,6 +2,8 @@
 #include "main/startup/window/frmMain.h"
 
 #include "main/service/Diagnosis.h"
+#include "main/service/ErrorTrap.h"
+#include "main/service/Launchers.h"
 #include "main/service/Messages.h"
 #include "main/startup/core/RunState.h"
 #include "main/startup/window/Lifecycle.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QSplitter>
@@ -199,24 +202,21 @@ QWidget *frmMain::buildListArea()
     lstConnectors = list(area, "lstConnectors", QStringLiteral("SQL connectors and functions"));
     lstOperators = list(area, "lstOperators", QStringLiteral("SQL operators"));
     const int captionHeight = cmdGetTables->sizeHint().height();
-    const std::pair<QListWidget *, QString> vocab[] = {{lstCommands, QStringLiteral("Commands")},
-                                                       {lstConnectors, QStringLiteral("Connectors")},
-                                                       {lstOperators, QStringLiteral("Operators")}};
-    const int widths[] = {175, 110, 50};
-    int i = 0;
-    for (const auto &[lst, caption] : vocab) {
+    const struct { QListWidget *list; const char *captionName; const char *caption; } vocab[] = {
+        {lstCommands, "lblCommands", "Commands"},
+        {lstConnectors, "lblConnectors", "Connectors"},
+        {lstOperators, "lblOperators", "Operators"}};
+    for (const auto &v : vocab) {
         auto *col = new QVBoxLayout;
         col->setSpacing(3);
-        auto *cap = new QLabel(caption, area);
+        QLabel *cap = label(area, v.captionName, QString::fromLatin1(v.caption));
         cap->setFixedHeight(captionHeight);
         cap->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
-        cap->setEnabled(false);
         col->addWidget(cap);
-        lst->setFixedWidth(widths[i]);
-        lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        col->addWidget(lst, 1);
+        v.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        col->addWidget(v.list, 1);
         h->addLayout(col);
-        ++i;
     }
     area->setMinimumHeight(180);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -337,6 +337,10 @@ void frmMain::wireMenus()
     connect(m.mnuLowerCase, &QAction::triggered, this, [this] { applyCase(int(CasePreference::Lower)); });
     connect(m.mnuDiagnoseErrors, &QAction::toggled, this, [](bool on) { setDiagnoseErrorsChecked(on); });
     connect(m.mnuTrapErrors, &QAction::toggled, this, [](bool on) { runState().gErrorTrapOn = on; });
+    const std::pair<QAction *, Companion> launchers[] = {
+        {m.mnuJotwell, Companion::Jotwell}, {m.mnuCalculator, Companion::Calculator}, {m.mnuOrvella, Companion::Orvella}};
+    for (const auto &[action, companion] : launchers)
+        connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
 #ifdef DV_HAVE_SOURCES
     connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
     connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
@@ -391,6 +395,17 @@ void frmMain::fillVocabularies()
     lstOperators->clear();
     lstOperators->addItems(
         {"*", "=", ">", "<", "<>", ">=", "<=", "(", ")", "=*", "'", "''", "= ''", "= 0", "= 1", "= -1"});
+    // Each vocabulary list is as wide as its longest entry or its caption, whichever is wider,
+    // so neither is cut off in the font the desktop gives.
+    const std::pair<QListWidget *, const char *> lists[] = {
+        {lstCommands, "lblCommands"}, {lstConnectors, "lblConnectors"}, {lstOperators, "lblOperators"}};
+    for (const auto &[lst, captionName] : lists) {
+        const auto *cap = findChild<QLabel *>(QLatin1String(captionName));
+        const int entries = lst->sizeHintForColumn(0) + lst->verticalScrollBar()->sizeHint().width() +
+                            2 * lst->frameWidth() + 4;
+        const int caption = cap ? cap->sizeHint().width() : 0;
+        lst->setFixedWidth(std::max(entries, caption));
+    }
 }
 
 void frmMain::prepareGrid()
