@@ -32,7 +32,10 @@ QString dsnConnectionString(const QString &dsn, const QString &user, const QStri
 
 QString fileConnectionString(const QString &fileSpec)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + fileSpec;
+    // Braced only when the path would otherwise not read back whole.
+    const bool braces = fileSpec.contains(QLatin1Char(';')) || fileSpec.startsWith(QLatin1Char('{'));
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
+        + (braces ? adoQuote(fileSpec) : fileSpec);
 }
 
 namespace detail {
@@ -96,7 +99,8 @@ QString quoteValue(const QString &value)
 QString joinConnectionString(const QList<KeyValue> &pairs)
 {
     QString out;
-    for (const KeyValue &kv : pairs) out += kv.key + QLatin1Char('=') + quoteValue(kv.value) + QLatin1Char(';');
+    for (const KeyValue &kv : pairs)
+        out += kv.key + QLatin1Char('=') + (kv.verbatim ? kv.value : quoteValue(kv.value)) + QLatin1Char(';');
     return out;
 }
 
@@ -256,12 +260,15 @@ OdbcTarget mapFile(const QString &file)
                     QStringLiteral("No ODBC driver is known for database files of type \"%1\": %2")
                         .arg(suffix, file));
     }
+    if (file.contains(QLatin1Char(';')))
+        throw Error(kProviderFailure,
+                    QStringLiteral("The ODBC driver cannot open a database file whose path holds \";\": %1").arg(file));
     QString resolved;
     const QString driver = fileDriver(library, &resolved);
     if (driver.isEmpty())
         throw Error(kProviderFailure,
                     QStringLiteral("The ODBC driver %1 for %2 is not installed.").arg(library, file));
-    QList<KeyValue> pairs{{QStringLiteral("Driver"), driver}, {key, file}};
+    QList<KeyValue> pairs{{QStringLiteral("Driver"), driver}, {key, file, true}};
     return finish(pairs, driver, resolved);
 }
 

@@ -12,6 +12,9 @@ namespace dv::db::detail {
 struct KeyValue {
     QString key;     // trimmed, as written
     QString value;   // braces removed, "}}" undone
+    // Written without braces: the file drivers (SQLite, mdbtools) take a path up to the next
+    // ';' and would read braces as part of it.
+    bool verbatim = false;
 };
 
 // "a=1; b={x;y}};z}" -> (a,1) (b,x;y};z). Keys are trimmed; unbraced values are kept as written

@@ -115,6 +115,20 @@ TEST_F(ConnectionStrings, JetFormPicksTheDriverByFileType)
               "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/with space.db;StepAPI=1;");
 }
 
+TEST_F(ConnectionStrings, FilePathsReachTheFileDriversWithoutBraces)
+{
+    if (!QFileInfo::exists(kOdbcLib + "libsqlite3odbc.so") || !QFileInfo::exists(kOdbcLib + "libmdbodbc.so"))
+        GTEST_SKIP() << "Debian's ODBC driver libraries are not installed";
+    // The SQLite and mdbtools drivers read a value up to the next ';' and take braces literally.
+    EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/c{1}/a.db")),
+              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/c{1}/a.db;StepAPI=1;");
+    EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/c}/a.mdb")), "Driver=" + kOdbcLib + "libmdbodbc.so;DBQ=/d/c}/a.mdb;");
+    // A path that would not read back whole is braced in the Jet form only.
+    EXPECT_EQ(fileConnectionString("/d/a;b/x.db"), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={/d/a;b/x.db}");
+    EXPECT_EQ(fileConnectionString("{x}.db"), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={{x}}.db}");
+    EXPECT_EQ(errorOf(fileConnectionString("/d/a;b/x.db")), kProviderFailure);
+}
+
 TEST_F(ConnectionStrings, UnknownProvidersAndFileTypesAreProviderFailures)
 {
     EXPECT_EQ(errorOf(fileConnectionString("/d/sheet.xls")), kProviderFailure);

@@ -2,6 +2,7 @@
 // Access files through mdbtools (read-only).
 #include "DbTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace dvtest;
@@ -65,4 +66,31 @@ TEST(Files, AccessFilesAreReadOnly)
     QString description;
     EXPECT_EQ(errorNumberOf([&] { c->execute("DELETE FROM Users"); }, &description), kStatementError);
     EXPECT_FALSE(description.isEmpty());
+}
+
+TEST(Files, PathsWithBracesOpenAndPathsWithSemicolonsAreRefusedByName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("set {b}"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a;b"));
+    const QString lite = dir.filePath("set {b}/x.db");
+    {
+        auto c = open(fileConnectionString(lite));
+        c->execute("CREATE TABLE t (v varchar(5))");
+        c->execute("INSERT INTO t VALUES ('ok')");
+    }
+    EXPECT_TRUE(QFile::exists(lite));
+    auto c = open(fileConnectionString(lite));
+    EXPECT_EQ(rows(*c, "SELECT v FROM t"), QList<QStringList>({{"ok"}}));
+    if (QFile::exists(accessFixture())) {
+        const QString mdb = dir.filePath("set {b}/n.mdb");
+        ASSERT_TRUE(QFile::copy(accessFixture(), mdb));
+        auto a = open(fileConnectionString(mdb));
+        EXPECT_FALSE(rows(*a, "SELECT * FROM Users").isEmpty());
+    }
+    // No file driver takes a ';' in a path: a clear error that names the whole path.
+    const QString semi = dir.filePath("a;b/x.db");
+    QString description;
+    EXPECT_EQ(errorNumberOf([&] { open(fileConnectionString(semi)); }, &description), kProviderFailure);
+    EXPECT_TRUE(description.contains(semi)) << description.toStdString();
 }
