@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from starting Dorvane to its shown main window with the data-source
+# list filled (sample database registered), median over RUNS starts (bench/startup/README.md).
+#
+#   bash bench/startup/run.sh                  # builds into ./build-bench (DORVANE_BENCH=ON)
+#   RUNS=31 bash bench/startup/run.sh
+#   BUILD_DIR=build-foo bash bench/startup/run.sh
+#
+# Without a display it runs under a virtual X server (xvfb-run), as a desktop start would.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build-bench}
+RUNS=${RUNS:-21}
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_BENCH=ON >/dev/null
+cmake --build "$BUILD_DIR" --target dv_startup_bench Dorvane >/dev/null
+BIN=$(cd "$BUILD_DIR" && pwd)/bin
+# A private, empty ODBC configuration: the figure is the program's own start, not a DSN list.
+ODBC_DIR=$(mktemp -d)
+trap 'rm -rf "$ODBC_DIR"' EXIT
+: > "$ODBC_DIR/odbc.ini"
+export ODBCINI=$ODBC_DIR/odbc.ini
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS"
+  exit $?
+fi
+"$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS"
