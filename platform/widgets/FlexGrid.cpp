@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace dv::widgets {
@@ -610,6 +611,8 @@ void FlexGrid::sort(int col, SortMode mode)
         const QString &text = m_model->cell(r, col);
         bool ok = false;
         const double number = text.isEmpty() ? 0 : c.toDouble(QStringView(text).trimmed(), &ok);
+        // NaN is unordered against every number and would scramble the sort: it counts as text.
+        ok = ok && !std::isnan(number);
         keys.push_back(SortKey{&text, ok ? number : 0, ok});
     }
     std::vector<int> order(keys.size());

@@ -278,6 +278,28 @@ TEST(FlexGridSort, OrdersRowsByTheModeAndMovesWholeRows)
     }
 }
 
+TEST(FlexGridSort, NotANumberCellSortsAsTextAndKeepsTheNumbersInOrder)
+{
+    // Floating-point columns may hold NaN, which compares as neither less nor greater.
+    using M = FlexGrid::SortMode;
+    struct Case { M mode; QStringList expected; };
+    const Case cases[] = {
+        {M::GenericAscending, {"0", "1", "2", "NaN"}},
+        {M::GenericDescending, {"NaN", "2", "1", "0"}},
+        {M::NumericAscending, {"0", "NaN", "1", "2"}},   // as text it counts as 0, stable
+    };
+    for (const Case &c : cases) {
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(5);
+        const QStringList input{"0", "2", "NaN", "1"};
+        for (int i = 0; i < input.size(); ++i)
+            grid.setTextMatrix(i + 1, 0, input[i]);
+        grid.sort(0, c.mode);
+        EXPECT_EQ(column(grid, 0).mid(1), c.expected) << int(c.mode);
+    }
+}
+
 TEST(FlexGridSort, LeavesFixedRowsAndIgnoresBadColumns)
 {
     FlexGrid grid;
