@@ -116,6 +116,24 @@ TEST_F(StoreTest, ReopeningKeepsTheStore)
     EXPECT_EQ(db->scalar("SELECT MAX(DatabaseID) FROM Databases "), db::Value::of("3"));
 }
 
+TEST_F(StoreTest, ExecuteCountsOnlyTheRowsOfThatStatement)
+{
+    auto db = OpenInternalDb();
+    // Statements that change no rows report 0, also right after one that changed several;
+    // rows changed by the Yes/No triggers do not count.
+    const struct { const char *sql; long long rows; } cases[] = {
+        {"UPDATE Databases SET DatabaseFileSpec = DatabaseFileSpec", 2},
+        {"CREATE TABLE Scratch (a INTEGER)", 0},
+        {"INSERT INTO Scratch VALUES (1), (2), (3)", 3},
+        {"CREATE INDEX ScratchA ON Scratch (a)", 0},
+        {"UPDATE Setup SET DisplaySystemTables = 'yes' WHERE SetupID = 1", 1},
+        {"DROP TABLE Scratch", 0},
+        {"DELETE FROM Databases WHERE DatabaseID = 99", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db->execute(c.sql), c.rows) << c.sql;
+}
+
 TEST_F(StoreTest, TextValuesRoundTripAndBlanksBecomeNull)
 {
     auto db = OpenInternalDb();

@@ -112,9 +112,11 @@ long long InternalDb::execute(const QString &sql, const QVariantList &params)
     sqlite3 *db = requireOpen(*d);
     Statement st(db, sql);
     st.bind(params);
+    const sqlite3_int64 before = sqlite3_total_changes64(db);
     while (st.step()) {}
-    // sqlite3_changes() keeps the count of the last changing statement; a read changes nothing.
-    return sqlite3_stmt_readonly(st.handle()) ? 0 : sqlite3_changes(db);
+    // sqlite3_changes() keeps the count of the last INSERT/UPDATE/DELETE also after a statement
+    // of another kind (a read, CREATE, DROP): the total moves only when this one changed rows.
+    return sqlite3_total_changes64(db) == before ? 0 : sqlite3_changes64(db);
 }
 
 std::unique_ptr<db::Recordset> InternalDb::query(const QString &sql, const QVariantList &params)
