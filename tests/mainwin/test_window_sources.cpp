@@ -136,3 +136,43 @@ TEST(WindowWithSources, FileMenuOpensTheDataSourceDialogsAndRefreshesTheList)
     sourcesUi().exec = oldExec;
     w.close();
 }
+
+TEST(WindowWithSources, UpperCaseListStillOpensTheSourceWithItsFilters)
+{
+    runState() = RunState();
+    TestHome home;
+    Recorder rec;
+    frmMain w;
+    w.Form_Load();
+    {
+        // An exclude filter, stored under the name the source is registered with.
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("INSERT INTO TableFilters (DatabaseName, TableFilter) VALUES (?, ?)"),
+                    {QStringLiteral("Sample"), QStringLiteral("Detail")});
+    }
+    QListWidgetItem *sample = findItem(w.lstDataSources, QStringLiteral("Sample"));
+    ASSERT_NE(sample, nullptr);
+    doubleClick(w.lstDataSources, sample);
+    ASSERT_TRUE(texts(w.lstTables).contains(QStringLiteral("Customers")));
+    EXPECT_FALSE(texts(w.lstTables).contains(QStringLiteral("[Order Details]")));
+
+    // The Case menu changes how the lists read, not which source or filters a fetch uses.
+    w.menus().mnuUpperCase->trigger();
+    QListWidgetItem *upper = findItem(w.lstDataSources, QStringLiteral("SAMPLE"));
+    ASSERT_NE(upper, nullptr);
+    doubleClick(w.lstDataSources, upper);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    const QStringList tables = texts(w.lstTables);
+    EXPECT_TRUE(tables.contains(QStringLiteral("CUSTOMERS"))) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(tables.contains(QStringLiteral("[ORDER DETAILS]"))) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(runState().currentDataSourceName, QStringLiteral("Sample"));
+
+    QListWidgetItem *customers = findItem(w.lstTables, QStringLiteral("CUSTOMERS"));
+    ASSERT_NE(customers, nullptr);
+    doubleClick(w.lstTables, customers);
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts(w.lstFields).contains(QStringLiteral("CustomerID"), Qt::CaseInsensitive))
+        << texts(w.lstFields).join(QLatin1Char(',')).toStdString();
+    w.close();
+}

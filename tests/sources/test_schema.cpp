@@ -206,6 +206,16 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     EXPECT_EQ(cols.columns[1].maxLength, "20");
     EXPECT_EQ(cols.columns[2].category, "Date");
     EXPECT_EQ(cols.columns[3].typeName, "adNumeric");
+
+    // Listed in upper case, the names still find their columns (the catalog matches exactly).
+    upper = true;
+    controller->getTables();
+    EXPECT_EQ(listed(lstTables), (QStringList{"CUSTOMER", "CUSTOMER_VIEW"}));
+    ASSERT_TRUE(GetColumns("[ORDER DETAILS]", cols));
+    EXPECT_EQ(cols.count, 4);
+    ASSERT_TRUE(selectTable("CUSTOMER"));
+    controller->getFields();
+    EXPECT_EQ(listed(lstFields), (QStringList{"CustomerID", "Name"}));
 }
 
 TEST_F(Schema, UnknownKindReadsInformationSchema)

@@ -78,14 +78,43 @@ template <typename F> void step(F &&f)
 }
 } // namespace
 
+// The table's name as the catalog spells it, for a name the Case menu has re-cased; "" when the
+// catalog has no table of that name in any case.
+static QString catalogSpelling(db::Connection &connection, const QString &name)
+{
+    QString found;
+    step([&] {
+        auto rs = connection.schemaTables();
+        const int col = rs->fieldIndex(QStringLiteral("TABLE_NAME"));
+        for (; !rs->eof() && found.isEmpty(); rs->moveNext())
+            if (rs->value(col).str().compare(name, Qt::CaseInsensitive) == 0) found = rs->value(col).str();
+        rs->close();
+    });
+    return found;
+}
+
 ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table)
 {
     ColumnDescription out;
-    const QString name = RemoveBrackets(table);
+    QString name = RemoveBrackets(table);
     runState().traceAdd(QStringLiteral("GetColumns-2"));
     std::unique_ptr<db::Recordset> rs;
     step([&] { rs = connection.schemaColumns(name); });
     if (!rs) return out;
+    // Drivers that match the name exactly (SQLite, PostgreSQL) find nothing for a name listed
+    // in upper or lower case: read again under the catalog's spelling.
+    if (rs->eof()) {
+        const QString spelled = catalogSpelling(connection, name);
+        if (!spelled.isEmpty() && spelled != name) {
+            std::unique_ptr<db::Recordset> again;
+            step([&] { again = connection.schemaColumns(spelled); });
+            if (again) {
+                rs->close();
+                rs = std::move(again);
+                name = spelled;
+            }
+        }
+    }
     QList<SchemaRow> rows;
     step([&] {
         for (; !rs->eof(); rs->moveNext()) {

@@ -105,6 +105,12 @@ void SourcesController::keepCurrentDataSource(const std::optional<DataSourceEntr
     w.lstFields->clear();
 }
 
+QString SourcesController::sourceName(const QListWidgetItem *item) const
+{
+    const int index = item->data(Qt::UserRole).toInt();
+    return index >= 1 && index <= m_registry.size() ? m_registry[index - 1].name : item->text();
+}
+
 void SourcesController::resetSelectedDSNToTheOneThatIsCurrentlyOpen()
 {
     const int current = runState().currentDataSourceIndex;
@@ -144,7 +150,7 @@ std::unique_ptr<db::Connection> SourcesController::openDb()
             return nullptr;
         }
         index = item->data(Qt::UserRole).toInt();
-        name = item->text();
+        name = sourceName(item);
         if (index < 1 || index > m_registry.size()) return nullptr;
     }
     return open(name, m_registry[index - 1].isDsn);
@@ -173,7 +179,7 @@ void SourcesController::getTables()
     RunState &rs = runState();
     rs.traceStart(QStringLiteral("cmdGetTables_Click-1"));
     const int index = item->data(Qt::UserRole).toInt();
-    rs.currentDataSourceName = item->text();
+    rs.currentDataSourceName = sourceName(item);
     rs.currentDataSourceIndex = index;
     rs.currentDatabaseKind = (index >= 1 && index <= m_registry.size()) ? m_registry[index - 1].kind : QString();
     if (w.dataSourceChanged) w.dataSourceChanged(rs.currentDataSourceName);
@@ -290,7 +296,7 @@ void SourcesController::showDatabasesDialog()
 void SourcesController::showDsnPasswordsDialog()
 {
     QStringList names;
-    for (int i = 0; i < w.lstDataSources->count(); ++i) names << w.lstDataSources->item(i)->text();
+    for (int i = 0; i < w.lstDataSources->count(); ++i) names << sourceName(w.lstDataSources->item(i));
     DatasourceNamesDialog dialog(names, w.window);
     ExecDialog(dialog);
 }
@@ -302,7 +308,7 @@ void SourcesController::showTableFiltersDialog()
         ShowMessage(w.window, QStringLiteral("Select a Data Source Name First"));
         return;
     }
-    TableFiltersDialog dialog(item->text(), [this] { getTables(); }, w.window);
+    TableFiltersDialog dialog(sourceName(item), [this] { getTables(); }, w.window);
     ExecDialog(dialog);
 }
 

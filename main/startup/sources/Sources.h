@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QWidget;
 
@@ -81,6 +82,9 @@ private:
     void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
     void fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry);
     void keepCurrentDataSource(const std::optional<DataSourceEntry> &current);
+    // The name of the listed source as registered. The Case menu changes only how the list
+    // shows it; the store and the driver manager know the source by this name.
+    QString sourceName(const QListWidgetItem *item) const;
     bool upperCase() const;
     bool lowerCase() const;
 
