@@ -1,5 +1,6 @@
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
+#include "main/startup/sources/SourcesUi.h"
 #include "main/startup/window/frmEditSetup.h"
 #include "main/startup/window/SpinButton.h"
 #include "main/startup/window/frmMain.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -282,8 +284,21 @@ TEST_F(WindowTest, CorruptStoreIsReportedAndLeftAsItWas)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdGetTables->isEnabled());
+
+    // Opening the register on that store: its one box, none more when the list is refilled.
+    const SourcesUi saved = sourcesUi();
+    QStringList opened;
+    sourcesUi().exec = [&](QDialog &d) {
+        opened << d.objectName();
+        return int(QDialog::Rejected);
+    };
+    w.menus().mnuAddAccessDatabase->trigger();
+    sourcesUi() = saved;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("frmDatabases")});
+    EXPECT_EQ(rec.errors.size(), 2) << rec.errors.join(QLatin1Char('\n')).toStdString();
+
     w.close();
-    EXPECT_EQ(rec.errors.size(), 1) << "closing must not report the same store again";
+    EXPECT_EQ(rec.errors.size(), 2) << "closing must not report the same store again";
     QFile f(home.file(QStringLiteral("Dorvane.mdb")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);

@@ -188,6 +188,7 @@ void DatabasesDialog::refresh()
     try {
         rows = ReadDatabaseRows();
     } catch (const db::Error &e) {
+        m_storeFailed = true;
         ShowDbError(e);
     }
     FlexGrid *g = MSFlexGrid1;

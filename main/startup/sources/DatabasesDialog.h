@@ -59,8 +59,11 @@ public:
     void addClicked();
     void editRow(int gridRow);
     void deleteSelected();
+    // True once reading the register failed (and was reported) while the dialog was open.
+    bool storeFailed() const { return m_storeFailed; }
 
 private:
+    bool m_storeFailed = false;
     void fitColumns();
     void setRow(int gridRow, const DatabaseRow &row);
     QStringList gridNames() const;

@@ -290,7 +290,8 @@ void SourcesController::showDatabasesDialog()
 {
     DatabasesDialog dialog(w.window);
     ExecDialog(dialog);
-    fillOrRefreshDatasourceListbox();
+    // A register the dialog could not read has been reported there already.
+    fillOrRefreshDatasourceListbox(!dialog.storeFailed());
 }
 
 void SourcesController::showDsnPasswordsDialog()
