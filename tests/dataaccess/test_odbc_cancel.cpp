@@ -126,3 +126,39 @@ TEST_P(CancelBetweenFetches, StreamingFetchIsCancelledFromAnotherThread)
 }
 
 DV_BACKENDS(CancelBetweenFetches);
+
+TEST_P(CancelBetweenFetches, CancelRacingWithCloseAndReopenIsHarmless)
+{
+    // The worker opens, reads a little, closes the record set or the whole connection and
+    // starts again while this thread cancels without pause: no cancel may reach a freed handle,
+    // and a cancelled statement only ever ends with kCancelled.
+    const QString connection = conn->connectionString();
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0}, unexpected{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            try {
+                if (i % 3 == 0) {
+                    conn->close();
+                    conn->setConnectionString(connection);
+                    conn->open();
+                }
+                auto rs = conn->openRecordset(series(200));
+                for (int k = 0; k < 5 && !rs->eof(); ++k) rs->moveNext();
+                if (i % 2) rs->close();
+                else conn->close();
+            } catch (const Error &e) {
+                if (e.number() != kCancelled && e.number() != 3704) ++unexpected;
+            }
+            ++rounds;
+        }
+        stop = true;
+    });
+    while (!stop) conn->cancel();
+    worker.join();
+    EXPECT_EQ(rounds.load(), 60);
+    EXPECT_EQ(unexpected.load(), 0);
+    conn->close();
+    conn->open();
+    EXPECT_EQ(rows(*conn, "SELECT 7"), QList<QStringList>({{"7"}}));
+}
