@@ -322,7 +322,6 @@ void frmMain::showSetupDialog()
     if (!setupDialog) {
         setupDialog = new frmEditSetup(this);
         setupDialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(setupDialog, &QObject::destroyed, this, [this] { setupDialog = nullptr; });
     }
     if (setupDialog->Form_Load())
         setupDialog->show();

@@ -6,6 +6,7 @@
 #include "main/startup/window/MainMenus.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -99,7 +100,8 @@ public:
     QSplitter *splSQLGrid = nullptr;   // its handle is lblGridSizer
     QFrame *fraDownloadingNewVersion = nullptr;
     QTimer *tmrAutoStartAfterOneSecond = nullptr, *tmrWait = nullptr;
-    frmEditSetup *setupDialog = nullptr;
+    // Cleared by Qt when the dialog is deleted, also while frmMain itself is being destroyed.
+    QPointer<frmEditSetup> setupDialog;
 };
 
 // Caption of the main window: the program's name and version.
