@@ -1,4 +1,5 @@
 #include "main/startup/sources/DatabasesDialog.h"
+#include "main/startup/sources/DialogParts.h"
 
 #include "main/startup/core/Module1.h"
 #include "main/startup/sources/SourcesUi.h"
@@ -19,14 +20,6 @@
 namespace dv {
 
 using widgets::FlexGrid;
-
-static QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 DatabaseFilePicker::DatabaseFilePicker(const QString &startFolder, QWidget *parent)
     : QFileDialog(parent, QStringLiteral("Select File"), startFolder, kDatabaseFileFilter)
@@ -76,10 +69,7 @@ EditDatabaseDialog::EditDatabaseDialog(std::optional<DatabaseRow> row, QStringLi
     grid->addWidget(new QLabel(QStringLiteral("Database File Spec"), this), 1, 0);
     grid->addWidget(txtDatabaseFileSpec, 1, 1);
     grid->addWidget(cmdBrowse, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = buttonRow(cmdOK, cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "main/startup/sources/DsnPasswordsDialog.h"
+#include "main/startup/sources/DialogParts.h"
 
 #include "main/startup/sources/Connections.h"
 #include "main/startup/sources/SourcesUi.h"
@@ -16,22 +17,6 @@
 namespace dv {
 
 using widgets::FlexGrid;
-
-static QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-static QLineEdit *namedEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setAccessibleName(QString::fromLatin1(name));
-    return e;
-}
 
 EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QStringList &dataSources,
                                                    QWidget *parent)
@@ -66,10 +51,7 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
     grid->addWidget(txtUserID, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
     grid->addWidget(txtPassword, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = buttonRow(cmdOK, cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

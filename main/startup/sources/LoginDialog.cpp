@@ -1,4 +1,5 @@
 #include "main/startup/sources/LoginDialog.h"
+#include "main/startup/sources/DialogParts.h"
 
 #include "main/startup/sources/Connections.h"
 #include "main/startup/sources/SourcesUi.h"
@@ -12,15 +13,6 @@
 #include <QPushButton>
 
 namespace dv {
-
-static QLineEdit *namedEdit(QWidget *parent, const char *name, const QString &description)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setAccessibleName(QString::fromLatin1(name));
-    e->setAccessibleDescription(description);
-    return e;
-}
 
 LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDialog(parent)
 {
@@ -37,12 +29,8 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // shown as '*'
     chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), this);
     chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("&OK"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Datasource Name:"), this), 0, 0);
@@ -52,10 +40,7 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     grid->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
     grid->addWidget(txtPassword, 2, 1);
     grid->addWidget(chkSavePassword, 3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = buttonRow(cmdOK, cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
