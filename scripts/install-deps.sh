@@ -12,6 +12,7 @@ PKGS=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
   time xdotool
+  mariadb-server odbc-mariadb
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -78,6 +78,7 @@ void Connection::Impl::begin(SQLHSTMT stmt)
     std::lock_guard<std::mutex> lock(cancelMutex);
     current = stmt;
     inCall = false;
+    inExecute = false;
     cancelled.store(false, std::memory_order_release);
 }
 
@@ -87,19 +88,22 @@ void Connection::Impl::end(SQLHSTMT stmt)
     if (current == stmt) {
         current = nullptr;
         inCall = false;
+        inExecute = false;
     }
 }
 
-void Connection::Impl::enterCall()
+void Connection::Impl::enterCall(bool executing)
 {
     std::lock_guard<std::mutex> lock(cancelMutex);
     inCall = true;
+    inExecute = executing;
 }
 
 void Connection::Impl::leaveCall()
 {
     std::lock_guard<std::mutex> lock(cancelMutex);
     inCall = false;
+    inExecute = false;
 }
 
 void Connection::Impl::raiseCancelled() const
@@ -178,7 +182,7 @@ long long Connection::execute(const QString &sql)
     d->begin(g.stmt);
     SQLRETURN r;
     {
-        CallScope call(d.get());
+        CallScope call(d.get(), true);
         r = d->text.execDirect(g.stmt, sql);
     }
     if (d->wasCancelled()) d->raiseCancelled();
@@ -210,7 +214,7 @@ std::unique_ptr<Recordset> Connection::openRecordset(const QString &sql)
     d->begin(g.stmt);
     SQLRETURN r;
     {
-        CallScope call(d.get());
+        CallScope call(d.get(), true);
         r = d->text.execDirect(g.stmt, sql);
     }
     if (d->wasCancelled()) d->raiseCancelled();
@@ -231,6 +235,12 @@ void Connection::cancel()
         break;
     case DriverKind::MdbTools:
         break;   // reads from memory; the flag is enough
+    case DriverKind::MariaDB:
+        // Its SQLCancel kills the running query through a second connection, but on a statement
+        // that is not executing it closes the cursor, racing with a fetch on the other thread.
+        // Results are read whole on execute, so fetches come from memory and the flag suffices.
+        if (d->inExecute) SQLCancel(d->current);
+        break;
     default:
         // psqlODBC sends a cancel request to the server while the statement executes and
         // does nothing otherwise; the ODBC standard asks the same of every driver.

@@ -31,6 +31,7 @@ struct Connection::Impl {
     // which races with a fetch on another thread: it is given this idle handle instead.
     SQLHSTMT interruptHandle = nullptr;
     bool inCall = false;
+    bool inExecute = false;   // the call under way is the statement's execution (not a fetch)
     std::atomic<bool> cancelled{false};
 
     std::vector<OdbcRecordset *> recordsets;   // open record sets, closed with the connection
@@ -46,7 +47,7 @@ struct Connection::Impl {
     // Forgets `stmt` (when it is still the registered one).
     void end(SQLHSTMT stmt);
     // Brackets one driver call on the registered statement.
-    void enterCall();
+    void enterCall(bool executing = false);
     void leaveCall();
     bool wasCancelled() const { return cancelled.load(std::memory_order_acquire); }
     [[noreturn]] void raiseCancelled() const;
@@ -57,7 +58,7 @@ struct Connection::Impl {
 // Brackets one driver call so that cancel() may interrupt it.
 class CallScope {
 public:
-    explicit CallScope(Connection::Impl *d) : m_d(d) { m_d->enterCall(); }
+    explicit CallScope(Connection::Impl *d, bool executing = false) : m_d(d) { m_d->enterCall(executing); }
     ~CallScope() { m_d->leaveCall(); }
     CallScope(const CallScope &) = delete;
     CallScope &operator=(const CallScope &) = delete;

@@ -226,6 +226,11 @@ void addStreamingOptions(QList<KeyValue> &pairs, DriverKind kind)
         add("Fetch", "1000");
         add("BoolsAsChar", "0");
         break;
+    case DriverKind::MariaDB:
+        // Left as it is: Debian 12's driver (3.1.15) reads the whole result on execute and has
+        // no streaming option yet; the later NO_CACHE also forbids any other statement while a
+        // result streams, which two open record sets or a schema read would need.
+        break;
     default:
         break;
     }

@@ -145,7 +145,7 @@ public:
 
     // Schema rows. Tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE in the driver's order
     // (then DESCRIPTION). Types "TABLE", "VIEW" and "SYSTEM TABLE" (mdbtools' MSys*); PostgreSQL's
-    // pg_catalog and information_schema are left out.
+    // pg_catalog and information_schema are left out; on MariaDB only the current database's.
     std::unique_ptr<Recordset> schemaTables();
     // Columns of one table: TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE (ADO number),
     // CHARACTER_MAXIMUM_LENGTH (Null for non-character types), IS_NULLABLE ("True"/"False"),

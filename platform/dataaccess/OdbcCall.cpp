@@ -125,20 +125,20 @@ QString Text::columnAttributeText(SQLHSTMT stmt, SQLUSMALLINT col, SQLUSMALLINT 
     return QString::fromUtf8(buf);
 }
 
-SQLRETURN Text::tables(SQLHSTMT stmt, const QString &types) const
+SQLRETURN Text::tables(SQLHSTMT stmt, const QString &types, const QString &catalog) const
 {
     if (wide)
-        return SQLTablesW(stmt, nullptr, 0, nullptr, 0, nullptr, 0, wArg(types), SQL_NTS);
-    const QByteArray t = types.toUtf8();
-    return SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, aArg(t), SQL_NTS);
+        return SQLTablesW(stmt, wArg(catalog), SQL_NTS, nullptr, 0, nullptr, 0, wArg(types), SQL_NTS);
+    const QByteArray t = types.toUtf8(), c = catalog.isNull() ? QByteArray() : catalog.toUtf8();
+    return SQLTables(stmt, aArg(c), SQL_NTS, nullptr, 0, nullptr, 0, aArg(t), SQL_NTS);
 }
 
-SQLRETURN Text::columns(SQLHSTMT stmt, const QString &table) const
+SQLRETURN Text::columns(SQLHSTMT stmt, const QString &table, const QString &catalog) const
 {
     if (wide)
-        return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, wArg(table), SQL_NTS, nullptr, 0);
-    const QByteArray t = table.toUtf8();
-    return SQLColumns(stmt, nullptr, 0, nullptr, 0, aArg(t), SQL_NTS, nullptr, 0);
+        return SQLColumnsW(stmt, wArg(catalog), SQL_NTS, nullptr, 0, wArg(table), SQL_NTS, nullptr, 0);
+    const QByteArray t = table.toUtf8(), c = catalog.isNull() ? QByteArray() : catalog.toUtf8();
+    return SQLColumns(stmt, aArg(c), SQL_NTS, nullptr, 0, aArg(t), SQL_NTS, nullptr, 0);
 }
 
 SQLRETURN CellReader::read(SQLHSTMT stmt, SQLUSMALLINT col, const Text &text, Value *value, SQLLEN firstRoom,

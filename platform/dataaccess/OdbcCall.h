@@ -36,8 +36,9 @@ struct Text {
     SQLRETURN describeColumn(SQLHSTMT stmt, SQLUSMALLINT col, QString *name, SQLSMALLINT *sqlType,
                              SQLULEN *size, SQLSMALLINT *digits, SQLSMALLINT *nullable) const;
     QString columnAttributeText(SQLHSTMT stmt, SQLUSMALLINT col, SQLUSMALLINT field) const;
-    SQLRETURN tables(SQLHSTMT stmt, const QString &types) const;
-    SQLRETURN columns(SQLHSTMT stmt, const QString &table) const;
+    // `catalog` null: every catalog the driver lists.
+    SQLRETURN tables(SQLHSTMT stmt, const QString &types, const QString &catalog = QString()) const;
+    SQLRETURN columns(SQLHSTMT stmt, const QString &table, const QString &catalog = QString()) const;
     SQLSMALLINT charCType() const { return wide ? SQL_C_WCHAR : SQL_C_CHAR; }
 };
 

@@ -103,6 +103,17 @@ Value cell(const QList<Value> &row, int oneBased)
 
 QString numberText(const Value &v) { return v.isNull ? QString() : v.text.trimmed(); }
 
+// The catalog the schema rows are limited to. MariaDB's driver lists every database the login
+// may see (performance_schema's tables among them) when no catalog is given, and a table of
+// the same name in another database would add its columns: limit it to the current one, whose
+// tables a plain "SELECT * FROM name" reaches.
+QString schemaCatalog(Connection::Impl *d)
+{
+    if (d->kind != DriverKind::MariaDB) return QString();
+    const QString current = d->text.infoString(d->dbc, SQL_DATABASE_NAME);
+    return current.isEmpty() ? QString() : current;
+}
+
 } // namespace
 
 std::unique_ptr<Recordset> Connection::schemaTables()
@@ -115,10 +126,11 @@ std::unique_ptr<Recordset> Connection::schemaTables()
         // as ADO does (mdbtools ignores the filter and lists MSys* as SYSTEM TABLE).
         const QString types = d->kind == DriverKind::PostgreSQL ? QStringLiteral("TABLE,VIEW")
                                                                 : QStringLiteral("TABLE,VIEW,SYSTEM TABLE");
+        const QString catalog = schemaCatalog(d.get());
         SQLRETURN r;
         {
             CallScope call(d.get());
-            r = d->text.tables(q.stmt(), types);
+            r = d->text.tables(q.stmt(), types, catalog);
         }
         rows = q.readAll(r, QStringLiteral("Could not read the table list."));
     }
@@ -146,6 +158,7 @@ std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
     QStringList attempts{table};
     if (table.toLower() != table) attempts << table.toLower();
     if (table.toUpper() != table) attempts << table.toUpper();
+    const QString catalog = schemaCatalog(d.get());
     QList<QList<Value>> rows;
     QString found;
     for (const QString &name : attempts) {
@@ -155,7 +168,7 @@ std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
             SQLRETURN r;
             {
                 CallScope call(d.get());
-                r = d->text.columns(q.stmt(), name);
+                r = d->text.columns(q.stmt(), name, catalog);
             }
             all = q.readAll(r, QStringLiteral("Could not read the columns of %1.").arg(table));
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -74,22 +75,68 @@ long errorNumberOf(F &&f, QString *description = nullptr)
     return 0;
 }
 
-// Two back ends for the shared cases: the PostgreSQL DSN and a fresh SQLite file (Jet form).
+// The fixture's MariaDB server, when it could be started (tests/support/mariadb_env_setup.sh
+// writes mariadb.env either way). Empty when it is available, else why not.
+inline QString mariaDbUnavailableReason()
+{
+    QFile f(QStringLiteral(DORVANE_TESTENV "/mariadb.env"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the test fixture wrote no mariadb.env");
+    QString reason = QStringLiteral("the fixture could not start a MariaDB server");
+    bool available = false;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.trimmed() == "MARIADB_AVAILABLE=1") available = true;
+        if (line.startsWith("MARIADB_REASON=")) reason = QString::fromUtf8(line.mid(15)).remove(QLatin1Char('"'));
+    }
+    return available ? QString() : reason;
+}
+
+#define DV_REQUIRE_MARIADB()                                                              \
+    do {                                                                                    \
+        const QString why_ = dvtest::mariaDbUnavailableReason();                            \
+        if (!why_.isEmpty()) GTEST_SKIP() << "MariaDB not available: " << why_.toStdString(); \
+    } while (0)
+
+inline QString mariaConnection(const QString &user = QStringLiteral("dorvane"),
+                               const QString &password = QStringLiteral("dorvane_pw"))
+{
+    return dsnConnectionString(QStringLiteral("dv_mariadb"), user, password);
+}
+
+// Three back ends for the shared cases: the PostgreSQL DSN, a fresh SQLite file (Jet form) and
+// the MariaDB DSN (skipped when the fixture has no MariaDB server).
+enum class Engine { PostgreSQL, SQLite, MariaDB };
+
 struct Backend {
     const char *name;
-    bool postgres;
+    Engine engine;
 };
 
 class BackendTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
-        if (GetParam().postgres) {
+        switch (engine()) {
+        case Engine::PostgreSQL:
             conn = open(pgConnection());
-        } else {
+            break;
+        case Engine::SQLite:
             ASSERT_TRUE(dir.isValid());
             conn = open(fileConnectionString(dir.filePath(QStringLiteral("test.sqlite"))));
+            break;
+        case Engine::MariaDB:
+            DV_REQUIRE_MARIADB();
+            conn = open(mariaConnection());
+            break;
         }
+    }
+    Engine engine() const { return GetParam().engine; }
+    bool postgres() const { return engine() == Engine::PostgreSQL; }
+    bool mariadb() const { return engine() == Engine::MariaDB; }
+    // The value of a table of per-engine facts.
+    template <typename T>
+    T pick(T postgresValue, T sqliteValue, T mariadbValue) const
+    {
+        return postgres() ? postgresValue : mariadb() ? mariadbValue : sqliteValue;
     }
     void recreate(const QString &table, const QString &columns)
     {
@@ -99,8 +146,14 @@ protected:
     // A query that yields the numbers 1..n as column n.
     QString series(int n) const
     {
-        if (GetParam().postgres)
+        switch (engine()) {
+        case Engine::PostgreSQL:
             return QStringLiteral("SELECT n FROM generate_series(1, %1) AS g(n)").arg(n);
+        case Engine::MariaDB:   // the built-in sequence engine
+            return QStringLiteral("SELECT seq AS n FROM seq_1_to_%1").arg(n);
+        case Engine::SQLite:
+            break;
+        }
         return QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
                               "SELECT n FROM s").arg(n);
     }
@@ -112,7 +165,9 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend> &info) { 
 
 #define DV_BACKENDS(suite)                                                                                    \
     INSTANTIATE_TEST_SUITE_P(Drivers, suite,                                                                   \
-                             ::testing::Values(dvtest::Backend{"PostgreSQL", true}, dvtest::Backend{"SQLite", false}), \
+                             ::testing::Values(dvtest::Backend{"PostgreSQL", dvtest::Engine::PostgreSQL},     \
+                                               dvtest::Backend{"SQLite", dvtest::Engine::SQLite},             \
+                                               dvtest::Backend{"MariaDB", dvtest::Engine::MariaDB}),          \
                              dvtest::backendName)
 
 } // namespace dvtest

@@ -83,6 +83,24 @@ TEST(Cancel, SqliteEndlessQueryIsCancelledFromAnotherThread)
     EXPECT_EQ(rows(*c, "SELECT 4"), QList<QStringList>({{"4"}}));
 }
 
+TEST(Cancel, MariaDbSleepIsCancelledFromAnotherThread)
+{
+    // The driver's SQLCancel kills the running query through a second connection; SLEEP()
+    // then returns early without an error, so only the layer's flag tells it was cancelled.
+    DV_REQUIRE_MARIADB();
+    auto c = open(mariaConnection());
+    for (const bool execute : {false, true}) {
+        SCOPED_TRACE(execute ? "execute" : "openRecordset");
+        qint64 ms = 0;
+        const long n = cancelWhileRunning(
+            *c, [&] { execute ? void(c->execute("SELECT SLEEP(30)")) : void(c->openRecordset("SELECT SLEEP(30)")); },
+            &ms);
+        EXPECT_EQ(n, kCancelled);
+        EXPECT_LT(ms, 5000);
+        EXPECT_EQ(rows(*c, "SELECT 3"), QList<QStringList>({{"3"}}));
+    }
+}
+
 class CancelBetweenFetches : public BackendTest {};
 
 TEST_P(CancelBetweenFetches, NextMoveRaisesCancelled)
@@ -107,10 +125,12 @@ TEST_P(CancelBetweenFetches, StreamingFetchIsCancelledFromAnotherThread)
 {
     // A large result read row by row on a worker; the cancel lands inside or between fetches.
     // (PostgreSQL: a join of two small series streams where one large series would first be
-    // materialised on the server.)
-    const QString sql = GetParam().postgres
-        ? QStringLiteral("SELECT a.n * 10000 + b.n FROM generate_series(1, 10000) a(n), generate_series(1, 10000) b(n)")
-        : series(50000000);
+    // materialised on the server. MariaDB's driver reads the whole result before the first row
+    // comes back, so its result is only as large as a few seconds' reading allow.)
+    QString sql = series(50000000);
+    if (postgres())
+        sql = QStringLiteral("SELECT a.n * 10000 + b.n FROM generate_series(1, 10000) a(n), generate_series(1, 10000) b(n)");
+    if (mariadb()) sql = series(300000);
     qint64 ms = 0;
     std::atomic<int> seen{0};
     const long n = cancelWhileRunning(

@@ -62,6 +62,43 @@ TEST(OpenErrors, DriverFactsAfterOpen)
     c->close();   // harmless twice
 }
 
+// What MariaDB's driver reports: SQLSTATE 28000 (server error 1045) for a refused login, HY000
+// "Can't connect" (2002) when nothing listens.
+TEST(MariaDbOpenErrors, WrongPasswordAndUnknownUserAreLoginRefused)
+{
+    DV_REQUIRE_MARIADB();
+    for (const auto &[user, password] : {std::pair<QString, QString>{"dorvane", "wrong"}, {"nobody_here", "x"}}) {
+        Error error(0, QString());
+        try {
+            open(mariaConnection(user, password));
+        } catch (const Error &e) {
+            error = e;
+        }
+        EXPECT_EQ(error.number(), kLoginRefused) << error.description().toStdString();
+        EXPECT_EQ(error.sqlState(), "28000");
+        EXPECT_TRUE(error.description().contains("Access denied for user")) << error.description().toStdString();
+    }
+    EXPECT_TRUE(open(mariaConnection())->isOpen());
+}
+
+TEST(MariaDbOpenErrors, ServerDownIsProviderFailure)
+{
+    DV_REQUIRE_MARIADB();
+    QString description;
+    EXPECT_EQ(errorNumberOf([] { open(dsnConnectionString("dv_mariadb_down", "dorvane", "dorvane_pw")); }, &description),
+              kProviderFailure);
+    EXPECT_TRUE(description.contains("Can't connect")) << description.toStdString();
+}
+
+TEST(MariaDbOpenErrors, DriverFactsAfterOpen)
+{
+    DV_REQUIRE_MARIADB();
+    auto c = open(mariaConnection());
+    EXPECT_EQ(c->dbmsName(), "MariaDB");
+    EXPECT_TRUE(c->driverName().startsWith("libmaodbc")) << c->driverName().toStdString();
+    EXPECT_EQ(rows(*c, "SELECT DATABASE()"), QList<QStringList>({{"dorvane_test"}}));
+}
+
 class Statements : public BackendTest {};
 
 TEST_P(Statements, RejectedStatementCarriesTheDriversMessage)

@@ -36,7 +36,8 @@ TEST_P(Fetch, FiveThousandRowsInOrder)
 
 TEST_P(Fetch, LongTextComesBackWhole)
 {
-    recreate("da_long", "id integer, memo text");
+    recreate("da_long", pick("id integer, memo text", "id integer, memo text",
+                             "id integer, memo mediumtext"));   // MariaDB's text holds 64 KiB
     QString text;
     for (int i = 0; text.size() < 100 * 1024; ++i) text += QStringLiteral("line %1 of a long memo; ").arg(i);
     text += QStringLiteral("end \u00e9\u6f22");
@@ -98,12 +99,17 @@ TEST(DataSources, EnumerationListsTheFixtureDsnsOnce)
     QStringList names;
     for (const DataSourceInfo &d : all) names << d.name;
     for (const char *n : {"dv_pg", "dv_pg_down", "dv_sqlite"}) EXPECT_EQ(names.count(n), 1) << n;
+    const bool maria = mariaDbUnavailableReason().isEmpty();
+    for (const char *n : {"dv_mariadb", "dv_mariadb_down"}) EXPECT_EQ(names.count(n), maria ? 1 : 0) << n;
     for (const DataSourceInfo &d : all) {
         if (d.name == "dv_pg") {
             EXPECT_EQ(d.driverDescription, "PostgreSQL Unicode");
         }
         if (d.name == "dv_sqlite") {
             EXPECT_EQ(d.driverDescription, "SQLite3");
+        }
+        if (d.name == "dv_mariadb") {
+            EXPECT_EQ(d.driverDescription, "MariaDB Unicode");
         }
     }
 }

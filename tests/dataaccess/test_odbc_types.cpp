@@ -1,5 +1,5 @@
 // ADO type numbers, nullability, lengths and table order as the schema rows and record sets
-// report them, on PostgreSQL (psqlODBC) and SQLite (sqliteodbc).
+// report them, on PostgreSQL (psqlODBC), SQLite (sqliteodbc) and MariaDB (Connector/ODBC).
 #include "DbTestSupport.h"
 
 using namespace dvtest;
@@ -11,25 +11,29 @@ struct TypeCase {
     const char *declared;
     int postgres;   // ADO DATA_TYPE through psqlODBC (Unicode driver)
     int sqlite;     // ADO DATA_TYPE through sqliteodbc
+    int mariadb;    // ADO DATA_TYPE through MariaDB Connector/ODBC
     const char *postgresLength;   // CHARACTER_MAXIMUM_LENGTH, "" = Null
     const char *sqliteLength;
+    const char *mariadbLength;
 };
 
 // Measured on Debian 12's drivers. SQLite reports numeric(12,2) and real as DOUBLE and char(n)
-// as VARCHAR; psqlODBC reports the character types as the wide SQL types.
+// as VARCHAR; psqlODBC reports the character types as the wide SQL types. MariaDB's driver
+// reports them wide too (even through the ANSI calls), real is a DOUBLE there, and boolean is
+// TINYINT(1): a number, as it reaches ADO through MSDASQL from a MySQL server.
 const TypeCase kTypes[] = {
-    {"c_int", "integer", 3, 3, "", ""},
-    {"c_small", "smallint", 2, 2, "", ""},
-    {"c_big", "bigint", 20, 20, "", ""},
-    {"c_num", "numeric(12,2)", 131, 5, "", ""},
-    {"c_real", "real", 4, 5, "", ""},
-    {"c_float", "double precision", 5, 5, "", ""},
-    {"c_vc", "varchar(30)", 202, 200, "30", "30"},
-    {"c_text", "text", 203, 201, "8190", "0"},
-    {"c_char", "char(5)", 130, 200, "5", "5"},
-    {"c_bool", "boolean", 11, 11, "", ""},
-    {"c_date", "date", 133, 133, "", ""},
-    {"c_ts", "timestamp", 135, 135, "", ""},
+    {"c_int", "integer", 3, 3, 3, "", "", ""},
+    {"c_small", "smallint", 2, 2, 2, "", "", ""},
+    {"c_big", "bigint", 20, 20, 20, "", "", ""},
+    {"c_num", "numeric(12,2)", 131, 5, 131, "", "", ""},
+    {"c_real", "real", 4, 5, 5, "", "", ""},
+    {"c_float", "double precision", 5, 5, 5, "", "", ""},
+    {"c_vc", "varchar(30)", 202, 200, 202, "30", "30", "30"},
+    {"c_text", "text", 203, 201, 203, "8190", "0", "65535"},
+    {"c_char", "char(5)", 130, 200, 130, "5", "5", "5"},
+    {"c_bool", "boolean", 11, 11, 16, "", "", ""},
+    {"c_date", "date", 133, 133, 133, "", "", ""},
+    {"c_ts", "timestamp", 135, 135, 135, "", "", ""},
 };
 
 QString typesTableColumns()
@@ -55,8 +59,8 @@ TEST_P(Types, SchemaColumnsReportAdoTypeNumbersLengthsAndOrder)
         EXPECT_EQ(rs->value("TABLE_NAME").str(), "da_types");
         EXPECT_EQ(rs->value("COLUMN_NAME").str(), t.column);
         EXPECT_EQ(rs->value("ORDINAL_POSITION").str(), QString::number(i + 1));
-        EXPECT_EQ(rs->value("DATA_TYPE").str().toInt(), GetParam().postgres ? t.postgres : t.sqlite);
-        const QString length = GetParam().postgres ? t.postgresLength : t.sqliteLength;
+        EXPECT_EQ(rs->value("DATA_TYPE").str().toInt(), pick(t.postgres, t.sqlite, t.mariadb));
+        const QString length = pick(t.postgresLength, t.sqliteLength, t.mariadbLength);
         EXPECT_EQ(rs->value("CHARACTER_MAXIMUM_LENGTH").isNull, length.isEmpty());
         EXPECT_EQ(rs->value("CHARACTER_MAXIMUM_LENGTH").str(), length);
     }
@@ -72,11 +76,11 @@ TEST_P(Types, RecordsetFieldsCarryTheSameTypeNumbers)
     for (int i = 0; i < rs->fieldCount(); ++i) {
         SCOPED_TRACE(kTypes[i].declared);
         EXPECT_EQ(rs->fieldName(i), kTypes[i].column);
-        EXPECT_EQ(rs->fieldAdoType(i), GetParam().postgres ? kTypes[i].postgres : kTypes[i].sqlite);
+        EXPECT_EQ(rs->fieldAdoType(i), pick(kTypes[i].postgres, kTypes[i].sqlite, kTypes[i].mariadb));
     }
 }
 
-TEST_P(Types, ValuesAreTextWithBooleansAsTrueFalse)
+TEST_P(Types, ValuesAreTextWithBooleansAsTrueFalseOrNumbers)
 {
     recreate("da_types", typesTableColumns());
     conn->execute("INSERT INTO da_types VALUES (1, 2, 3000000000, -9527.10, 1.5, 2.25, 'v', 'long', 'ab', "
@@ -84,11 +88,13 @@ TEST_P(Types, ValuesAreTextWithBooleansAsTrueFalse)
     conn->execute("INSERT INTO da_types (c_int, c_bool) VALUES (2, false)");
     const QList<QStringList> r = rows(*conn, "SELECT * FROM da_types ORDER BY c_int");
     ASSERT_EQ(r.size(), 2);
-    const QString number = GetParam().postgres ? "-9527.10" : "-9527.1";   // as each driver prints it
-    const QString chars = GetParam().postgres ? "ab   " : "ab";            // char(n) pads on PostgreSQL
-    EXPECT_EQ(r[0], QStringList({"1", "2", "3000000000", number, "1.5", "2.25", "v", "long", chars, "True",
-                                 "2024-01-02", "2024-01-02 10:11:12"}));
-    EXPECT_EQ(r[1][9], "False");
+    const QString number = pick("-9527.10", "-9527.1", "-9527.10");   // as each driver prints it
+    const QString chars = pick("ab   ", "ab", "ab");                    // char(n) pads on PostgreSQL
+    // MariaDB's boolean is a TINYINT(1) and reads as the number it holds.
+    EXPECT_EQ(r[0], QStringList({"1", "2", "3000000000", number, "1.5", "2.25", "v", "long", chars,
+                                 pick("True", "True", "1"), "2024-01-02", "2024-01-02 10:11:12"}));
+    EXPECT_EQ(r[1][9], pick("False", "False", "0"));
+    EXPECT_EQ(r[1][11], "<null>");
     EXPECT_EQ(r[1][1], "<null>");
 }
 
@@ -111,12 +117,16 @@ TEST_P(Types, TablesComeInTheDriversOrderWithTypes)
         if (!name.startsWith("da_order_")) continue;
         names << name;
         types << rs->value("TABLE_TYPE").str();
-        if (GetParam().postgres) {
+        if (postgres()) {
             EXPECT_EQ(rs->value("TABLE_SCHEMA").str(), "public");
         }
+        if (mariadb()) {
+            EXPECT_EQ(rs->value("TABLE_CATALOG").str(), "dorvane_test");
+        }
     }
-    // psqlODBC lists by type, then name; sqliteodbc in the order of creation (sqlite_master).
-    if (GetParam().postgres)
+    // psqlODBC lists by type, then name; MariaDB's driver by name; sqliteodbc in the order of
+    // creation (sqlite_master).
+    if (postgres() || mariadb())
         EXPECT_EQ(names, QStringList({"da_order_a", "da_order_b", "da_order_c", "da_order_view"}));
     else
         EXPECT_EQ(names, QStringList({"da_order_b", "da_order_c", "da_order_a", "da_order_view"}));
@@ -139,6 +149,44 @@ TEST_P(Types, UnderscoreInTheTableNameIsNotAWildcard)
 }
 
 DV_BACKENDS(Types);
+
+TEST(MariaDbSchema, OnlyTheCurrentDatabaseIsListed)
+{
+    // The login also sees performance_schema's tables; a data source lists those of its own
+    // database, which a plain "SELECT * FROM name" reaches.
+    DV_REQUIRE_MARIADB();
+    auto c = open(mariaConnection());
+    c->execute("DROP TABLE IF EXISTS session_status");
+    c->execute("CREATE TABLE session_status (mine integer)");   // also a performance_schema table
+    auto tables = c->schemaTables();
+    int own = 0;
+    for (; !tables->eof(); tables->moveNext()) {
+        EXPECT_EQ(tables->value("TABLE_CATALOG").str(), "dorvane_test") << tables->value("TABLE_NAME").str().toStdString();
+        own += tables->value("TABLE_NAME").str() == "session_status";
+    }
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(column(*c->schemaColumns("session_status"), "COLUMN_NAME"), QStringList({"mine"}));
+    c->execute("DROP TABLE session_status");
+}
+
+TEST(MariaDbSchema, ColumnsInTableOrderWithNullability)
+{
+    DV_REQUIRE_MARIADB();
+    auto c = open(mariaConnection());
+    c->execute("DROP TABLE IF EXISTS da_m_order");
+    c->execute("CREATE TABLE da_m_order (zeta integer NOT NULL PRIMARY KEY, alpha varchar(10), mid tinyint(1) NOT NULL)");
+    c->execute("ALTER TABLE da_m_order ADD COLUMN beta date FIRST");
+    auto rs = c->schemaColumns("da_m_order");
+    QStringList names, nullable, positions;
+    for (; !rs->eof(); rs->moveNext()) {
+        names << rs->value("COLUMN_NAME").str();
+        nullable << rs->value("IS_NULLABLE").str();
+        positions << rs->value("ORDINAL_POSITION").str();
+    }
+    EXPECT_EQ(names, QStringList({"beta", "zeta", "alpha", "mid"}));
+    EXPECT_EQ(nullable, QStringList({"True", "False", "True", "False"}));
+    EXPECT_EQ(positions, QStringList({"1", "2", "3", "4"}));
+}
 
 TEST(PostgresSchema, TableNamesMatchInAnyCase)
 {

@@ -11,8 +11,13 @@
 #               A second role dorvane_semi / se;mi{p}w (a password that needs brace quoting).
 #   dv_pg_down  the same driver on 127.0.0.1:54330 where nothing listens (server down)
 #   dv_sqlite   SQLite3 driver on ${DORVANE_TESTENV}/dv_sqlite.db (created empty by this script)
+#   dv_mariadb  only when a throw-away MariaDB server could be started (mariadb_env_setup.sh;
+#               ${DORVANE_TESTENV}/mariadb.env says MARIADB_AVAILABLE=1 or 0): MariaDB Unicode
+#               driver, 127.0.0.1:33069 (or the MARIADB_PORT there), database dorvane_test; log in
+#               as dorvane / dorvane_pw.
+#   dv_mariadb_down  the MariaDB driver on 127.0.0.1:54330 where nothing listens (with dv_mariadb)
 # Drivers in ${DORVANE_TESTENV}/odbcinst.ini, by library path: [SQLite3], [PostgreSQL Unicode],
-# [PostgreSQL ANSI], [MDBTools] (the ANSI mdbtools library).
+# [PostgreSQL ANSI], [MDBTools] (the ANSI mdbtools library), [MariaDB Unicode] (with dv_mariadb).
 # ${DORVANE_TESTENV}/pg.env holds PGHOST (the socket folder), PGPORT, PGDIR for scripts.
 #
 # Runs as root (initdb/pg_ctl through `runuser -u postgres --`, the cluster in a /tmp folder
@@ -29,8 +34,10 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$TESTENV"
 TESTENV=$(cd "$TESTENV" && pwd)
 
-# Stop what an earlier run of this test folder left behind.
+# Stop what an earlier run of this test folder left behind, and MariaDB servers of test folders
+# that no longer record them.
 bash "$HERE/odbc_env_cleanup.sh" "$TESTENV" >/dev/null 2>&1 || true
+bash "$HERE/mariadb_env_cleanup.sh" --orphans >/dev/null 2>&1 || true
 
 if [ "$(id -u)" = 0 ]; then
   PGUSER_OS=postgres
@@ -155,4 +162,33 @@ Driver=SQLite3
 Database=$TESTENV/dv_sqlite.db
 INI
 
-echo "odbc_env ready: PostgreSQL on 127.0.0.1:$PORT ($PGDIR), DSNs in $TESTENV/odbc.ini"
+# MariaDB where it can be had; its set-up never fails, it says so in mariadb.env.
+bash "$HERE/mariadb_env_setup.sh" "$TESTENV" || true
+MARIADB_AVAILABLE=0
+[ -f "$TESTENV/mariadb.env" ] && . "$TESTENV/mariadb.env"
+if [ "$MARIADB_AVAILABLE" = 1 ]; then
+  cat >> "$TESTENV/odbcinst.ini" <<INI
+
+[MariaDB Unicode]
+Description=MariaDB Connector/ODBC
+Driver=$MARIADB_DRIVER
+INI
+  cat >> "$TESTENV/odbc.ini" <<INI
+
+[dv_mariadb]
+Description=Dorvane test MariaDB
+Driver=MariaDB Unicode
+SERVER=127.0.0.1
+PORT=$MARIADB_PORT
+DATABASE=dorvane_test
+
+[dv_mariadb_down]
+Description=Dorvane test MariaDB (nothing listens)
+Driver=MariaDB Unicode
+SERVER=127.0.0.1
+PORT=$DOWN_PORT
+DATABASE=dorvane_test
+INI
+fi
+
+echo "odbc_env ready: PostgreSQL on 127.0.0.1:$PORT ($PGDIR), MariaDB: $MARIADB_AVAILABLE, DSNs in $TESTENV/odbc.ini"
