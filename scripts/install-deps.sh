@@ -12,13 +12,25 @@ PKGS=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
   time xdotool
-  mariadb-server odbc-mariadb
 )
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# Wanted but not required: the MariaDB tests skip themselves when the server cannot start.
+OPTIONAL_PKGS=(mariadb-server odbc-mariadb)
+
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_of "${PKGS[@]}")
+mapfile -t missing_optional < <(missing_of "${OPTIONAL_PKGS[@]}")
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_optional[@]} -gt 0 ]; then
   apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_optional[@]} -gt 0 ]; then
+  apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "install-deps: optional packages not installed (${missing_optional[*]}); their tests will skip" >&2
 fi
