@@ -99,6 +99,13 @@ void DeleteSavedCredentials(const QString &dsn)
     CloseInternalDb(store);
 }
 
+QString MissingCredentialMessage(const QString &user, const QString &password)
+{
+    if (user.trimmed().isEmpty()) return QStringLiteral("User ID Required");
+    if (password.trimmed().isEmpty()) return QStringLiteral("Password Required");
+    return QString();
+}
+
 void AcceptLogin(const QString &dsn, const QString &user, const QString &password, bool savePassword)
 {
     credentialCache().set(dsn, {user, password});

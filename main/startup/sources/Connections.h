@@ -50,6 +50,9 @@ struct SavedCredentials {
 QList<SavedCredentials> ReadAllSavedCredentials();
 void DeleteSavedCredentials(const QString &dsn);
 
+// The refusal of a credential form with a blank user or password ("" when both are given).
+QString MissingCredentialMessage(const QString &user, const QString &password);
+
 // What the login dialog's OK does once both texts are given: the run's cache gets the entry
 // and, when asked, the credentials are saved. Throws db::Error from the store.
 void AcceptLogin(const QString &dsn, const QString &user, const QString &password, bool savePassword);

@@ -83,12 +83,8 @@ void EditDatasourceNameDialog::okClicked()
 {
     const QString user = txtUserID->text().trimmed();
     const QString password = txtPassword->text().trimmed();
-    if (user.isEmpty()) {
-        ShowMessage(this, QStringLiteral("User ID Required"));
-        return;
-    }
-    if (password.isEmpty()) {
-        ShowMessage(this, QStringLiteral("Password Required"));
+    if (const QString refusal = MissingCredentialMessage(user, password); !refusal.isEmpty()) {
+        ShowMessage(this, refusal);
         return;
     }
     if (m_addMode && cboDSN->currentIndex() < 0) {

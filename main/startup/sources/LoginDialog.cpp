@@ -64,12 +64,8 @@ void LoginDialog::okClicked()
 {
     const QString user = txtUserID->text().trimmed();
     const QString password = txtPassword->text().trimmed();
-    if (user.isEmpty()) {
-        ShowMessage(this, QStringLiteral("User ID Required"));
-        return;
-    }
-    if (password.isEmpty()) {
-        ShowMessage(this, QStringLiteral("Password Required"));
+    if (const QString refusal = MissingCredentialMessage(user, password); !refusal.isEmpty()) {
+        ShowMessage(this, refusal);
         return;
     }
     try {
