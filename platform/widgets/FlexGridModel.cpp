@@ -185,53 +185,53 @@ void FlexGridModel::setFixedCols(int n)
     cellsChanged(0, 0, m_rows - 1, m_cols - 1);
 }
 
-void FlexGridModel::insertGridRow(int row, const QStringList &cells)
+template <typename Change>
+void FlexGridModel::changeOneRow(int row, bool inserting, Change change)
 {
-    row = std::clamp(row, 0, m_rows);
     const int hr = headerRows();
     const bool reset = m_bulk || row < hr;
     if (reset) {
         if (!m_bulk)
             beginResetModel();
-    } else {
+    } else if (inserting) {
         beginInsertRows(QModelIndex(), row - hr, row - hr);
+    } else {
+        beginRemoveRows(QModelIndex(), row - hr, row - hr);
     }
-    std::vector<QString> fresh(static_cast<size_t>(m_cols));
-    for (int c = 0; c < m_cols && c < cells.size(); ++c)
-        fresh[size_t(c)] = cells[c];
-    m_cells.insert(m_cells.begin() + ptrdiff_t(size_t(row) * m_cols),
-                   std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    ++m_rows;
+    change();
     if (reset) {
         if (!m_bulk)
             endResetModel();
-    } else {
+    } else if (inserting) {
         endInsertRows();
+    } else {
+        endRemoveRows();
     }
+}
+
+void FlexGridModel::insertGridRow(int row, const QStringList &cells)
+{
+    row = std::clamp(row, 0, m_rows);
+    changeOneRow(row, true, [&] {
+        std::vector<QString> fresh(static_cast<size_t>(m_cols));
+        for (int c = 0; c < m_cols && c < cells.size(); ++c)
+            fresh[size_t(c)] = cells[c];
+        m_cells.insert(m_cells.begin() + ptrdiff_t(size_t(row) * m_cols),
+                       std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        ++m_rows;
+    });
 }
 
 void FlexGridModel::removeGridRow(int row)
 {
     if (row < 0 || row >= m_rows)
         return;
-    const int hr = headerRows();
-    const bool reset = m_bulk || row < hr;
-    if (reset) {
-        if (!m_bulk)
-            beginResetModel();
-    } else {
-        beginRemoveRows(QModelIndex(), row - hr, row - hr);
-    }
-    const auto first = m_cells.begin() + ptrdiff_t(size_t(row) * m_cols);
-    m_cells.erase(first, first + m_cols);
-    --m_rows;
-    m_fixedRows = std::min(m_fixedRows, m_rows);
-    if (reset) {
-        if (!m_bulk)
-            endResetModel();
-    } else {
-        endRemoveRows();
-    }
+    changeOneRow(row, false, [&] {
+        const auto first = m_cells.begin() + ptrdiff_t(size_t(row) * m_cols);
+        m_cells.erase(first, first + m_cols);
+        --m_rows;
+        m_fixedRows = std::min(m_fixedRows, m_rows);
+    });
 }
 
 void FlexGridModel::clearCells()

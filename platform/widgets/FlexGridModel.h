@@ -50,6 +50,9 @@ public:
 
 private:
     bool isNumeric(const QString &text) const;
+    // Tells the views about one grid row inserted or removed around change(): a reset during a
+    // bulk fill (none until it ends) or when the heading row moves, else the one-row signals.
+    template <typename Change> void changeOneRow(int row, bool inserting, Change change);
 
     int m_rows = 2;
     int m_cols = 2;
