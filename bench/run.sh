@@ -10,30 +10,15 @@
 # $BUILD_DIR/benchenv, stopped and removed at the end. Run as root or as a user who may run initdb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-RUNS=${RUNS:-5}
-PGBIN=/usr/lib/postgresql/15/bin
-
-if [ -n "${BENCH_BIN:-}" ]; then
-  BENCH=$(realpath "$BENCH_BIN")
-  mkdir -p "$BUILD_DIR"
-else
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_BENCH=ON >/dev/null
-  cmake --build "$BUILD_DIR" --target dv_fetch_bench >/dev/null
-  BENCH=$(cd "$BUILD_DIR" && pwd)/bin/dv_fetch_bench
-fi
-ENV_DIR=$(cd "$BUILD_DIR" && pwd)/benchenv
+# shellcheck source=bench/common.sh
+source bench/common.sh
+BENCH=$(bench_binary dv_fetch_bench)
 WORK=$(mktemp -d)
-cleanup() { bash tests/support/odbc_env_cleanup.sh "$ENV_DIR" >/dev/null 2>&1 || true; rm -rf "$WORK"; }
+cleanup() { bench_stop_databases; rm -rf "$WORK"; }
 trap cleanup EXIT
-
-bash tests/support/odbc_env_setup.sh "$ENV_DIR" >/dev/null
-# shellcheck disable=SC1091
-source "$ENV_DIR/pg.env"
-export ODBCSYSINI=$ENV_DIR ODBCINI=$ENV_DIR/odbc.ini
+bench_start_databases benchenv
 
 # ---- data: the same 200,000 rows in both databases --------------------------------------------
-if [ "$(id -u)" = 0 ]; then as_pg() { runuser -u postgres -- "$@"; }; else as_pg() { "$@"; }; fi
 as_pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U postgres -d dorvane_test >/dev/null <<'SQL'
 CREATE TABLE bench_rows (id integer PRIMARY KEY, name varchar(40), amount numeric(12,2),
                          created timestamp, active boolean, note text);

@@ -8,27 +8,11 @@
 # Reuses the test fixture for a throw-away PostgreSQL cluster, removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-RUNS=${RUNS:-5}
-PGBIN=/usr/lib/postgresql/15/bin
-
-if [ -n "${BENCH_BIN:-}" ]; then
-  BENCH=$(realpath "$BENCH_BIN")
-  mkdir -p "$BUILD_DIR"
-else
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_BENCH=ON >/dev/null
-  cmake --build "$BUILD_DIR" --target dv_sources_bench >/dev/null
-  BENCH=$(cd "$BUILD_DIR" && pwd)/bin/dv_sources_bench
-fi
-ENV_DIR=$(cd "$BUILD_DIR" && pwd)/sourcesbenchenv
-cleanup() { bash tests/support/odbc_env_cleanup.sh "$ENV_DIR" >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-
-bash tests/support/odbc_env_setup.sh "$ENV_DIR" >/dev/null
-# shellcheck disable=SC1091
-source "$ENV_DIR/pg.env"
-export ODBCSYSINI=$ENV_DIR ODBCINI=$ENV_DIR/odbc.ini
-if [ "$(id -u)" = 0 ]; then as_pg() { runuser -u postgres -- "$@"; }; else as_pg() { "$@"; }; fi
+# shellcheck source=bench/common.sh
+source bench/common.sh
+BENCH=$(bench_binary dv_sources_bench)
+trap bench_stop_databases EXIT
+bench_start_databases sourcesbenchenv
 as_pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -p "$PGPORT" -U dorvane -d dorvane_test >/dev/null <<'SQL'
 DO $$
 BEGIN
