@@ -19,6 +19,13 @@ int valueWidth(const QString &value, const TextWidth &textWidth)
     return widest;
 }
 
+// The provider's general failure. A PostgreSQL session ended by the server (SQLSTATE 57P01..03)
+// is the same lost connection, though the data layer files it as a rejected statement.
+bool isGeneralFailure(const db::Error &e)
+{
+    return e.number() == db::kProviderFailure || e.sqlState().startsWith(QLatin1String("57P"));
+}
+
 // Opens the statement; after the provider's general failure the table's form fields are
 // refreshed, the connection reopened and the statement tried once more.
 std::unique_ptr<db::Recordset> openWithRetry(UserSource &source, const QString &table, const QString &sql)
@@ -26,7 +33,7 @@ std::unique_ptr<db::Recordset> openWithRetry(UserSource &source, const QString &
     try {
         return source.connection().openRecordset(sql);
     } catch (const db::Error &e) {
-        if (e.number() != db::kProviderFailure) throw;
+        if (!isGeneralFailure(e)) throw;
     }
     source.connection().close();
     source.forgetColumns();

@@ -11,6 +11,11 @@ bool IsIdColumnName(const QString &name)
     return upper.endsWith(QLatin1String("ID")) && upper != QLatin1String("ID");
 }
 
+bool IsForeignKeyCandidate(const ColumnInfo &column)
+{
+    return IsIdColumnName(column.name) && column.typeName != QLatin1String("adBoolean");
+}
+
 bool EndsInUpperCaseId(const QString &name)
 {
     return name.endsWith(QLatin1String("ID"));
@@ -38,7 +43,7 @@ FormFieldValues DefaultFormField(const ColumnDescription &columns, int index,
     if (index == 0) {
         // The first column is the table's ID: kept off the edit form.
         v.visible = kFalse;
-    } else if (IsIdColumnName(column.name)) {
+    } else if (IsForeignKeyCandidate(column)) {
         if (lookup && !lookup->field.isEmpty()) {
             v.objectType = kComboBox;
             v.lookupTable = lookup->table;

@@ -18,6 +18,9 @@ inline const QString kSelectTableFirst = QStringLiteral("Select a Table first");
 // A foreign-key candidate: the name ends in "ID" compared in upper case (CustomerId counts) and
 // is not "ID" itself.
 bool IsIdColumnName(const QString &name);
+// A column whose defaults come from the lookup search: an ID name (above) on a column that is not
+// Boolean (a Yes/No column such as Paid or Valid is never a foreign key).
+bool IsForeignKeyCandidate(const ColumnInfo &column);
 // The name's last two characters are exactly "ID" (upper case), as the display-column choice
 // tests them.
 bool EndsInUpperCaseId(const QString &name);

@@ -121,7 +121,7 @@ RefreshResult RefreshFormFields(UserSource &source, const QString &table, const 
             ++result.renumbered;
         } else {
             std::optional<Lookup> lookup;
-            if (i > 0 && IsIdColumnName(row.field))
+            if (i > 0 && IsForeignKeyCandidate(columns.columns.at(i)))
                 lookup = GetTableContainingIDFieldAsFirstField(source, row.field);
             row.values = DefaultFormField(columns, i, lookup);
             ids.insert(row.field.trimmed(), -1);   // a column listed twice still gets one row
