@@ -102,14 +102,14 @@ std::optional<Lookup> GetTableContainingIDFieldAsFirstField(UserSource &source, 
     return std::nullopt;
 }
 
-RefreshResult RefreshFormFields(UserSource &source, const QString &table, const Progress &progress)
+namespace {
+
+RefreshResult refreshWith(InternalDb &store, UserSource &source, const QString &table, const Progress &progress)
 {
     RefreshResult result;
-    if (source.database().isEmpty()) return result;
     const ColumnDescription columns = source.columns(table);
-    auto store = OpenInternalDb();
     QHash<QString, qint64> ids;
-    rowsByField(*store, source.database(), table, &ids);
+    rowsByField(store, source.database(), table, &ids);
 
     QList<PlannedRow> plan;
     for (int i = 0; i < columns.count; ++i) {
@@ -133,9 +133,54 @@ RefreshResult RefreshFormFields(UserSource &source, const QString &table, const 
             break;
         }
     }
-    writePlan(*store, source.database(), table, plan);
+    writePlan(store, source.database(), table, plan);
+    return result;
+}
+
+void deleteRows(InternalDb &store, const QString &database, const QString *table)
+{
+    if (table)
+        store.execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ? AND FFTable = ?"),
+                      {database.trimmed(), table->trimmed()});
+    else
+        store.execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ?"), {database.trimmed()});
+}
+
+// Refreshes each table (after deleting its rows when asked) on one store connection: every
+// close of the store's last connection checkpoints its log, which dominates many small opens.
+RefreshResult refreshTables(UserSource &source, const QStringList &tables, bool deleteFirst, const Progress &progress)
+{
+    RefreshResult total;
+    auto store = OpenInternalDb();
+    for (int i = 0; i < tables.size(); ++i) {
+        if (deleteFirst) deleteRows(*store, source.database(), &tables.at(i));
+        const RefreshResult r = refreshWith(*store, source, tables.at(i), {});
+        total.created += r.created;
+        total.renumbered += r.renumbered;
+        if (progress && !progress(i + 1, int(tables.size()))) {
+            total.stopped = true;
+            break;
+        }
+    }
+    CloseInternalDb(store);
+    return total;
+}
+
+} // namespace
+
+RefreshResult RefreshFormFields(UserSource &source, const QString &table, const Progress &progress)
+{
+    if (source.database().isEmpty()) return {};
+    auto store = OpenInternalDb();
+    const RefreshResult result = refreshWith(*store, source, table, progress);
     CloseInternalDb(store);
     return result;
+}
+
+RefreshResult RefreshFormFields(UserSource &source, const QStringList &tables, const Progress &progress)
+{
+    if (source.database().isEmpty()) return {};
+    return refreshTables(source, tables, false, progress);
 }
 
 bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table)
@@ -156,14 +201,7 @@ void RevertToDefaultFormFieldSettings(UserSource &source, const QStringList &tab
 {
     if (source.database().isEmpty()) return;
     source.forgetColumns();   // a revert follows a change of the database
-    for (int i = 0; i < tables.size(); ++i) {
-        auto store = OpenInternalDb();
-        store->execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ? AND FFTable = ?"),
-                       {source.database().trimmed(), tables.at(i).trimmed()});
-        CloseInternalDb(store);
-        RefreshFormFields(source, tables.at(i));
-        if (progress && !progress(i + 1, int(tables.size()))) return;
-    }
+    refreshTables(source, tables, true, progress);
 }
 
 void RevertToDefaultFormFieldSettingsForEntireDatabase(UserSource &source, const Progress &progress)
@@ -171,13 +209,9 @@ void RevertToDefaultFormFieldSettingsForEntireDatabase(UserSource &source, const
     if (source.database().isEmpty()) return;
     source.forgetColumns();
     auto store = OpenInternalDb();
-    store->execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ?"), {source.database().trimmed()});
+    deleteRows(*store, source.database(), nullptr);
     CloseInternalDb(store);
-    const QStringList &tables = source.tables();
-    for (int i = 0; i < tables.size(); ++i) {
-        RefreshFormFields(source, tables.at(i));
-        if (progress && !progress(i + 1, int(tables.size()))) return;
-    }
+    refreshTables(source, source.tables(), false, progress);
 }
 
 QList<FormFieldValues> GetFFData(const QString &table, const QString &database, const ColumnDescription &columns)

@@ -31,6 +31,8 @@ struct RefreshResult {
 // row of the same column is never made) get FFOrdinalPosition = column position, missing ones are
 // created with the defaults. Rows of dropped columns stay. Nothing happens without a data source.
 RefreshResult RefreshFormFields(UserSource &source, const QString &table, const Progress &progress = {});
+// The same for several tables in order, on one store connection; progress counts tables.
+RefreshResult RefreshFormFields(UserSource &source, const QStringList &tables, const Progress &progress = {});
 
 // True when the table had no rows and they were created now; false when rows existed.
 bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table);

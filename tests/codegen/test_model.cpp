@@ -137,6 +137,22 @@ TEST_P(Model, SmallTablesGetTheirDefaults)
     EXPECT_TRUE(storedRows("Fixture DSN", "NoSuchTable").isEmpty());
 }
 
+TEST_P(Model, RefreshOfSeveralTablesAndItsStop)
+{
+    QList<int> seen;
+    const RefreshResult r = RefreshFormFields(*source, QStringList{"Solo", "Customer", "Sales"}, [&](int done, int total) {
+        EXPECT_EQ(total, 3);
+        seen << done;
+        return done < 2;   // stop after the second table
+    });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    EXPECT_EQ(r.created, 1 + 3);
+    EXPECT_EQ(fieldsOf("Customer"), (QStringList{"CustomerID", "CustomerName", "Notes"}));
+    EXPECT_TRUE(fieldsOf("Sales").isEmpty());
+    EXPECT_EQ(RefreshFormFields(*source, QStringList{"Solo", "Customer", "Sales"}).created, 12);
+}
+
 TEST_P(Model, RefreshTwiceAndAfterAColumnIsAdded)
 {
     RefreshFormFields(*source, "Customer");
