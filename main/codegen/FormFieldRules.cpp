@@ -1,0 +1,86 @@
+#include "main/codegen/FormFieldRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dv::codegen {
+
+bool IsIdColumnName(const QString &name)
+{
+    const QString upper = name.toUpper();
+    return upper.endsWith(QLatin1String("ID")) && upper != QLatin1String("ID");
+}
+
+bool IsForeignKeyCandidate(const ColumnInfo &column)
+{
+    return IsIdColumnName(column.name) && column.typeName != QLatin1String("adBoolean");
+}
+
+bool EndsInUpperCaseId(const QString &name)
+{
+    return name.endsWith(QLatin1String("ID"));
+}
+
+QString ChooseLookupField(const ColumnDescription &lookupTableColumns)
+{
+    for (const char *category : {"Text", "Number", "Date"}) {
+        for (qsizetype i = 1; i < lookupTableColumns.columns.size(); ++i) {
+            const ColumnInfo &c = lookupTableColumns.columns.at(i);
+            if (!EndsInUpperCaseId(c.name) && c.category == QLatin1String(category)) return c.name;
+        }
+    }
+    return QString();
+}
+
+FormFieldValues DefaultFormField(const ColumnDescription &columns, int index,
+                                 const std::optional<Lookup> &lookup)
+{
+    const ColumnInfo &column = columns.columns.at(index);
+    FormFieldValues v;
+    v.objectType = kTextBox;
+    v.locked = kFalse;
+    v.visible = kTrue;
+    if (index == 0) {
+        // The first column is the table's ID: kept off the edit form.
+        v.visible = kFalse;
+    } else if (IsForeignKeyCandidate(column)) {
+        if (lookup && !lookup->field.isEmpty()) {
+            v.objectType = kComboBox;
+            v.lookupTable = lookup->table;
+            v.lookupField = lookup->field;
+        } else {
+            v.locked = kTrue;   // an ID nobody can look up is shown, not typed over
+        }
+    } else if (column.typeName == QLatin1String("adBoolean")) {
+        v.objectType = kCheckBox;
+    }
+    return v;
+}
+
+int ApplyWidthRule(int measuredWidth, const WidthOptions &options)
+{
+    if (options.useDefaultTextBoxWidth || measuredWidth <= 0) return options.defaultTextBoxWidth;
+    double w = std::min(measuredWidth, 8000);
+    if (w < 6000) w = w + (1.0 - w / 6000.0) * 700.0;
+    return std::max(600, int(std::lround(w)));
+}
+
+QString RowLimitedSelect(const QString &kind, int rows, const QString &columns, const QString &table)
+{
+    const QString n = QString::number(rows);
+    if (kind == u"MySQL" || kind == u"PostgreSQL" || kind == u"SQLite")
+        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" LIMIT ") + n;
+    if (kind == u"Oracle")
+        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ROWNUM <= ") + n;
+    if (kind.isEmpty())
+        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table;
+    return QStringLiteral("SELECT Top ") + n + QLatin1Char(' ') + columns + QStringLiteral(" FROM ") + table;
+}
+
+void ApplyLookupLabels(ColumnDescription &columns, const QList<FormFieldValues> &fields)
+{
+    for (qsizetype i = 1; i < columns.columns.size() && i < fields.size(); ++i)
+        if (!fields.at(i).lookupField.isEmpty()) columns.columns[i].label = fields.at(i).lookupField;
+}
+
+} // namespace dv::codegen

@@ -1,0 +1,292 @@
+#include "main/codegen/FormFields.h"
+
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/Module1.h"
+
+#include <QHash>
+
+namespace dv::codegen {
+
+namespace {
+
+// The lookup a listed table offers for the ID column: its first column must be that column and
+// it must have a display column.
+std::optional<Lookup> lookupIn(UserSource &source, const QString &listed, const QString &idField)
+{
+    const ColumnDescription &c = source.columns(listed);
+    if (c.columns.isEmpty() || c.columns.first().name != idField) return std::nullopt;
+    const QString field = ChooseLookupField(c);
+    if (field.isEmpty()) return std::nullopt;
+    return Lookup{listed, field};
+}
+
+QVariant yesNo(const QString &value)
+{
+    return value == kTrue ? -1 : 0;
+}
+
+FormFieldValues valuesOf(const db::Recordset &rs)
+{
+    FormFieldValues v;
+    v.lookupTable = rs.value(QStringLiteral("FFLookupTable")).str();
+    v.lookupField = rs.value(QStringLiteral("FFLookupField")).str();
+    v.locked = rs.value(QStringLiteral("FFLocked")).str();
+    v.visible = rs.value(QStringLiteral("FFVisible")).str();
+    v.objectType = rs.value(QStringLiteral("FFObjectType")).str();
+    return v;
+}
+
+// Field name -> its first row (lowest FFID) among the table's rows.
+QHash<QString, FormFieldValues> rowsByField(InternalDb &store, const QString &database,
+                                            const QString &table, QHash<QString, qint64> *ids = nullptr)
+{
+    QHash<QString, FormFieldValues> out;
+    auto rs = store.query(QStringLiteral("SELECT * FROM FormField WHERE FFDatabase = ? AND FFTable = ? "
+                                         "ORDER BY FFID"),
+                          {database.trimmed(), table.trimmed()});
+    // Names are stored trimmed, so they are matched trimmed.
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString field = rs->value(QStringLiteral("FFField")).str().trimmed();
+        if (out.contains(field)) continue;
+        out.insert(field, valuesOf(*rs));
+        if (ids) ids->insert(field, rs->value(QStringLiteral("FFID")).str().toLongLong());
+    }
+    return out;
+}
+
+struct PlannedRow {
+    int position = 0;       // 1-based
+    qint64 existingId = 0;  // 0: insert
+    QString field;
+    FormFieldValues values;
+};
+
+void writePlan(InternalDb &store, const QString &database, const QString &table,
+               const QList<PlannedRow> &plan)
+{
+    store.execute(QStringLiteral("BEGIN"));
+    try {
+        for (const PlannedRow &r : plan) {
+            if (r.existingId) {
+                store.execute(QStringLiteral("UPDATE FormField SET FFOrdinalPosition = ? WHERE FFID = ?"),
+                              {r.position, r.existingId});
+                continue;
+            }
+            store.execute(QStringLiteral("INSERT INTO FormField (FFField, FFDatabase, FFTable, FFLookupField, "
+                                         "FFLookupTable, FFObjectType, FFLocked, FFVisible, FFOrdinalPosition) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {textOrNull(r.field), textOrNull(database), textOrNull(table),
+                           textOrNull(r.values.lookupField), textOrNull(r.values.lookupTable),
+                           textOrNull(r.values.objectType), yesNo(r.values.locked),
+                           yesNo(r.values.visible), r.position});
+        }
+        store.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try { store.execute(QStringLiteral("ROLLBACK")); } catch (const db::Error &) {}
+        throw;
+    }
+}
+
+} // namespace
+
+std::optional<Lookup> GetTableContainingIDFieldAsFirstField(UserSource &source, const QString &idField)
+{
+    const QString stem = idField.left(idField.size() - 2);
+    // Table names compare ignoring case and brackets: the list may be re-cased by the Case menu.
+    for (const QString &listed : source.tables()) {
+        if (RemoveBrackets(listed).compare(stem, Qt::CaseInsensitive) != 0) continue;
+        if (auto found = lookupIn(source, listed, idField)) return found;
+    }
+    for (const QString &listed : source.tables())
+        if (auto found = lookupIn(source, listed, idField)) return found;
+    return std::nullopt;
+}
+
+namespace {
+
+RefreshResult refreshWith(InternalDb &store, UserSource &source, const QString &table, const Progress &progress)
+{
+    RefreshResult result;
+    const ColumnDescription columns = source.columns(table);
+    QHash<QString, qint64> ids;
+    rowsByField(store, source.database(), table, &ids);
+
+    QList<PlannedRow> plan;
+    for (int i = 0; i < columns.count; ++i) {
+        PlannedRow row;
+        row.position = i + 1;
+        row.field = columns.columns.at(i).name;
+        row.existingId = ids.value(row.field.trimmed());
+        if (row.existingId) {
+            ++result.renumbered;
+        } else {
+            std::optional<Lookup> lookup;
+            if (i > 0 && IsForeignKeyCandidate(columns.columns.at(i)))
+                lookup = GetTableContainingIDFieldAsFirstField(source, row.field);
+            row.values = DefaultFormField(columns, i, lookup);
+            ids.insert(row.field.trimmed(), -1);   // a column listed twice still gets one row
+            ++result.created;
+        }
+        plan.append(row);
+        if (progress && !progress(i + 1, columns.count)) {
+            result.stopped = true;
+            break;
+        }
+    }
+    writePlan(store, source.database(), table, plan);
+    return result;
+}
+
+void deleteRows(InternalDb &store, const QString &database, const QString *table)
+{
+    if (table)
+        store.execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ? AND FFTable = ?"),
+                      {database.trimmed(), table->trimmed()});
+    else
+        store.execute(QStringLiteral("DELETE FROM FormField WHERE FFDatabase = ?"), {database.trimmed()});
+}
+
+// Refreshes each table (after deleting its rows when asked) on one store connection: every
+// close of the store's last connection checkpoints its log, which dominates many small opens.
+RefreshResult refreshTables(UserSource &source, const QStringList &tables, bool deleteFirst, const Progress &progress)
+{
+    RefreshResult total;
+    auto store = OpenInternalDb();
+    for (int i = 0; i < tables.size(); ++i) {
+        if (deleteFirst) deleteRows(*store, source.database(), &tables.at(i));
+        const RefreshResult r = refreshWith(*store, source, tables.at(i), {});
+        total.created += r.created;
+        total.renumbered += r.renumbered;
+        if (progress && !progress(i + 1, int(tables.size()))) {
+            total.stopped = true;
+            break;
+        }
+    }
+    CloseInternalDb(store);
+    return total;
+}
+
+} // namespace
+
+RefreshResult RefreshFormFields(UserSource &source, const QString &table, const Progress &progress)
+{
+    if (source.database().isEmpty()) return {};
+    auto store = OpenInternalDb();
+    const RefreshResult result = refreshWith(*store, source, table, progress);
+    CloseInternalDb(store);
+    return result;
+}
+
+RefreshResult RefreshFormFields(UserSource &source, const QStringList &tables, const Progress &progress)
+{
+    if (source.database().isEmpty()) return {};
+    return refreshTables(source, tables, false, progress);
+}
+
+bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table)
+{
+    if (source.database().isEmpty()) return false;
+    {
+        auto store = OpenInternalDb();
+        const db::Value any = store->scalar(
+            QStringLiteral("SELECT FFID FROM FormField WHERE FFDatabase = ? AND FFTable = ? LIMIT 1"),
+            {source.database().trimmed(), table.trimmed()});
+        CloseInternalDb(store);
+        if (!any.isNull) return false;
+    }
+    return RefreshFormFields(source, table).created > 0;
+}
+
+void RevertToDefaultFormFieldSettings(UserSource &source, const QStringList &tables, const Progress &progress)
+{
+    if (source.database().isEmpty()) return;
+    source.forgetColumns();   // a revert follows a change of the database
+    refreshTables(source, tables, true, progress);
+}
+
+void RevertToDefaultFormFieldSettingsForEntireDatabase(UserSource &source, const Progress &progress)
+{
+    if (source.database().isEmpty()) return;
+    source.forgetColumns();
+    auto store = OpenInternalDb();
+    deleteRows(*store, source.database(), nullptr);
+    CloseInternalDb(store);
+    refreshTables(source, source.tables(), false, progress);
+}
+
+QList<FormFieldValues> GetFFData(const QString &table, const QString &database, const ColumnDescription &columns)
+{
+    auto store = OpenInternalDb();
+    const QHash<QString, FormFieldValues> rows = rowsByField(*store, database, table);
+    CloseInternalDb(store);
+    QList<FormFieldValues> out;
+    out.reserve(columns.columns.size());
+    for (const ColumnInfo &c : columns.columns) out.append(rows.value(c.name.trimmed()));
+    return out;
+}
+
+TableDescription LoadTableDescription(UserSource &source, const QString &table)
+{
+    TableDescription d;
+    d.table = table;
+    d.columns = source.columns(table);
+    d.fields = GetFFData(table, source.database(), d.columns);
+    ApplyLookupLabels(d.columns, d.fields);
+    return d;
+}
+
+static FormFieldRow rowOf(const db::Recordset &rs)
+{
+    FormFieldRow r;
+    r.id = rs.value(QStringLiteral("FFID")).str().toLongLong();
+    r.field = rs.value(QStringLiteral("FFField")).str();
+    r.database = rs.value(QStringLiteral("FFDatabase")).str();
+    r.table = rs.value(QStringLiteral("FFTable")).str();
+    r.values = valuesOf(rs);
+    return r;
+}
+
+QList<FormFieldRow> ListFormFields(const QString &database, const QString &table)
+{
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT FFID, FFField, FFDatabase, FFTable, FFLookupField, "
+                                          "FFLookupTable, FFObjectType, FFLocked, FFVisible FROM FormField "
+                                          "WHERE FFTable = ? AND FFDatabase = ? ORDER BY FFOrdinalPosition, FFID"),
+                           {table.trimmed(), database.trimmed()});
+    QList<FormFieldRow> out;
+    for (; !rs->eof(); rs->moveNext()) out.append(rowOf(*rs));
+    CloseInternalDb(store);
+    return out;
+}
+
+std::optional<FormFieldRow> ReadFormField(qint64 id)
+{
+    auto store = OpenInternalDb();
+    auto rs = store->query(QStringLiteral("SELECT * FROM FormField WHERE FFID = ?"), {id});
+    std::optional<FormFieldRow> out;
+    if (!rs->eof()) out = rowOf(*rs);
+    CloseInternalDb(store);
+    return out;
+}
+
+void UpdateFormField(const FormFieldRow &row)
+{
+    auto store = OpenInternalDb();
+    store->execute(QStringLiteral("UPDATE FormField SET FFField = ?, FFDatabase = ?, FFTable = ?, "
+                                  "FFLookupField = ?, FFLookupTable = ?, FFObjectType = ?, FFLocked = ?, "
+                                  "FFVisible = ? WHERE FFID = ?"),
+                   {textOrNull(row.field), textOrNull(row.database), textOrNull(row.table),
+                    textOrNull(row.values.lookupField), textOrNull(row.values.lookupTable),
+                    textOrNull(row.values.objectType), yesNo(row.values.locked), yesNo(row.values.visible),
+                    row.id});
+    CloseInternalDb(store);
+}
+
+void DeleteFormField(qint64 id)
+{
+    auto store = OpenInternalDb();
+    store->execute(QStringLiteral("DELETE FROM FormField WHERE FFID = ?"), {id});
+    CloseInternalDb(store);
+}
+
+} // namespace dv::codegen

@@ -1,0 +1,33 @@
+#include "main/codegen/UserSource.h"
+
+namespace dv::codegen {
+
+UserSource::UserSource(db::Connection &connection, QString kind, QString database, QStringList tables)
+    : m_connection(connection), m_kind(std::move(kind)), m_database(std::move(database)),
+      m_tables(std::move(tables))
+{
+}
+
+const ColumnDescription &UserSource::columns(const QString &table)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end()) {
+        ColumnDescription read;
+        if (ensureOpen()) read = ReadColumns(m_connection, m_kind, table);
+        it = m_columns.emplace(table, std::move(read)).first;
+    }
+    return it->second;
+}
+
+bool UserSource::ensureOpen()
+{
+    if (m_connection.isOpen()) return true;
+    try {
+        m_connection.open();
+        return true;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+} // namespace dv::codegen
