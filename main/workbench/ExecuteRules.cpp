@@ -23,8 +23,9 @@ QString StatementToSend(const QString &displayText)
     QString out;
     out.reserve(displayText.size() + displayText.size() / 10);
     for (const QChar c : displayText) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) continue;
-        out += c;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) continue;
+        // A tab separates words like a blank does (dropping it would join them).
+        out += c == QLatin1Char('\t') ? QChar(QLatin1Char(' ')) : c;
         if (c == QLatin1Char(',')) out += QLatin1Char(' ');
     }
     return out;

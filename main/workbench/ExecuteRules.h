@@ -18,7 +18,7 @@ inline const QString kUnableToUpdate = QStringLiteral("Unable to update database
 // Pass 1 (what the box shows afterwards): a blank before every line break that has none,
 // except a line break at the very start. CR LF, lone LF and lone CR are all line breaks.
 QString NormaliseForDisplay(const QString &text);
-// Pass 2 (what is sent): tabs, CR and LF dropped, a blank after every comma.
+// Pass 2 (what is sent): CR and LF dropped, tabs turned into blanks, a blank after every comma.
 QString StatementToSend(const QString &displayText);
 
 // True when the upper-cased statement contains one of the action keywords anywhere.
