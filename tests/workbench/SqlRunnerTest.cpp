@@ -8,7 +8,6 @@
 #include <QThread>
 
 using namespace dv::wb;
-using dvtest::Engine;
 
 namespace {
 
@@ -43,8 +42,8 @@ class RunnerTest : public dvtest::BackendTest {
 protected:
     void SetUp() override
     {
-        if (engine() == Engine::MariaDB) GTEST_SKIP() << "covered by the data layer's own cancel tests";
         BackendTest::SetUp();
+        if (!conn) return;   // MariaDB when the fixture has no server
         conn->execute("DROP TABLE IF EXISTS wb_people");
         conn->execute("DROP TABLE IF EXISTS wb_copy");
         conn->execute("CREATE TABLE wb_people (ID INTEGER, Name VARCHAR(40), City VARCHAR(40))");
@@ -66,7 +65,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !l.results.isEmpty(); }, 20000)) << typed.toStdString();
         return l.results.value(0);
     }
-    QString kind() const { return postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
+    QString kind() const { return pick<QString>("PostgreSQL", "SQLite", "MySQL"); }
 };
 
 } // namespace
@@ -86,7 +85,7 @@ TEST_P(RunnerTest, ActionAndRowStatements)
     r = Run("SELECT ID, Name, City\r\nFROM wb_people\r\nORDER BY ID");
     ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
     EXPECT_FALSE(r.isAction);
-    EXPECT_EQ(r.headings, pick<QStringList>({"id", "name", "city"}, {"ID", "Name", "City"}, {}));
+    EXPECT_EQ(r.headings, pick<QStringList>({"id", "name", "city"}, {"ID", "Name", "City"}, {"ID", "Name", "City"}));
     ASSERT_EQ(r.rows.size(), 5);
     EXPECT_EQ(r.rows[3], (QStringList{"4", "Di", ""}));
     EXPECT_FALSE(r.moreRows);
@@ -133,7 +132,7 @@ TEST_P(RunnerTest, RejectedStatementGivesTheServersText)
 {
     const ExecutionResult r = Run("SELECT * FROM wb_no_such_table");
     EXPECT_EQ(r.errorNumber, dv::db::kStatementError);
-    EXPECT_TRUE(r.errorText.contains(postgres() ? "does not exist" : "no such table", Qt::CaseInsensitive))
+    EXPECT_TRUE(r.errorText.contains(pick<QString>("does not exist", "no such table", "doesn't exist"), Qt::CaseInsensitive))
         << r.errorText.toStdString();
     EXPECT_TRUE(r.rows.isEmpty());
 }
