@@ -1,0 +1,203 @@
+#include "main/workbench/CannedStatements.h"
+
+#include "main/startup/core/Module1.h"
+
+namespace dv::wb {
+
+RowLimitDialect RowLimitDialectOf(const QString &kind)
+{
+    if (kind == QLatin1String("Access")) return RowLimitDialect::Top;
+    if (kind == QLatin1String("Oracle")) return RowLimitDialect::RowNum;
+    if (kind == QLatin1String("MySQL") || kind == QLatin1String("MariaDB") || kind == QLatin1String("PostgreSQL") ||
+        kind == QLatin1String("SQLite"))
+        return RowLimitDialect::Limit;
+    return RowLimitDialect::RowCount;
+}
+
+CannedAction ActionOf(CannedKind kind)
+{
+    switch (kind) {
+    case CannedKind::List:
+    case CannedKind::ListDesc:
+    case CannedKind::Count:
+        return {true, true};
+    case CannedKind::CountBy:
+    case CannedKind::CountByDesc:
+        return {false, true};
+    case CannedKind::SelectAllFields:
+        return {true, false};
+    default:
+        return {false, false};
+    }
+}
+
+QString ListSql(const QString &kind, const QString &table)
+{
+    switch (RowLimitDialectOf(kind)) {
+    case RowLimitDialect::Top:
+        return QStringLiteral("SELECT TOP 100 * ") + kCrLf + QStringLiteral("FROM ") + table;
+    case RowLimitDialect::RowNum:
+        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table +
+               QStringLiteral(" WHERE ROWNUM <= 100");
+    case RowLimitDialect::Limit:
+        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + QStringLiteral(" LIMIT 100");
+    case RowLimitDialect::RowCount:
+        break;
+    }
+    return QStringLiteral("SET ROWCOUNT 100;") + kCrLf + QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") +
+           table;
+}
+
+QString ListDescSql(const QString &kind, const QString &table, const QString &firstColumn)
+{
+    const QString ordering = QStringLiteral("ORDER BY ") + firstColumn + QStringLiteral(" DESC");
+    if (RowLimitDialectOf(kind) == RowLimitDialect::Limit)
+        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + kCrLf + ordering +
+               QStringLiteral(" LIMIT 100") + kCrLf;
+    return ListSql(kind, table) + kCrLf + ordering + kCrLf;
+}
+
+QString CountSql(const QString &table)
+{
+    return QStringLiteral("SELECT Count(*) ") + kCrLf + QStringLiteral("FROM ") + table;
+}
+
+QString CountBySql(const QString &table, const QString &field)
+{
+    return QStringLiteral("SELECT ") + field + QStringLiteral(", Count(*) ") + kCrLf + QStringLiteral("FROM ") + table +
+           QStringLiteral(" ") + kCrLf + QStringLiteral("GROUP BY ") + field + QStringLiteral(" ") + kCrLf +
+           QStringLiteral("ORDER BY ") + field + QStringLiteral(" ") + kCrLf;
+}
+
+QString CountByDescSql(const QString &kind, const QString &table, const QString &field)
+{
+    const bool limitDialect = RowLimitDialectOf(kind) == RowLimitDialect::Limit;
+    return QStringLiteral("SELECT ") + field +
+           (limitDialect ? QStringLiteral(", Count(*) as Count ") : QStringLiteral(", Count(*) ")) + kCrLf +
+           QStringLiteral("FROM ") + table + QStringLiteral(" ") + kCrLf + QStringLiteral("GROUP BY ") + field +
+           QStringLiteral(" ") + kCrLf +
+           (limitDialect ? QStringLiteral("ORDER BY Count DESC ") : QStringLiteral("ORDER BY Count(*) DESC ")) + kCrLf;
+}
+
+namespace {
+
+// The statement head in front of the first line of column names.
+QString SelectHead(RowLimitDialect dialect, const QString &line, bool closedLine)
+{
+    const QString end = closedLine ? kCrLf : QString();
+    switch (dialect) {
+    case RowLimitDialect::Top:
+        return QStringLiteral("SELECT Top 100 ") + line + end;
+    case RowLimitDialect::RowCount:
+        return QStringLiteral("SET ROWCOUNT 100 ") + kCrLf + QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
+    case RowLimitDialect::RowNum:
+    case RowLimitDialect::Limit:
+        break;
+    }
+    return QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
+}
+
+} // namespace
+
+QString SelectAllFieldsSql(const QString &kind, const QString &table, const QStringList &columns,
+                           CasePreference casePreference)
+{
+    const RowLimitDialect dialect = RowLimitDialectOf(kind);
+    QString statement;
+    QString line;
+    bool closedAny = false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (!line.isEmpty()) line += QStringLiteral(", ");
+        line += CaseAndBrackets(columns.at(i), casePreference);
+        if (line.size() <= 60) continue;
+        if (i + 1 < columns.size()) line += QStringLiteral(", ");
+        statement += closedAny ? line : SelectHead(dialect, line, true);
+        closedAny = true;
+        line.clear();
+    }
+    if (!line.isEmpty()) statement += closedAny ? line : SelectHead(dialect, line, false);
+    const QString first = columns.isEmpty() ? QString() : CaseAndBrackets(columns.first(), casePreference);
+    return statement + kCrLf + QStringLiteral("FROM ") + CaseAndBrackets(table, casePreference) + kCrLf +
+           QStringLiteral("ORDER BY ") + first;
+}
+
+QString NextCopyName(const QString &table, const QStringList &listedTables)
+{
+    for (int n = 2; n <= 1000; ++n) {
+        const QString candidate = table + QString::number(n);
+        if (!listedTables.contains(candidate, Qt::CaseInsensitive)) return candidate;
+    }
+    return QString();
+}
+
+QString CopyTableSql(const QString &table, const QStringList &listedTables)
+{
+    return QStringLiteral("SELECT * INTO ") + NextCopyName(table, listedTables) + QStringLiteral(" ") + kCrLf +
+           QStringLiteral("FROM ") + table + kCrLf;
+}
+
+QString DropColumnSql(const QString &table, const QString &field)
+{
+    return QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + field + QStringLiteral(" ") + kCrLf;
+}
+
+QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns)
+{
+    QString out = QStringLiteral("CREATE TABLE ") + NextCopyName(table, listedTables) + QStringLiteral(" {") + kCrLf;
+    for (const ColumnType &c : columns) out += c.name + QStringLiteral(" ") + c.typeName + kCrLf;
+    return out + QStringLiteral("}") + kCrLf;
+}
+
+QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference)
+{
+    QString out;
+    for (const TableColumns &t : tables) {
+        QStringList names;
+        for (const QString &c : t.columns) names << CaseAndBrackets(c, casePreference);
+        const QString list = names.join(QStringLiteral(", "));
+        const QString copy = t.table + QStringLiteral("_");
+        out += QStringLiteral("SET IDENTITY_INSERT ") + copy + QStringLiteral(" ON; ") + kCrLf +
+               QStringLiteral("INSERT INTO ") + copy + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list +
+               QStringLiteral(" FROM ") + t.table + kCrLf + QStringLiteral("SET IDENTITY_INSERT ") + copy +
+               QStringLiteral(" OFF; ") + kCrLf + kCrLf;
+    }
+    return out;
+}
+
+QString AddColumnSql(const QString &table, const AddColumnRequest &request, QString *error)
+{
+    QStringList names;
+    for (QString line : ToCrLf(request.namesText).split(kCrLf)) {
+        line = line.trimmed();
+        if (!line.isEmpty()) names << line;
+    }
+    if (names.isEmpty()) {
+        if (error) *error = kColumnNameRequired;
+        return QString();
+    }
+    QString type;
+    switch (request.type) {
+    case AddColumnRequest::Type::Integer: type = QStringLiteral("Integer "); break;
+    case AddColumnRequest::Type::Number: type = QStringLiteral("Number "); break;
+    case AddColumnRequest::Type::DateTime: type = QStringLiteral("DateTime "); break;
+    case AddColumnRequest::Type::Text: {
+        // The size box decides the width of the character column.
+        bool ok = false;
+        const int size = request.columnSize.trimmed().toInt(&ok);
+        if (!ok || size < 1 || size > 8000) {
+            if (error) *error = kColumnSizeInvalid;
+            return QString();
+        }
+        type = QStringLiteral("Char(") + QString::number(size) + QStringLiteral(") ");
+        break;
+    }
+    }
+    const QString nullText = request.notNull ? QStringLiteral("Not Null") : QStringLiteral("Null");
+    QString out = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + kCrLf;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out += names.at(i) + QStringLiteral(" ") + type + nullText + (i + 1 < names.size() ? QStringLiteral(", ") : QString()) + kCrLf;
+    if (error) error->clear();
+    return out;
+}
+
+} // namespace dv::wb

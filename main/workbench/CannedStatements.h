@@ -1,0 +1,75 @@
+// The canned statements of the SQL menu and the List/Count buttons, as text built from the
+// database kind, the selected table and field and the table's columns. The window checks the
+// selections (messages below), starts a new query number when the box holds text, puts the text
+// into the box, and runs it or sets the ignore-next-table-click flag as CannedAction says.
+#pragma once
+
+#include "main/startup/core/RunState.h"
+#include "main/workbench/LineBreaks.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace dv::wb {
+
+inline const QString kSelectATableFirst = QStringLiteral("Select a Table first");
+inline const QString kSelectATableFirstLower = QStringLiteral("Select a table first");   // Copy Table, Add/Drop Column, Extract SQL
+inline const QString kSelectAFieldFirst = QStringLiteral("Select a field first");
+inline const QString kColumnNameRequired = QStringLiteral("ColumnName Required");
+inline const QString kColumnSizeInvalid = QStringLiteral("Column Size must be a whole number from 1 to 8000");
+
+// How a kind limits rows: Access TOP, SQL Server and unknown kinds SET ROWCOUNT, Oracle
+// ROWNUM, and LIMIT for MySQL, MariaDB, PostgreSQL and SQLite.
+enum class RowLimitDialect { Top, RowCount, RowNum, Limit };
+RowLimitDialect RowLimitDialectOf(const QString &kind);
+
+// What the window does after putting a canned statement into the box.
+struct CannedAction {
+    bool runAtOnce = false;
+    bool setIgnoreTableClick = false;
+};
+enum class CannedKind { List, ListDesc, Count, CountBy, CountByDesc, SelectAllFields, CopyTable, DropColumn,
+                        ExtractSql, CopyTables, AddColumn };
+CannedAction ActionOf(CannedKind kind);
+
+QString ListSql(const QString &kind, const QString &table);
+QString ListDescSql(const QString &kind, const QString &table, const QString &firstColumn);
+QString CountSql(const QString &table);
+QString CountBySql(const QString &table, const QString &field);
+QString CountByDescSql(const QString &kind, const QString &table, const QString &field);
+
+// All columns of the table, 60-character lines; names through CaseAndBrackets.
+QString SelectAllFieldsSql(const QString &kind, const QString &table, const QStringList &columns,
+                           CasePreference casePreference);
+
+// Table followed by the smallest number 2..1000 that no listed table uses (names compared
+// ignoring case); "" when all are taken.
+QString NextCopyName(const QString &table, const QStringList &listedTables);
+QString CopyTableSql(const QString &table, const QStringList &listedTables);
+QString DropColumnSql(const QString &table, const QString &field);
+
+struct ColumnType {
+    QString name;
+    QString typeName;   // ADO type name
+};
+QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns);
+
+struct TableColumns {
+    QString table;
+    QStringList columns;
+};
+// One identity-insert copy per table into table + "_".
+QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference);
+
+// The Add Column dialog.
+struct AddColumnRequest {
+    enum class Type { Text, Integer, Number, DateTime };
+    QString namesText;                        // one name per line
+    Type type = Type::Text;
+    QString columnSize = QStringLiteral("30"); // for Text
+    bool notNull = false;
+};
+// The ALTER TABLE text, or "" with *error set (kColumnNameRequired, kColumnSizeInvalid).
+QString AddColumnSql(const QString &table, const AddColumnRequest &request, QString *error);
+
+} // namespace dv::wb

@@ -1,0 +1,155 @@
+// The canned statements per database kind.
+#include "main/workbench/CannedStatements.h"
+#include "TestText.h"
+
+using namespace dv::wb;
+using dv::CasePreference;
+
+TEST(CannedStatements, RowLimitDialectPerKind)
+{
+    EXPECT_EQ(RowLimitDialectOf("Access"), RowLimitDialect::Top);
+    EXPECT_EQ(RowLimitDialectOf("SQL Server"), RowLimitDialect::RowCount);
+    EXPECT_EQ(RowLimitDialectOf(""), RowLimitDialect::RowCount);
+    EXPECT_EQ(RowLimitDialectOf("Oracle"), RowLimitDialect::RowNum);
+    for (const char *kind : {"MySQL", "PostgreSQL", "SQLite"}) EXPECT_EQ(RowLimitDialectOf(kind), RowLimitDialect::Limit);
+}
+
+TEST(CannedStatements, ListAndListDescPerKind)
+{
+    struct Case {
+        const char *kind, *list, *listDesc;
+    } cases[] = {
+        {"Access", "SELECT TOP 100 * \r\nFROM T", "SELECT TOP 100 * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
+        {"SQL Server", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T",
+         "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
+        {"", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
+        {"Oracle", "SELECT * \r\nFROM T WHERE ROWNUM <= 100",
+         "SELECT * \r\nFROM T WHERE ROWNUM <= 100\r\nORDER BY ID DESC\r\n"},
+        {"MySQL", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        {"PostgreSQL", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        {"SQLite", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(ListSql(c.kind, "T"), QString::fromUtf8(c.list));
+        EXPECT_EQ(ListDescSql(c.kind, "T", "ID"), QString::fromUtf8(c.listDesc));
+    }
+}
+
+TEST(CannedStatements, CountStatements)
+{
+    EXPECT_EQ(CountSql("T"), "SELECT Count(*) \r\nFROM T");
+    EXPECT_EQ(CountBySql("T", "City"), "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY City \r\n");
+    EXPECT_EQ(CountByDescSql("MySQL", "T", "City"),
+              "SELECT City, Count(*) as Count \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count DESC \r\n");
+    EXPECT_EQ(CountByDescSql("SQLite", "T", "City"), CountByDescSql("MySQL", "T", "City"));
+    EXPECT_EQ(CountByDescSql("SQL Server", "T", "City"),
+              "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count(*) DESC \r\n");
+    EXPECT_EQ(ActionOf(CannedKind::List).runAtOnce, true);
+    EXPECT_EQ(ActionOf(CannedKind::CountBy).runAtOnce, false);
+    EXPECT_EQ(ActionOf(CannedKind::CountBy).setIgnoreTableClick, true);
+    EXPECT_EQ(ActionOf(CannedKind::SelectAllFields).setIgnoreTableClick, false);
+}
+
+TEST(CannedStatements, SelectAllFieldsBreaksAfterTheNameThatPassesSixtyCharacters)
+{
+    QStringList columns;
+    for (int i = 1; i <= 12; ++i) columns << QStringLiteral("Column%1").arg(i, 2, 10, QLatin1Char('0'));
+    // Seven names make 68 characters: the first line closes after Column07; the rest run on.
+    const QString firstLine = QStringLiteral("Column01, Column02, Column03, Column04, Column05, Column06, Column07, ");
+    const QString rest = QStringLiteral("Column08, Column09, Column10, Column11, Column12");
+    const QString tail = QStringLiteral("\r\nFROM T\r\nORDER BY Column01");
+    EXPECT_EQ(SelectAllFieldsSql("MySQL", "T", columns, CasePreference::None),
+              "SELECT " + firstLine + " \r\n" + rest + tail);
+    EXPECT_EQ(SelectAllFieldsSql("Access", "T", columns, CasePreference::None),
+              "SELECT Top 100 " + firstLine + "\r\n" + rest + tail);
+    EXPECT_EQ(SelectAllFieldsSql("SQL Server", "T", columns, CasePreference::None),
+              "SET ROWCOUNT 100 \r\nSELECT " + firstLine + " \r\n" + rest + tail);
+    // More than two lines: later closed lines run on without a break.
+    QStringList many = columns + columns;
+    const QString text = SelectAllFieldsSql("MySQL", "T", many, CasePreference::None);
+    EXPECT_EQ(text.count("\r\n"), 3);
+}
+
+TEST(CannedStatements, SelectAllFieldsWithOneLineAndBracketedNames)
+{
+    const QStringList columns{"ID", "Order Date"};
+    struct Case {
+        const char *kind;
+        CasePreference casing;
+        const char *expected;
+    } cases[] = {
+        {"Access", CasePreference::None, "SELECT Top 100 ID, [Order Date]\r\nFROM [Order Lines]\r\nORDER BY ID"},
+        {"SQL Server", CasePreference::Upper, "SET ROWCOUNT 100 \r\nSELECT ID, [ORDER DATE] \r\nFROM [ORDER LINES]\r\nORDER BY ID"},
+        {"Oracle", CasePreference::Lower, "SELECT id, [order date] \r\nFROM [order lines]\r\nORDER BY id"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(SelectAllFieldsSql(c.kind, "Order Lines", columns, c.casing), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(CannedStatements, CopyTableTakesTheFirstFreeNumber)
+{
+    EXPECT_EQ(NextCopyName("T", {"T", "T2", "T3"}), "T4");
+    EXPECT_EQ(NextCopyName("T", {"T", "t2"}), "T3");   // names compared ignoring case
+    EXPECT_EQ(NextCopyName("T", {"T", "T3"}), "T2");
+    QStringList all{"T"};
+    for (int i = 2; i <= 1000; ++i) all << QStringLiteral("T%1").arg(i);
+    EXPECT_EQ(NextCopyName("T", all), "");
+    EXPECT_EQ(CopyTableSql("T", {"T", "T2", "T3"}), "SELECT * INTO T4 \r\nFROM T\r\n");
+}
+
+TEST(CannedStatements, DropColumnExtractAndCopyTables)
+{
+    EXPECT_EQ(DropColumnSql("T", "Notes"), "ALTER TABLE T DROP COLUMN Notes \r\n");
+    EXPECT_EQ(DropColumnSql("T", ""), "ALTER TABLE T DROP COLUMN  \r\n");
+    EXPECT_EQ(ExtractSql("T", {"T"}, {{"ID", "adInteger"}, {"Name", "adVarChar"}}),
+              "CREATE TABLE T2 {\r\nID adInteger\r\nName adVarChar\r\n}\r\n");
+    EXPECT_EQ(CopyTablesSql({{"A", {"ID", "First Name"}}, {"B", {"X"}}}, CasePreference::None),
+              "SET IDENTITY_INSERT A_ ON; \r\nINSERT INTO A_ (ID, [First Name]) SELECT ID, [First Name] FROM A\r\n"
+              "SET IDENTITY_INSERT A_ OFF; \r\n\r\n"
+              "SET IDENTITY_INSERT B_ ON; \r\nINSERT INTO B_ (X) SELECT X FROM B\r\nSET IDENTITY_INSERT B_ OFF; \r\n\r\n");
+}
+
+TEST(CannedStatements, AddColumnDialog)
+{
+    QString error;
+    AddColumnRequest r;
+    r.namesText = "Age\r\n\r\n  Score \n";
+    r.type = AddColumnRequest::Type::Integer;
+    r.notNull = true;
+    EXPECT_EQ(AddColumnSql("T", r, &error),
+              "ALTER TABLE T ADD COLUMN \r\nAge Integer Not Null, \r\nScore Integer Not Null\r\n");
+    EXPECT_EQ(error, "");
+
+    struct Case {
+        AddColumnRequest::Type type;
+        const char *size;
+        const char *expected;
+    } cases[] = {
+        {AddColumnRequest::Type::Text, "30", "ALTER TABLE T ADD COLUMN \r\nNote Char(30) Null\r\n"},
+        {AddColumnRequest::Type::Text, " 80 ", "ALTER TABLE T ADD COLUMN \r\nNote Char(80) Null\r\n"},
+        {AddColumnRequest::Type::Number, "", "ALTER TABLE T ADD COLUMN \r\nNote Number Null\r\n"},
+        {AddColumnRequest::Type::DateTime, "", "ALTER TABLE T ADD COLUMN \r\nNote DateTime Null\r\n"},
+    };
+    for (const Case &c : cases) {
+        AddColumnRequest one;
+        one.namesText = "Note";
+        one.type = c.type;
+        one.columnSize = c.size;
+        EXPECT_EQ(AddColumnSql("T", one, &error), QString::fromUtf8(c.expected));
+    }
+
+    AddColumnRequest empty;
+    empty.namesText = " \r\n";
+    EXPECT_EQ(AddColumnSql("T", empty, &error), "");
+    EXPECT_EQ(error, kColumnNameRequired);
+    for (const char *badSize : {"", "abc", "0", "30; DROP TABLE T"}) {
+        AddColumnRequest bad;
+        bad.namesText = "Note";
+        bad.columnSize = badSize;
+        EXPECT_EQ(AddColumnSql("T", bad, &error), "") << badSize;
+        EXPECT_EQ(error, kColumnSizeInvalid);
+    }
+}
