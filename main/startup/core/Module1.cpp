@@ -63,12 +63,20 @@ QString StringReplace(const QString &text, const QString &oldText, const QString
 {
     if (oldText.isEmpty())
         return text;
-    QString work = text;
-    qsizetype pos = work.indexOf(oldText, 0, Qt::CaseInsensitive);
-    while (pos >= 0) {
-        work.replace(pos, oldText.size(), newText);
-        pos = work.indexOf(oldText, pos + newText.size(), Qt::CaseInsensitive);
+    // Built in one pass: replacing in place would move the tail for every hit.
+    qsizetype hit = text.indexOf(oldText, 0, Qt::CaseInsensitive);
+    if (hit < 0)
+        return text;
+    QString work;
+    work.reserve(text.size() + (newText.size() > oldText.size() ? text.size() / 4 : 0));
+    qsizetype copied = 0;
+    while (hit >= 0) {
+        work += QStringView(text).sliced(copied, hit - copied);
+        work += newText;
+        copied = hit + oldText.size();
+        hit = text.indexOf(oldText, copied, Qt::CaseInsensitive);
     }
+    work += QStringView(text).sliced(copied);
     return work;
 }
 

@@ -2,6 +2,7 @@
 // built in a temporary file and published with link(), so a crash never leaves half a store and
 // two programs starting at once never overwrite each other's file.
 #include "main/startup/core/InternalDb.h"
+#include "main/startup/core/SnippetSeed.h"
 #include "main/startup/core/SqliteSupport.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,7 @@ void createStore(const QString &path)
         execScript(db, schema, QStringLiteral("Creating the internal database ") + path);
         if (haveSnippets)
             execScript(db, snippets, QStringLiteral("Filling the snippet libraries of ") + path);
+        SeedSnippetLibraries(db, assetsDirectory() + QStringLiteral("/snippets"));
         addYesNoTriggers(db);
         insertDatabaseRow(db, QStringLiteral("Dorvane"), path);
         if (!sample.isEmpty())
