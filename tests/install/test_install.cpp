@@ -65,7 +65,7 @@ bool execute(const QString &dbPath, const char *sql)
     return ok;
 }
 
-struct Run {
+struct ProgramRun {
     bool finished = false;
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -80,6 +80,9 @@ protected:
         ASSERT_TRUE(s_prefix->isValid());
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DESTDIR"));   // the prefix alone says where
+        install.setProcessEnvironment(env);
         install.start(QStringLiteral(DORVANE_CMAKE_COMMAND),
                       {"--install", QStringLiteral(DORVANE_BUILD_DIR), "--prefix", s_prefix->path()});
         ASSERT_TRUE(install.waitForFinished(300000));
@@ -106,14 +109,19 @@ protected:
     }
 
     // Starts an installed program by its path under the prefix, from `workDir`.
-    static Run start(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     const QString &workDir)
+    static ProgramRun start(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                            const QString &workDir)
+    {
+        return startIn(prefix(QStringLiteral("bin")), program, args, env, workDir);
+    }
+    static ProgramRun startIn(const QString &binDir, const QString &program, const QStringList &args,
+                              const QProcessEnvironment &env, const QString &workDir)
     {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir);
-        process.start(prefix(QStringLiteral("bin/") + program), args);
-        Run run;
+        process.start(binDir + QLatin1Char('/') + program, args);
+        ProgramRun run;
         if (!process.waitForStarted(10000))
             return run;
         run.finished = process.waitForFinished(60000);
@@ -194,7 +202,7 @@ TEST_F(InstalledTree, DorvaneStartsOnTheInstalledAssets)
     file.close();
 
     QTemporaryDir home;
-    const Run run = start(QStringLiteral("Dorvane"), {}, userEnvironment(home.path()), home.path());
+    const ProgramRun run = start(QStringLiteral("Dorvane"), {}, userEnvironment(home.path()), home.path());
     ASSERT_TRUE(run.finished) << "the start-up probe never ended Dorvane";
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -205,7 +213,8 @@ TEST_F(InstalledTree, DorvaneStartsOnTheInstalledAssets)
               QStringList{QStringLiteral("InstalledCopyMarker")});
 }
 
-TEST_F(InstalledTree, CompanionsStartFromTheInstall)
+// The companions behave the same started from the build tree and from the install.
+TEST_F(InstalledTree, CompanionsStartFromTheBuildAndTheInstall)
 {
     const QString refusal = QStringLiteral("This exe file can only be called by the main application.");
     const struct {
@@ -222,15 +231,16 @@ TEST_F(InstalledTree, CompanionsStartFromTheInstall)
         {"Upgrade", {"upgrade", "now"}, "Dorvane", refusal},
     };
     const QByteArray dorvaneBefore = digestOf(prefix(QStringLiteral("bin/Dorvane")));
+    for (const QString &binDir : {QStringLiteral(DORVANE_BIN_DIR), prefix(QStringLiteral("bin"))})
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString());
+        SCOPED_TRACE(binDir.toStdString() + ": " + c.program + " " + c.args.join(' ').toStdString());
         QTemporaryDir home;
-        const Run run = start(QLatin1String(c.program), c.args, userEnvironment(home.path()), home.path());
+        const ProgramRun run = startIn(binDir, QLatin1String(c.program), c.args, userEnvironment(home.path()), home.path());
         ASSERT_TRUE(run.finished) << "the start-up probe never ended the program";
         EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 2) << run.err.toStdString();
-        EXPECT_EQ(lines[0], QLatin1String(c.program).toLower() + QStringLiteral("-startup-shown"));
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.program).toLower() + QStringLiteral("-startup-shown"));
         EXPECT_EQ(lines[1], QStringLiteral("title: ") + QLatin1String(c.title));
         if (c.label.isEmpty())
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -261,7 +271,7 @@ TEST_F(InstalledTree, EachUserGetsTheirOwnDataDirectory)
     for (const auto &user : users) {
         SCOPED_TRACE(user.dataDir.toStdString());
         ASSERT_FALSE(QFileInfo::exists(user.dataDir));
-        const Run run = start(QStringLiteral("Dorvane"), {}, user.env, QDir::tempPath());
+        const ProgramRun run = start(QStringLiteral("Dorvane"), {}, user.env, QDir::tempPath());
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QString store = user.dataDir + QStringLiteral("/Dorvane.mdb");
@@ -274,7 +284,7 @@ TEST_F(InstalledTree, EachUserGetsTheirOwnDataDirectory)
     // The first user's second run opens the store they already have.
     const QString store = users[0].dataDir + QStringLiteral("/Dorvane.mdb");
     ASSERT_TRUE(execute(store, "INSERT INTO Databases (DatabaseName, DatabaseFileSpec) VALUES ('Kept', '/srv/kept.db')"));
-    const Run again = start(QStringLiteral("Dorvane"), {}, users[0].env, QDir::tempPath());
+    const ProgramRun again = start(QStringLiteral("Dorvane"), {}, users[0].env, QDir::tempPath());
     ASSERT_TRUE(again.finished);
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(column(store, "SELECT DatabaseFileSpec FROM Databases WHERE DatabaseName = 'Kept'"),
