@@ -12,6 +12,7 @@ PKGS=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
   time xdotool
+  desktop-file-utils
 )
 # Wanted but not required: the MariaDB tests skip themselves when the server cannot start.
 OPTIONAL_PKGS=(mariadb-server odbc-mariadb)

@@ -1,4 +1,5 @@
 // Jotwell: a plain one-window text editor. It takes no arguments and keeps no settings.
+#include "platform/widgets/StartupProbe.h"
 #include "utilities/JotwellWindow.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Jotwell"));
+    dv::StartupProbe::installIfAsked("jotwell");
     dv::jotwell::JotwellWindow window;
     window.show();
     return app.exec();

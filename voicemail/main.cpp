@@ -1,3 +1,4 @@
+#include "platform/widgets/StartupProbe.h"
 #include "voicemail/OrvellaWindow.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvella"));
     QApplication::setOrganizationName(QStringLiteral("Dorvane"));
+    dv::StartupProbe::installIfAsked("orvella");
     // The window stays reachable from the notification icon's menu when hidden.
     dv::voicemail::OrvellaWindow window;
     window.show();
