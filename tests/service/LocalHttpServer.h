@@ -20,6 +20,7 @@ public:
         QByteArray body;
         bool neverClose = false;   // send the body, then keep the connection open
         bool silent = false;       // accept the request and never answer
+        bool raw = false;          // send the body alone, without a status line or head
     };
 
     LocalHttpServer() : m_thread(new Thread(this))
@@ -95,6 +96,11 @@ private:
             }
             if (response.silent)
                 return;
+            if (response.raw) {
+                socket->write(response.body);
+                socket->disconnectFromHost();
+                return;
+            }
             QByteArray head = "HTTP/1.0 " + QByteArray::number(response.status) + " Reply\r\n";
             if (!response.neverClose)
                 head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
