@@ -20,10 +20,14 @@ inline constexpr const char *kUpgradeSiteVariable = "DORVANE_MAKER_SITE";
 
 struct UpdateSettings {
     // Base address of the update service; the request goes to base + "/reportin.asp?V=…".
-    QString serviceBaseAddress = defaultMakerSite();
+    // Empty (the default until an update service is named in the settings): the check ends
+    // at once without a word, as with an unreachable service.
+    QString serviceBaseAddress;
     // Ed25519 public key (64 hex digits) that every downloaded update must be signed with.
     // Empty: no update can be verified, so none is installed.
     QString publicKey;
+    // Named in Upgrade's failure message.
+    QString makerSite = defaultMakerSite();
     // Where the executables live: the download and Upgrade go there.
     QString programDirectory;
     // The version of the running program, as GetAppVersion gives it.

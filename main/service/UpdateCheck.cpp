@@ -104,6 +104,10 @@ bool UpdateCheck::GetServerData(bool checkingFromMenuItem, bool suppressUpdateTo
         return false;
     m_busy = true;
     m_fromMenu = checkingFromMenuItem;
+    if (m_settings.serviceBaseAddress.trimmed().isEmpty()) {
+        QMetaObject::invokeMethod(this, [this] { finish(UpdateOutcome::Silent); }, Qt::QueuedConnection);
+        return true;
+    }
     QNetworkReply *reply = get(requestAddress());
     connect(reply, &QNetworkReply::finished, this, [this, reply, suppressUpdateToNewVersionPrompt] {
         reply->deleteLater();
@@ -214,7 +218,7 @@ void UpdateCheck::install(const QByteArray &bytes, const QString &address)
     const QString upgrade = QDir(m_settings.programDirectory).filePath(QStringLiteral("Upgrade"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kUpgradeKeyVariable), m_settings.publicKey.trimmed());
-    env.insert(QString::fromLatin1(kUpgradeSiteVariable), m_settings.serviceBaseAddress.trimmed());
+    env.insert(QString::fromLatin1(kUpgradeSiteVariable), m_settings.makerSite.trimmed());
     if (!m_hooks.startProgram(upgrade, {QStringLiteral("upgrade")}, env)) {
         m_hooks.message(StandardErrorText(kFileNotFound, QStringLiteral("File not found: ") + upgrade));
         finish(UpdateOutcome::Failed);

@@ -285,6 +285,10 @@ TEST_F(UpdateService, ErrorRepliesAndAnUnreachableServiceAreSilentEvenFromTheMen
         server.route("/reportin.asp", {c.status, c.body});
         EXPECT_EQ(run(true), UpdateOutcome::Silent) << c.body.constData();
     }
+    const qsizetype asked = server.targets().size();
+    settings.serviceBaseAddress = QStringLiteral(" ");   // no service named: nothing is asked
+    EXPECT_EQ(run(true), UpdateOutcome::Silent);
+    EXPECT_EQ(server.targets().size(), asked);
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     settings.serviceBaseAddress = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
