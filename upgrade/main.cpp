@@ -1,21 +1,23 @@
+// Upgrade: replaces Dorvane with the update it downloaded beside it, then starts it.
+#include "main/service/ServiceSettings.h"
 #include "platform/widgets/StartupProbe.h"
+#include "upgrade/frmUpgrade.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     dv::StartupProbe::installIfAsked("upgrade");
-    // Only the main program starts the updater, with exactly the one argument "upgrade".
-    if (app.arguments().mid(1) != QStringList{QStringLiteral("upgrade")}) {
-        QMessageBox::information(nullptr, QStringLiteral("Dorvane"),
-                                 QStringLiteral("This exe file can only be called by the main application."));
-        return 1;
-    }
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Upgrade"));
-    w.show();
+    dv::upgrade::UpgradeSettings settings;
+    settings.directory = QCoreApplication::applicationDirPath();
+    // Dorvane passes the key and site of its settings at the hand-off.
+    settings.publicKey = qEnvironmentVariable(dv::kUpgradeKeyVariable);
+    settings.makerSite = qEnvironmentVariable(dv::kUpgradeSiteVariable, dv::defaultMakerSite());
+    dv::upgrade::frmUpgrade window(settings, app.arguments().mid(1));
+    QObject::connect(&window, &dv::upgrade::frmUpgrade::finished, &app, [](bool upgraded) {
+        QCoreApplication::exit(upgraded ? 0 : 1);
+    });
+    QMetaObject::invokeMethod(&window, [&window] { window.start(); }, Qt::QueuedConnection);
     return app.exec();
 }
