@@ -156,6 +156,7 @@ std::optional<CurrentSource> SourcesController::sourceForOperation()
     const std::optional<int> timeout = timeoutSeconds();
     if (!timeout) return std::nullopt;
     source->timeoutSeconds = *timeout;
+    if (m_current) m_current->timeoutSeconds = *timeout;
     return source;
 }
 

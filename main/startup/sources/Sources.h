@@ -69,7 +69,7 @@ public:
     void getFields();
 
     // The source of the last Get Tables (nullopt before the first one, or after it was removed
-    // from the register), with the time-out the box held then. Features take it from here.
+    // from the register), with the time-out its last open used. Features take it from here.
     const std::optional<CurrentSource> &currentSource() const { return m_current; }
     // Its 1-based place in the registry; 0 = none.
     int currentIndex() const { return m_currentIndex; }
