@@ -1,6 +1,7 @@
 // dv_sources_bench DSN USER PASSWORD [RUNS] — times Get Tables from the call to the filled table
 // list on the real controller, with 1,000 include and 1,000 exclude patterns stored for the DSN.
 // Prints each run and the median: "tables=N listed=N median_seconds=S".
+#include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Connections.h"
 #include "main/startup/sources/Schema.h"
@@ -32,11 +33,22 @@ int main(int argc, char **argv)
     const QString dsn = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 4 ? std::max(1, atoi(argv[4])) : 5;
 
-    bool failed = false;
-    dv::sourcesUi().message = [&](QWidget *, const QString &t) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(t));
-        failed = true;
-    };
+    // Any message or error box means the run is not a clean measurement.
+    struct FailOnMessage : dv::UserMessages {
+        bool failed = false;
+        void standardError(long n, const QString &d) override { message(dv::StandardErrorText(n, d)); }
+        void message(const QString &t) override
+        {
+            std::fprintf(stderr, "message: %s\n", qPrintable(t));
+            failed = true;
+        }
+        bool askYesNo(const QString &t) override
+        {
+            message(t);
+            return false;
+        }
+    } messages;
+    dv::ScopedUserMessages install(messages);
     dv::SaveCredentials(dsn, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // Include: 999 patterns that match nothing and one that matches every table; exclude: one
     // pattern for every fifth table, so 4,000 of 5,000 tables are listed.
@@ -77,5 +89,5 @@ int main(int argc, char **argv)
     }
     std::sort(seconds.begin(), seconds.end());
     std::printf("listed=%d median_seconds=%.3f\n", lstTables.count(), seconds[seconds.size() / 2]);
-    return failed ? 1 : 0;
+    return messages.failed ? 1 : 0;
 }

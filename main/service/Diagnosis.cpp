@@ -2,8 +2,8 @@
 
 #include "main/service/Messages.h"
 #include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
+#include "main/startup/core/SetupSettings.h"
 #include "platform/shell/Shell.h"
 
 #include <QStandardPaths>
@@ -16,10 +16,7 @@ void setDiagnoseErrorsChecked(bool on) { runState().diagnoseErrors = on; }
 QString diagnosisRecipient()
 {
     try {
-        auto db = OpenInternalDb();
-        const QString stored =
-            db->scalar(QStringLiteral("SELECT BlankString1 FROM Setup WHERE SetupID = 1")).str().trimmed();
-        CloseInternalDb(db);
+        const QString stored = SetupSettings::load().diagnosisRecipient();
         if (stored.contains(QLatin1Char('@')))
             return stored;
     } catch (const std::exception &) {
@@ -27,7 +24,7 @@ QString diagnosisRecipient()
     return QString::fromLatin1(kDefaultSupportMailbox);
 }
 
-bool SendDiagnosis(QString &trace, const QString &databaseKind, const QString &recipient)
+bool SendDiagnosis(ProcessTrace &trace, const QString &databaseKind, const QString &recipient)
 {
     if (!diagnoseErrorsChecked())
         return false;
@@ -44,7 +41,7 @@ bool SendDiagnosis(QString &trace, const QString &databaseKind, const QString &r
     shell::MailMessage mail;
     mail.to << recipient;
     mail.subject = QString::fromLatin1(kDiagnosisSubject);
-    mail.body = trace + QStringLiteral("\r\n\r\n");
+    mail.body = trace.text() + QStringLiteral("\r\n\r\n");
     const bool sent = shell::composeMail(mail);
     trace.clear();
     if (!sent)
@@ -53,13 +50,12 @@ bool SendDiagnosis(QString &trace, const QString &databaseKind, const QString &r
     return sent;
 }
 
-bool SendDiagnosis()
+bool SendDiagnosis(ProcessTrace &trace, const QString &databaseKind)
 {
     // Nothing to offer when the switch is off: skip the store read for the recipient.
     if (!diagnoseErrorsChecked())
         return false;
-    RunState &rs = runState();
-    return SendDiagnosis(rs.processTrace, rs.currentDatabaseKind, diagnosisRecipient());
+    return SendDiagnosis(trace, databaseKind, diagnosisRecipient());
 }
 
 } // namespace dv

@@ -1,6 +1,6 @@
 // The error-trap convention of every event procedure: while gErrorTrapOn is set, a failure is
 // shown in the standard error box and the procedure is left; traced operations then offer
-// the diagnosis mail. With the switch off, errors travel to the caller.
+// the diagnosis mail with their own trace. With the switch off, errors travel to the caller.
 #pragma once
 
 #include "main/service/Diagnosis.h"
@@ -20,11 +20,9 @@ inline constexpr long kInvalidProcedureCall = 5;
 // Shows the standard error box for the exception being handled. Call only inside a catch.
 void ReportCurrentException();
 
-enum class Diagnosis { None, Offer };
-
 // Runs body under the error trap. Returns false when an error was trapped and reported.
 template <class Body>
-bool RunTrapped(Body &&body, Diagnosis diagnosis = Diagnosis::None)
+bool RunTrapped(Body &&body)
 {
     if (!runState().gErrorTrapOn) {
         std::forward<Body>(body)();
@@ -36,8 +34,17 @@ bool RunTrapped(Body &&body, Diagnosis diagnosis = Diagnosis::None)
     } catch (...) {
         ReportCurrentException();
     }
-    if (diagnosis == Diagnosis::Offer)
-        SendDiagnosis();
+    return false;
+}
+
+// The same for a traced operation: after the error box, the diagnosis mail is offered with
+// the operation's own trace and the kind of its data source.
+template <class Body>
+bool RunTrapped(Body &&body, ProcessTrace &trace, const QString &databaseKind)
+{
+    if (RunTrapped(std::forward<Body>(body)))
+        return true;
+    SendDiagnosis(trace, databaseKind);
     return false;
 }
 

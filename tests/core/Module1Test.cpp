@@ -19,18 +19,22 @@ namespace {
 struct Case3 { const char *a, *b, *c, *expected; };
 
 // Records what the standard error hook receives while a test runs.
-class RecordingErrors {
+class RecordingErrors : public UserMessages {
 public:
-    RecordingErrors()
+    RecordingErrors() : m_previous(setUserMessages(this)) {}
+    ~RecordingErrors() override { setUserMessages(m_previous); }
+    void standardError(long n, const QString &d) override
     {
-        m_previous = setErrorHandler([this](long n, const QString &d) { numbers << n; texts << d; });
+        numbers << n;
+        texts << d;
     }
-    ~RecordingErrors() { setErrorHandler(m_previous); }
+    void message(const QString &) override {}
+    bool askYesNo(const QString &) override { return false; }
     QList<long> numbers;
     QStringList texts;
 
 private:
-    ErrorHandler m_previous;
+    UserMessages *m_previous;
 };
 
 QByteArray readBytes(const QString &path)
@@ -122,15 +126,22 @@ TEST(NameForms, CaseAndBracketsAndUnderscore)
     }
 }
 
-TEST(NameForms, WithoutPreferenceTheRunStateDecides)
+// Two option values in one process give two texts: nothing process-wide decides the case.
+TEST(NameForms, TheOptionsPassedDecideTheCase)
 {
-    const CasePreference saved = runState().casePreference;
-    runState().casePreference = CasePreference::Lower;
-    EXPECT_EQ(CaseAndBrackets("Order Details"), QString("[order details]"));
-    EXPECT_EQ(CaseAndUnderscore("Order Details"), QString("order_details"));
-    runState().casePreference = CasePreference::None;
-    EXPECT_EQ(CaseAndBrackets("Order Details"), QString("[Order Details]"));
-    runState().casePreference = saved;
+    GeneratorOptions lower;
+    lower.letterCase = CasePreference::Lower;
+    GeneratorOptions upper;
+    upper.letterCase = CasePreference::Upper;
+    const GeneratorOptions asTyped;
+    EXPECT_EQ(CaseAndBrackets("Order Details", lower), QString("[order details]"));
+    EXPECT_EQ(CaseAndBrackets("Order Details", upper), QString("[ORDER DETAILS]"));
+    EXPECT_EQ(CaseAndBrackets("Order Details", asTyped), QString("[Order Details]"));
+    EXPECT_EQ(CaseAndUnderscore("Order Details", lower), QString("order_details"));
+    EXPECT_EQ(CaseAndUnderscore("Order Details", upper), QString("ORDER_DETAILS"));
+    // Alternating calls do not leak one option into the other.
+    EXPECT_EQ(CaseAndBrackets("Customers", lower), QString("customers"));
+    EXPECT_EQ(CaseAndBrackets("Customers", upper), QString("CUSTOMERS"));
 }
 
 TEST(NameForms, RemoveBracketsAndSpaces)

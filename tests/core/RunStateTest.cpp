@@ -1,4 +1,6 @@
 #include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/GeneratorOptions.h"
+#include "main/startup/core/ProcessTrace.h"
 #include "main/startup/core/RunState.h"
 
 #include <gtest/gtest.h>
@@ -8,45 +10,85 @@
 
 using namespace dv;
 
+namespace {
+// Everything the one message interface receives.
+struct Seen : UserMessages {
+    QList<QPair<long, QString>> errors;
+    QStringList messages, questions;
+    void standardError(long n, const QString &d) override { errors.append({n, d}); }
+    void message(const QString &t) override { messages << t; }
+    bool askYesNo(const QString &t) override
+    {
+        questions << t;
+        return true;
+    }
+};
+} // namespace
+
 TEST(StandardError, TextAndInstallableHandler)
 {
     EXPECT_EQ(StandardErrorText(53, "File not found"), QString("Error No: 53 File not found"));
     EXPECT_EQ(StandardErrorText(-2147467259, "Unspecified error"),
               QString("Error No: -2147467259 Unspecified error"));
 
-    QList<QPair<long, QString>> seen;
-    ErrorHandler previous = setErrorHandler([&](long n, const QString &d) { seen.append({n, d}); });
+    Seen seen;
+    UserMessages *previous = setUserMessages(&seen);
     ShowStandardError(3021, "No current record.");
-    ErrorHandler mine = setErrorHandler(previous);
-    ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen.at(0).first, 3021);
-    EXPECT_EQ(seen.at(0).second, QString("No current record."));
-    EXPECT_TRUE(bool(mine));   // the handler handed back is the one installed
+    ShowUserMessage("plain");
+    EXPECT_TRUE(AskUser("sure?"));
+    UserMessages *mine = setUserMessages(previous);
+    ASSERT_EQ(seen.errors.size(), 1);
+    EXPECT_EQ(seen.errors.at(0).first, 3021);
+    EXPECT_EQ(seen.errors.at(0).second, QString("No current record."));
+    EXPECT_EQ(seen.messages, QStringList{"plain"});
+    EXPECT_EQ(seen.questions, QStringList{"sure?"});
+    EXPECT_EQ(mine, &seen);   // the interface handed back is the one installed
 
-    ShowStandardError(1, "after restore");   // back to the default: the recorder sees nothing
-    EXPECT_EQ(seen.size(), 1);
+    // Back to the default: the recorder sees nothing, and a question gets the safe No.
+    ShowStandardError(1, "after restore");
+    EXPECT_FALSE(AskUser("still there?"));
+    EXPECT_EQ(seen.errors.size(), 1);
+    EXPECT_EQ(seen.questions.size(), 1);
+
+    {
+        Seen scoped;
+        ScopedUserMessages install(scoped);
+        ShowUserMessage("inside");
+        EXPECT_EQ(scoped.messages, QStringList{"inside"});
+    }
+    ShowUserMessage("outside");
+    EXPECT_TRUE(seen.messages == QStringList{"plain"});
 }
 
-TEST(ProcessTrace, NewestFirstWithCrLfAndEmptiedAtStart)
+TEST(ProcessTraceSteps, NewestFirstWithCrLfAndEmptiedAtStart)
 {
-    RunState s;
-    s.traceStart("cmdGetTables_Click-1");
-    s.traceAdd("cmdGetTables_Click-2");
-    s.traceAdd("OpenDb-24");
-    EXPECT_EQ(s.processTrace, QString("OpenDb-24\r\ncmdGetTables_Click-2\r\ncmdGetTables_Click-1\r\n"));
-    s.traceStart();
-    EXPECT_TRUE(s.processTrace.isEmpty());
+    ProcessTrace s;
+    s.start("cmdGetTables_Click-1");
+    s.add("cmdGetTables_Click-2");
+    s.add("OpenDb-24");
+    EXPECT_EQ(s.text(), QString("OpenDb-24\r\ncmdGetTables_Click-2\r\ncmdGetTables_Click-1\r\n"));
+    s.start();
+    EXPECT_TRUE(s.text().isEmpty());
 }
 
-TEST(ProcessTrace, KeepsTheNewestCharactersUpToTheCap)
+TEST(ProcessTraceSteps, KeepsTheNewestCharactersUpToTheCap)
 {
-    RunState s;
-    s.traceStart("GetColumns-1");
+    ProcessTrace s("GetColumns-1");
     for (int i = 0; i < 5000; ++i)
-        s.traceAdd(QStringLiteral("cmdExecuteSQL_Click-%1").arg(i));
-    EXPECT_EQ(s.processTrace.size(), RunState::kMaxTraceLength);
-    EXPECT_TRUE(s.processTrace.startsWith("cmdExecuteSQL_Click-4999\r\ncmdExecuteSQL_Click-4998\r\n"));
-    EXPECT_FALSE(s.processTrace.contains("GetColumns-1"));
+        s.add(QStringLiteral("cmdExecuteSQL_Click-%1").arg(i));
+    EXPECT_EQ(s.text().size(), ProcessTrace::kMaxLength);
+    EXPECT_TRUE(s.text().startsWith("cmdExecuteSQL_Click-4999\r\ncmdExecuteSQL_Click-4998\r\n"));
+    EXPECT_FALSE(s.text().contains("GetColumns-1"));
+}
+
+TEST(ProcessTraceSteps, TwoOperationsKeepTheirOwnSteps)
+{
+    ProcessTrace tables("cmdGetTables_Click-1");
+    ProcessTrace fields("cmdGetFields_Click-1");
+    tables.add("OpenDb-1");
+    fields.add("GetColumns-1");
+    EXPECT_EQ(tables.text(), QString("OpenDb-1\r\ncmdGetTables_Click-1\r\n"));
+    EXPECT_EQ(fields.text(), QString("GetColumns-1\r\ncmdGetFields_Click-1\r\n"));
 }
 
 TEST(RunStateDefaults, StartOfRun)
@@ -57,8 +99,10 @@ TEST(RunStateDefaults, StartOfRun)
     EXPECT_EQ(s.highestQueryNumber, 1);
     EXPECT_EQ(s.queriesExecutedThisRun, 0);
     EXPECT_EQ(s.queryTimeOutText, QString("60"));
-    EXPECT_EQ(s.defaultTextBoxWidth, 4000);
-    EXPECT_TRUE(s.useDefaultTextBoxWidth);
     EXPECT_EQ(s.casePreference, CasePreference::None);
+    const GeneratorOptions o;
+    EXPECT_EQ(o.defaultTextBoxWidth, 4000);
+    EXPECT_TRUE(o.useDefaultTextBoxWidth);
+    EXPECT_EQ(o.letterCase, CasePreference::None);
     EXPECT_EQ(&runState(), &runState());
 }

@@ -1,7 +1,6 @@
 // Shared by the main-window tests: a private data directory and a recorder of every box.
 #pragma once
 
-#include "main/service/Messages.h"
 #include "main/startup/core/ErrorReport.h"
 
 #include <QByteArray>
@@ -31,22 +30,19 @@ private:
 
 // Records every message, question and error box instead of showing it; answers questions
 // with `answer`.
-struct Recorder {
+struct Recorder : dv::UserMessages {
     QStringList messages, questions, errors;
     bool answer = true;
-    Recorder()
+    Recorder() : m_previous(dv::setUserMessages(this)) {}
+    ~Recorder() override { dv::setUserMessages(m_previous); }
+    void standardError(long n, const QString &d) override { errors << dv::StandardErrorText(n, d); }
+    void message(const QString &t) override { messages << t; }
+    bool askYesNo(const QString &t) override
     {
-        dv::setMessageHandler([this](const QString &t) { messages << t; });
-        dv::setQuestionHandler([this](const QString &t) {
-            questions << t;
-            return answer;
-        });
-        dv::setErrorHandler([this](long n, const QString &d) { errors << dv::StandardErrorText(n, d); });
+        questions << t;
+        return answer;
     }
-    ~Recorder()
-    {
-        dv::setMessageHandler({});
-        dv::setQuestionHandler({});
-        dv::setErrorHandler({});
-    }
+
+private:
+    dv::UserMessages *m_previous;
 };

@@ -55,12 +55,13 @@ class DiagnosisTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runState().processTrace.clear();
-        runState().currentDatabaseKind = QStringLiteral("SQLite");
         runState().gErrorTrapOn = true;
         setDiagnoseErrorsChecked(true);
     }
     void TearDown() override { setDiagnoseErrorsChecked(false); }
+    // The failed operation's own trace and the kind of its data source.
+    ProcessTrace trace;
+    const QString kind = QStringLiteral("SQLite");
     TestHome home;
     Recorder rec;
 };
@@ -71,32 +72,32 @@ TEST_F(DiagnosisTest, SwitchedOffOffersNothing)
 {
     FakePath path(FakePath::Recording);
     setDiagnoseErrorsChecked(false);
-    runState().traceStart(QStringLiteral("GetColumns-1"));
-    EXPECT_FALSE(SendDiagnosis());
+    trace.start(QStringLiteral("GetColumns-1"));
+    EXPECT_FALSE(SendDiagnosis(trace, kind));
     EXPECT_TRUE(rec.questions.isEmpty());
     EXPECT_TRUE(path.receivedArgs().isEmpty());
-    EXPECT_EQ(runState().processTrace, QStringLiteral("GetColumns-1\r\n"));
+    EXPECT_EQ(trace.text(), QStringLiteral("GetColumns-1\r\n"));
 }
 
 TEST_F(DiagnosisTest, AnsweringNoKeepsTheTrace)
 {
     FakePath path(FakePath::Recording);
     rec.answer = false;
-    runState().traceStart(QStringLiteral("OpenDb-1"));
-    EXPECT_FALSE(SendDiagnosis());
+    trace.start(QStringLiteral("OpenDb-1"));
+    EXPECT_FALSE(SendDiagnosis(trace, kind));
     EXPECT_EQ(rec.questions, QStringList{QStringLiteral("Send Error To Help Diagnose The Problem?")});
     EXPECT_TRUE(path.receivedArgs().isEmpty());
-    EXPECT_EQ(runState().processTrace, QStringLiteral("OpenDb-1\r\n"));
+    EXPECT_EQ(trace.text(), QStringLiteral("OpenDb-1\r\n"));
 }
 
 TEST_F(DiagnosisTest, MailCarriesKindThenNewestStepFirst)
 {
     FakePath path(FakePath::Recording);
-    runState().traceStart(QStringLiteral("cmdGetTables_Click-1"));
-    runState().traceAdd(QStringLiteral("cmdGetTables_Click-2"));
-    runState().traceAdd(QStringLiteral("OpenDb-24"));
+    trace.start(QStringLiteral("cmdGetTables_Click-1"));
+    trace.add(QStringLiteral("cmdGetTables_Click-2"));
+    trace.add(QStringLiteral("OpenDb-24"));
 
-    EXPECT_TRUE(SendDiagnosis());
+    EXPECT_TRUE(SendDiagnosis(trace, kind));
     const QStringList args = path.receivedArgs();
     ASSERT_EQ(args.size(), 5) << args.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(args[0], QStringLiteral("--subject"));
@@ -105,7 +106,7 @@ TEST_F(DiagnosisTest, MailCarriesKindThenNewestStepFirst)
     EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\r\nOpenDb-24\r\ncmdGetTables_Click-2\r\n"
                                       "cmdGetTables_Click-1\r\n\r\n\r\n"));
     EXPECT_EQ(args[4], QString::fromLatin1(kDefaultSupportMailbox));
-    EXPECT_TRUE(runState().processTrace.isEmpty());
+    EXPECT_TRUE(trace.isEmpty());
     EXPECT_TRUE(rec.errors.isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
 }
@@ -113,10 +114,10 @@ TEST_F(DiagnosisTest, MailCarriesKindThenNewestStepFirst)
 TEST_F(DiagnosisTest, LongTraceSendsTheNewestStepsOnly)
 {
     FakePath path(FakePath::Recording);
-    runState().traceStart(QStringLiteral("Loop-0"));
+    trace.start(QStringLiteral("Loop-0"));
     for (int i = 1; i <= 5000; ++i)
-        runState().traceAdd(QStringLiteral("Loop-%1").arg(i));
-    ASSERT_TRUE(SendDiagnosis());
+        trace.add(QStringLiteral("Loop-%1").arg(i));
+    ASSERT_TRUE(SendDiagnosis(trace, kind));
     const QStringList args = path.receivedArgs();
     ASSERT_EQ(args.size(), 5);
     EXPECT_TRUE(args[3].startsWith(QStringLiteral("Database Type: SQLite\r\nLoop-5000\r\nLoop-4999\r\n")));
@@ -133,39 +134,39 @@ TEST_F(DiagnosisTest, RecipientComesFromTheStoreWhenSet)
                     {QStringLiteral("help@example.net")});
     }
     EXPECT_EQ(diagnosisRecipient(), QStringLiteral("help@example.net"));
-    runState().traceStart(QStringLiteral("GetColumns-3"));
-    ASSERT_TRUE(SendDiagnosis());
+    trace.start(QStringLiteral("GetColumns-3"));
+    ASSERT_TRUE(SendDiagnosis(trace, kind));
     EXPECT_EQ(path.receivedArgs().value(4), QStringLiteral("help@example.net"));
 }
 
 TEST_F(DiagnosisTest, NoComposerReportsTheSignOnFailureThenTheErrorAndEmptiesTheTrace)
 {
     FakePath path(FakePath::None);
-    runState().traceStart(QStringLiteral("cmdExecuteSQL_Click-1"));
-    EXPECT_FALSE(SendDiagnosis());
+    trace.start(QStringLiteral("cmdExecuteSQL_Click-1"));
+    EXPECT_FALSE(SendDiagnosis(trace, kind));
     EXPECT_EQ(rec.messages, QStringList{QStringLiteral("Failed to log onto local MAPI client")});
     ASSERT_EQ(rec.errors.size(), 1);
     EXPECT_TRUE(rec.errors[0].startsWith(QStringLiteral("Error No: %1 ").arg(kMailComposeFailed)));
-    EXPECT_TRUE(runState().processTrace.isEmpty());
+    EXPECT_TRUE(trace.isEmpty());
 }
 
 TEST_F(DiagnosisTest, FailingComposerShowsOnlyTheError)
 {
     FakePath path(FakePath::Failing);
-    runState().traceStart(QStringLiteral("cmdExecuteSQL_Click-1"));
-    EXPECT_FALSE(SendDiagnosis());
+    trace.start(QStringLiteral("cmdExecuteSQL_Click-1"));
+    EXPECT_FALSE(SendDiagnosis(trace, kind));
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(rec.errors.size(), 1);
-    EXPECT_TRUE(runState().processTrace.isEmpty());
+    EXPECT_TRUE(trace.isEmpty());
 }
 
 TEST_F(DiagnosisTest, TrapShowsStandardErrorThenOffersTheMail)
 {
     FakePath path(FakePath::Recording);
-    runState().traceStart(QStringLiteral("cmdGetFields_Click-1"));
+    trace.start(QStringLiteral("cmdGetFields_Click-1"));
     const bool ok = RunTrapped(
-        [] { throw db::Error(db::kProviderFailure, QStringLiteral("Data source name not found")); },
-        Diagnosis::Offer);
+        [] { throw db::Error(db::kProviderFailure, QStringLiteral("Data source name not found")); }, trace,
+        kind);
     EXPECT_FALSE(ok);
     EXPECT_EQ(rec.errors, QStringList{QStringLiteral("Error No: -2147467259 Data source name not found")});
     EXPECT_EQ(rec.questions.size(), 1);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace dv;
 
 namespace {
@@ -164,4 +167,72 @@ TEST(SetupDialogData, NullYesNoReadsUnchecked)
     ASSERT_TRUE(LoadSetupDialogValues(*db, out));
     EXPECT_FALSE(out.displaySystemTables);
     EXPECT_FALSE(out.createVBAboutBox);
+}
+
+// Two instances started and closed at once on one data directory: no run or close is lost.
+TEST(Startup, TwoInstancesOnOneDataDirectoryCountEveryRun)
+{
+    TestHome home;
+    { auto db = OpenInternalDb(); }
+    constexpr int kStarts = 150;
+    std::atomic<int> failures{0};
+    auto instance = [&] {
+        for (int i = 0; i < kStarts; ++i) {
+            try {
+                auto db = OpenInternalDb();
+                CountStartup(*db, kFirst);
+                CountClosing(*db, 1, kSecond);
+            } catch (const db::Error &) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(instance), second(instance);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesRan")).str(), QString::number(2 * kStarts));
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesClosed")).str(), QString::number(2 * kStarts));
+    EXPECT_EQ(setupColumn(QStringLiteral("NumberOfQueriesExecuted")).str(), QString::number(2 * kStarts));
+    EXPECT_EQ(setupColumn(QStringLiteral("DateInstalled")).str(), storeDateTimeText(kFirst));
+}
+
+// OK in the Setup dialog on a store whose Setup row is gone: the row is created from the
+// defaults and the values land in it; nothing is dropped while reporting success.
+TEST(SetupDialogData, MissingRowIsCreatedAndKeepsWhatWasTyped)
+{
+    TestHome home;
+    auto db = OpenInternalDb();
+    db->execute(QStringLiteral("DELETE FROM Setup"));
+    SetupDialogValues out;
+    EXPECT_FALSE(LoadSetupDialogValues(*db, out));
+    EXPECT_FALSE(out.displaySystemTables);
+    EXPECT_TRUE(out.homePage.isEmpty());
+
+    SetupDialogValues in;
+    in.displaySystemTables = true;
+    in.licensedToName = QStringLiteral("Ada");
+    in.homePage = QStringLiteral("http://example.org");
+    SaveSetupDialogValues(*db, in, kSecond);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Setup")).str(), QStringLiteral("1"));
+    ASSERT_TRUE(LoadSetupDialogValues(*db, out));
+    EXPECT_TRUE(out.displaySystemTables);
+    EXPECT_EQ(out.licensedToName, QStringLiteral("Ada"));
+    EXPECT_EQ(out.homePage, QStringLiteral("http://example.org"));
+    // The recreated row carries the defaults, so the next start counts its first run.
+    EXPECT_EQ(setupColumn(QStringLiteral("DefaultTextBoxWidth")).str(), QStringLiteral("4000"));
+    EXPECT_EQ(CountStartup(*db, kFirst).numberOfTimesRan, 1);
+}
+
+// A store whose Setup row cannot take the values is an error, never a silent success.
+TEST(SetupDialogData, AWriteThatChangesNothingIsAnError)
+{
+    TestHome home;
+    auto db = OpenInternalDb();
+    db->execute(QStringLiteral("DELETE FROM Setup"));
+    // Another program's trigger throws every new row away.
+    db->execute(QStringLiteral("CREATE TRIGGER drop_setup AFTER INSERT ON Setup BEGIN DELETE FROM Setup; END"));
+    SetupDialogValues in;
+    in.homePage = QStringLiteral("http://example.org");
+    EXPECT_THROW(SaveSetupDialogValues(*db, in, kSecond), db::Error);
 }

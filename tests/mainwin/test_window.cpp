@@ -112,7 +112,7 @@ TEST_F(WindowTest, StartsWithItsNamedControlsAndCaptions)
     const int expectedWidth = (w.MSFlexGrid1->toTwips(w.MSFlexGrid1->width()) - 360) / 9;
     EXPECT_EQ(w.MSFlexGrid1->colWidth(8), expectedWidth);
     EXPECT_EQ(runState().queryNumber, 1);
-    EXPECT_EQ(runState().defaultTextBoxWidth, 4000);
+    EXPECT_EQ(w.generatorOptions().defaultTextBoxWidth, 4000);
     EXPECT_TRUE(runState().gErrorTrapOn);
 }
 
@@ -525,4 +525,30 @@ TEST_F(WindowTest, TrapAndDiagnoseSwitchesFollowTheirMenuItems)
     EXPECT_FALSE(runState().gErrorTrapOn);
     w.menus().mnuTrapErrors->trigger();
     EXPECT_TRUE(runState().gErrorTrapOn);
+}
+
+// The Setup row gone: OK in the Setup dialog creates it and keeps what was typed; the run's
+// generator options follow the saved texts.
+TEST_F(WindowTest, SetupDialogOnAMissingRowStoresWhatWasTyped)
+{
+    {
+        auto db = OpenInternalDb();
+        db->execute(QStringLiteral("DELETE FROM Setup"));
+    }
+    frmMain w;
+    w.Form_Load();
+    ASSERT_EQ(rec.messages.size(), 1);   // the start-up says the row is missing
+    w.menus().mnuSetup->trigger();
+    frmEditSetup *dlg = w.setupDialog;
+    ASSERT_NE(dlg, nullptr);
+    dlg->txtHomePage->setText(QStringLiteral("http://example.org"));
+    dlg->txtCopyrightNotice->setText(QStringLiteral("(c) Ada"));
+    dlg->cmdOK->click();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(setupColumn(QStringLiteral("HomePage")), QStringLiteral("http://example.org"));
+    EXPECT_EQ(setupColumn(QStringLiteral("CopyrightNotice")), QStringLiteral("(c) Ada"));
+    EXPECT_EQ(w.generatorOptions().homePage, QStringLiteral("http://example.org"));
+    EXPECT_EQ(w.generatorOptions().copyrightNotice, QStringLiteral("(c) Ada"));
+    w.menus().mnuUpperCase->trigger();
+    EXPECT_EQ(w.generatorOptions().letterCase, CasePreference::Upper);
 }

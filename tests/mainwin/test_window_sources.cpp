@@ -1,5 +1,6 @@
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
+#include "main/startup/sources/Sources.h"
 #include "main/startup/sources/SourcesUi.h"
 #include "main/startup/window/frmMain.h"
 #include "platform/widgets/FlexGrid.h"
@@ -59,8 +60,9 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     const QStringList tables = texts(w.lstTables);
     EXPECT_TRUE(tables.contains(QStringLiteral("Customers"))) << tables.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(tables.contains(QStringLiteral("[Order Details]"))) << tables.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(runState().currentDataSourceName, QStringLiteral("Sample"));
-    EXPECT_EQ(runState().currentDatabaseKind, QStringLiteral("SQLite"));
+    ASSERT_TRUE(w.sources()->currentSource());
+    EXPECT_EQ(w.sources()->currentSource()->name, QStringLiteral("Sample"));
+    EXPECT_EQ(w.sources()->currentSource()->kind, QStringLiteral("SQLite"));
     // Fetching tables once opens the query features for the rest of the run.
     EXPECT_TRUE(w.cmdExecuteSQL->isEnabled());
     EXPECT_TRUE(w.lstFields->isEnabled());
@@ -166,7 +168,8 @@ TEST(WindowWithSources, UpperCaseListStillOpensTheSourceWithItsFilters)
     const QStringList tables = texts(w.lstTables);
     EXPECT_TRUE(tables.contains(QStringLiteral("CUSTOMERS"))) << tables.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(tables.contains(QStringLiteral("[ORDER DETAILS]"))) << tables.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(runState().currentDataSourceName, QStringLiteral("Sample"));
+    ASSERT_TRUE(w.sources()->currentSource());
+    EXPECT_EQ(w.sources()->currentSource()->name, QStringLiteral("Sample"));
 
     QListWidgetItem *customers = findItem(w.lstTables, QStringLiteral("CUSTOMERS"));
     ASSERT_NE(customers, nullptr);

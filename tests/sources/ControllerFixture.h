@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         m_savedUi = dv::sourcesUi();
-        dv::sourcesUi().message = [this](QWidget *, const QString &t) { messages << t; };
+        errors.plain = &messages;
         dv::sourcesUi().exec = [this](QDialog &d) {
             dialogs << d.objectName();
             if (!onDialog) return int(QDialog::Rejected);
@@ -40,7 +40,7 @@ protected:
         w.upperCaseChecked = [this] { return upper; };
         w.lowerCaseChecked = [this] { return lower; };
         w.executeSql = [this](const QString &sql) { if (executeSql) executeSql(sql); };
-        w.sendDiagnosis = [this] { ++diagnosisOffers; return false; };
+        w.sendDiagnosis = [this](dv::ProcessTrace &, const QString &) { ++diagnosisOffers; return false; };
         w.dataSourceChanged = [this](const QString &n) { projectName = n; };
         w.ignoreNextTableClick = [this] { ++ignoreClicks; };
         controller = std::make_unique<dv::SourcesController>(w);
@@ -69,6 +69,8 @@ protected:
         for (int i = 0; i < l.count(); ++i) out << l.item(i)->text();
         return out;
     }
+    // The columns of a table of the current source, as the window's features read them.
+    bool getColumns(const QString &table, dv::ColumnDescription &out) { return controller->getColumns(table, out); }
     bool selectTable(const QString &name)
     {
         const auto found = lstTables.findItems(name, Qt::MatchExactly);

@@ -41,22 +41,28 @@ private:
     QByteArray m_old;
 };
 
-// Records every standard error message while alive.
-class ErrorRecorder {
+// The program's message interface while alive: records every standard error message, and
+// plain messages into `plain` when it is set; questions are answered No.
+class ErrorRecorder : public dv::UserMessages {
 public:
-    ErrorRecorder()
+    ErrorRecorder() : m_previous(dv::setUserMessages(this)) {}
+    ~ErrorRecorder() override { dv::setUserMessages(m_previous); }
+    void standardError(long n, const QString &d) override
     {
-        m_previous = dv::setErrorHandler([this](long n, const QString &d) {
-            messages << dv::StandardErrorText(n, d);
-            numbers << n;
-        });
+        messages << dv::StandardErrorText(n, d);
+        numbers << n;
     }
-    ~ErrorRecorder() { dv::setErrorHandler(m_previous); }
+    void message(const QString &text) override
+    {
+        if (plain) *plain << text;
+    }
+    bool askYesNo(const QString &) override { return false; }
     QStringList messages;
     QList<long> numbers;
+    QStringList *plain = nullptr;
 
 private:
-    dv::ErrorHandler m_previous;
+    dv::UserMessages *m_previous;
 };
 
 // Runs SQL statements on a new SQLite file.

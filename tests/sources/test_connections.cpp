@@ -181,15 +181,17 @@ TEST_F(Connections, OpenByNameForASecondConnection)
     EXPECT_EQ(controller->openDb("dv_pg_down"), nullptr);
     EXPECT_EQ(errors.numbers.value(0), -2147467259L);
 
-    // The free functions reach the same controller; without one they open nothing.
-    conn = OpenDb("Second");
+    // The same source as a value opens without the controller, by its registered name.
+    const std::optional<CurrentSource> second = FindDataSource(controller->registry(), "Second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->dsnOrFile, path);
+    EXPECT_FALSE(second->isDsn);
+    controller.reset();
+    OpenDbHooks hooks;
+    hooks.message = [this](const QString &t) { messages << t; };
+    hooks.standardError = [](const db::Error &e, bool) { ADD_FAILURE() << e.what(); };
+    conn = OpenDataSource(*second, hooks);
     ASSERT_NE(conn, nullptr);
     CloseDb(conn);
-    ASSERT_TRUE(select("Second", false));
-    conn = OpenDb();
-    EXPECT_NE(conn, nullptr);
-    CloseDb(conn);
-    controller.reset();
-    EXPECT_EQ(OpenDb(), nullptr);
-    EXPECT_EQ(OpenDb("Second"), nullptr);
+    EXPECT_EQ(conn, nullptr);
 }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         m_saved = sourcesUi();
-        sourcesUi().message = [this](QWidget *, const QString &t) { messages << t; };
+        errors.plain = &messages;
         sourcesUi().exec = [this](QDialog &d) {
             dialogs << d.objectName();
             return onDialog ? onDialog(d) : int(QDialog::Rejected);

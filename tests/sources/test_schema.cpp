@@ -49,8 +49,9 @@ TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
     ASSERT_GT(lstTables.count(), 1);
-    EXPECT_EQ(runState().currentDataSourceName, "Sample");
-    EXPECT_EQ(runState().currentDatabaseKind, "SQLite");
+    ASSERT_TRUE(controller->currentSource());
+    EXPECT_EQ(controller->currentSource()->name, "Sample");
+    EXPECT_EQ(controller->currentSource()->kind, "SQLite");
     EXPECT_EQ(projectName, "Sample");
     EXPECT_EQ(enabled, 1);
     bool bracketed = false;
@@ -66,8 +67,8 @@ TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
     EXPECT_EQ(grid.textMatrix(0, 3), "Null Status");
     EXPECT_EQ(grid.textMatrix(1, 0), lstFields.item(0)->text());
     EXPECT_FALSE(grid.textMatrix(1, 1).isEmpty());
-    EXPECT_TRUE(runState().processTrace.startsWith("GetColumns-SUCCEEDED\r\nGetColumns-8\r\n"));
-    EXPECT_TRUE(runState().processTrace.endsWith("cmdGetFields_Click-1\r\n"));
+    EXPECT_TRUE(controller->trace().text().startsWith("GetColumns-SUCCEEDED\r\nGetColumns-8\r\n"));
+    EXPECT_TRUE(controller->trace().text().endsWith("cmdGetFields_Click-1\r\n"));
 }
 
 TEST_F(Schema, RegisteredFileSystemTablesBracketsAndCase)
@@ -128,7 +129,7 @@ TEST_F(Schema, OrderDetailsColumnsInTableOrderWithTypes)
     EXPECT_EQ(FieldsHistory()[0].fields, names);
 
     ColumnDescription cols;
-    ASSERT_TRUE(GetColumns("[Order Details]", cols));
+    ASSERT_TRUE(getColumns("[Order Details]", cols));
     ASSERT_EQ(cols.count, 6);
     EXPECT_EQ(cols.columns[1].label, "ProductName");
     EXPECT_EQ(cols.columns[1].category, "Text");
@@ -154,7 +155,9 @@ TEST_F(Schema, OraclePathReadsTheGridOfExecuteSql)
 {
     registerSales();
     controller->getTables();
-    runState().currentDatabaseKind = "Oracle";
+    CurrentSource oracle = *controller->currentSource();
+    oracle.kind = "Oracle";
+    controller->setCurrentSource(oracle);
     ASSERT_TRUE(selectTable("Customer"));
     QString ranSql;
     executeSql = [&](const QString &sql) {
@@ -196,7 +199,7 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "customer_view"}));
 
     ColumnDescription cols;
-    ASSERT_TRUE(GetColumns("[Order Details]", cols));
+    ASSERT_TRUE(getColumns("[Order Details]", cols));
     ASSERT_EQ(cols.count, 4);
     QStringList names;
     for (const auto &c : cols.columns) names << c.name;
@@ -211,7 +214,7 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     upper = true;
     controller->getTables();
     EXPECT_EQ(listed(lstTables), (QStringList{"CUSTOMER", "CUSTOMER_VIEW"}));
-    ASSERT_TRUE(GetColumns("[ORDER DETAILS]", cols));
+    ASSERT_TRUE(getColumns("[ORDER DETAILS]", cols));
     EXPECT_EQ(cols.count, 4);
     ASSERT_TRUE(selectTable("CUSTOMER"));
     controller->getFields();
@@ -226,7 +229,8 @@ TEST_F(Schema, UnknownKindReadsInformationSchema)
     SaveCredentials(sourcestest::kGenericDsn, "dorvane", "dorvane_pw");
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
-    EXPECT_EQ(runState().currentDatabaseKind, "");
+    ASSERT_TRUE(controller->currentSource());
+    EXPECT_EQ(controller->currentSource()->kind, "");
     EXPECT_TRUE(listed(lstTables).contains("[Line Items]"));
     // INFORMATION_SCHEMA.TABLES is read in catalog, schema, name order.
     EXPECT_LT(listed(lstTables).indexOf("columns"), listed(lstTables).indexOf("[Line Items]"));
@@ -244,9 +248,9 @@ TEST_F(Schema, FailingTableQueryIsReportedWithTheTrace)
     EXPECT_EQ(diagnosisOffers, 1);
     EXPECT_EQ(enabled, 1);
     EXPECT_EQ(lstTables.count(), 0);
-    EXPECT_TRUE(runState().processTrace.startsWith("cmdGetTables_Click-15\r\n"))
-        << runState().processTrace.toStdString();
-    EXPECT_TRUE(runState().processTrace.endsWith("cmdGetTables_Click-1\r\n"));
+    EXPECT_TRUE(controller->trace().text().startsWith("cmdGetTables_Click-15\r\n"))
+        << controller->trace().text().toStdString();
+    EXPECT_TRUE(controller->trace().text().endsWith("cmdGetTables_Click-1\r\n"));
 }
 
 TEST_F(Schema, AccessFileThroughMdbtools)
@@ -274,7 +278,7 @@ TEST_F(Schema, GetColumnsWithoutAConnectionFails)
     lstDataSources.setCurrentRow(-1);
     ColumnDescription cols;
     cols.count = 3;
-    EXPECT_FALSE(GetColumns("Customer", cols));
+    EXPECT_FALSE(getColumns("Customer", cols));
     EXPECT_EQ(cols.count, 0);
 }
 
@@ -344,7 +348,8 @@ TEST_F(Schema, RefillingTheListKeepsTheCurrentSourceWhereverItNowStands)
     controller->showDatabasesDialog();
     ASSERT_NE(lstDataSources.currentItem(), nullptr);
     EXPECT_EQ(lstDataSources.currentItem()->text(), "Middle");
-    EXPECT_EQ(controller->registry().at(runState().currentDataSourceIndex - 1).name, "Middle");
+    EXPECT_EQ(controller->registry().at(controller->currentIndex() - 1).name, "Middle");
+    EXPECT_EQ(controller->currentSource()->name, "Middle");
     ASSERT_TRUE(selectTable("OnlyInMiddle"));
     controller->getFields();
     EXPECT_EQ(listed(lstFields), (QStringList{"MiddleID", "MiddleName"}));
@@ -352,8 +357,8 @@ TEST_F(Schema, RefillingTheListKeepsTheCurrentSourceWhereverItNowStands)
 
     // The current source itself removed: its lists go, nothing points at a neighbour.
     controller->showDatabasesDialog();
-    EXPECT_EQ(runState().currentDataSourceIndex, 0);
-    EXPECT_TRUE(runState().currentDataSourceName.isEmpty());
+    EXPECT_EQ(controller->currentIndex(), 0);
+    EXPECT_FALSE(controller->currentSource());
     EXPECT_EQ(lstTables.count(), 0);
     EXPECT_EQ(lstFields.count(), 0);
     EXPECT_EQ(lstDataSources.currentItem(), nullptr);

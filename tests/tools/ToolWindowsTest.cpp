@@ -24,20 +24,14 @@ using namespace dv::tools;
 namespace {
 
 // Captures the standard error box and plain messages instead of showing them.
-struct CapturedMessages {
-    CapturedMessages()
-    {
-        previousError = setErrorHandler([this](long n, const QString &d) { errors << StandardErrorText(n, d); });
-        previousMessage = setMessageHandler([this](const QString &text) { messages << text; });
-    }
-    ~CapturedMessages()
-    {
-        setErrorHandler(previousError);
-        setMessageHandler(previousMessage);
-    }
+struct CapturedMessages : UserMessages {
+    CapturedMessages() : previous(setUserMessages(this)) {}
+    ~CapturedMessages() override { setUserMessages(previous); }
+    void standardError(long n, const QString &d) override { errors << StandardErrorText(n, d); }
+    void message(const QString &text) override { messages << text; }
+    bool askYesNo(const QString &text) override { messages << text; return false; }
     QStringList errors, messages;
-    ErrorHandler previousError;
-    MessageHandler previousMessage;
+    UserMessages *previous;
 };
 
 void click(QPushButton *b)

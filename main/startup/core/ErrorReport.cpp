@@ -6,41 +6,64 @@
 namespace dv {
 
 namespace {
-std::mutex g_mutex;
-ErrorHandler g_handler;
 
-void writeToStderr(long number, const QString &description)
+// Without a window (tests, tools) messages go to stderr and questions get the safe answer.
+class StderrMessages : public UserMessages {
+public:
+    void standardError(long number, const QString &description) override
+    {
+        std::fprintf(stderr, "%s\n", StandardErrorText(number, description).toLocal8Bit().constData());
+    }
+    void message(const QString &text) override
+    {
+        std::fprintf(stderr, "Dorvane: %s\n", text.toLocal8Bit().constData());
+    }
+    bool askYesNo(const QString &text) override
+    {
+        std::fprintf(stderr, "Dorvane: %s [No]\n", text.toLocal8Bit().constData());
+        return false;
+    }
+};
+
+std::mutex g_mutex;
+UserMessages *g_messages = nullptr;
+
+UserMessages &installed()
 {
-    const QByteArray text = StandardErrorText(number, description).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
+    static StderrMessages fallback;
+    std::lock_guard lock(g_mutex);
+    return g_messages ? *g_messages : fallback;
 }
+
 } // namespace
+
+UserMessages *setUserMessages(UserMessages *messages)
+{
+    std::lock_guard lock(g_mutex);
+    UserMessages *previous = g_messages;
+    g_messages = messages;
+    return previous;
+}
 
 QString StandardErrorText(long number, const QString &description)
 {
     return QStringLiteral("Error No: ") + QString::number(number) + QLatin1Char(' ') + description;
 }
 
+// Each call runs outside the lock: a message box runs an event loop that may report again.
 void ShowStandardError(long number, const QString &description)
 {
-    ErrorHandler handler;
-    {
-        std::lock_guard lock(g_mutex);
-        handler = g_handler;
-    }
-    // Called outside the lock: a message box runs an event loop that may report again.
-    if (handler)
-        handler(number, description);
-    else
-        writeToStderr(number, description);
+    installed().standardError(number, description);
 }
 
-ErrorHandler setErrorHandler(ErrorHandler handler)
+void ShowUserMessage(const QString &text)
 {
-    std::lock_guard lock(g_mutex);
-    ErrorHandler previous = std::move(g_handler);
-    g_handler = std::move(handler);
-    return previous;
+    installed().message(text);
+}
+
+bool AskUser(const QString &text)
+{
+    return installed().askYesNo(text);
 }
 
 } // namespace dv

@@ -191,24 +191,4 @@ QVariant textOrNull(const QString &text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-bool GetSetupData(SetupCounters &out)
-{
-    auto db = OpenInternalDb();
-    auto rs = db->query(QStringLiteral(
-        "SELECT EmailAddress, NumberOfTimesRan, NumberOfTimesClosed, NumberOfQueriesExecuted, "
-        "NumberOfVBAppsAttempted, NumberOfVBAppsGenerated, NumberOfASPAppsAttempted, "
-        "NumberOfASPAppsGenerated FROM Setup WHERE SetupID = 1"));
-    if (rs->eof())
-        return false;
-    out.emailAddress = rs->value(0).str();
-    out.numberOfTimesRan = rs->value(1).str();
-    out.numberOfTimesClosed = rs->value(2).str();
-    out.numberOfQueriesExecuted = rs->value(3).str();
-    out.numberOfVBAppsAttempted = rs->value(4).str();
-    out.numberOfVBAppsGenerated = rs->value(5).str();
-    out.numberOfASPAppsAttempted = rs->value(6).str();
-    out.numberOfASPAppsGenerated = rs->value(7).str();
-    return true;
-}
-
 } // namespace dv

@@ -57,12 +57,5 @@ private:
 std::unique_ptr<InternalDb> OpenInternalDb();                // throws db::Error
 void CloseInternalDb(std::unique_ptr<InternalDb> &db) noexcept;
 
-struct SetupCounters {
-    QString emailAddress, numberOfTimesRan, numberOfTimesClosed, numberOfQueriesExecuted,
-        numberOfVBAppsAttempted, numberOfVBAppsGenerated, numberOfASPAppsAttempted,
-        numberOfASPAppsGenerated;   // each as text, Null read as ""
-};
-// True when the Setup row was found. Throws db::Error when the store cannot be opened.
-bool GetSetupData(SetupCounters &out);
 
 } // namespace dv

@@ -111,9 +111,9 @@ QString CaseAndBrackets(const QString &name, CasePreference preference)
     return cased;
 }
 
-QString CaseAndBrackets(const QString &name)
+QString CaseAndBrackets(const QString &name, const GeneratorOptions &options)
 {
-    return CaseAndBrackets(name, runState().casePreference);
+    return CaseAndBrackets(name, options.letterCase);
 }
 
 QString CaseAndUnderscore(const QString &name, CasePreference preference)
@@ -123,9 +123,9 @@ QString CaseAndUnderscore(const QString &name, CasePreference preference)
     return cased;
 }
 
-QString CaseAndUnderscore(const QString &name)
+QString CaseAndUnderscore(const QString &name, const GeneratorOptions &options)
 {
-    return CaseAndUnderscore(name, runState().casePreference);
+    return CaseAndUnderscore(name, options.letterCase);
 }
 
 QString RemoveBrackets(const QString &name)

@@ -1,7 +1,7 @@
 // Shared text and file routines of the main program, one definition each.
 #pragma once
 
-#include "main/startup/core/RunState.h"
+#include "main/startup/core/GeneratorOptions.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QString>
@@ -24,11 +24,11 @@ QString PutSpacesInLabels(const QString &labelCaption);
 
 // Trim (blanks only) and apply the case preference, then bracket a name holding a blank.
 QString CaseAndBrackets(const QString &name, CasePreference preference);
-// The same with the run state's case preference.
-QString CaseAndBrackets(const QString &name);
+// The same with the letter case of the generator options.
+QString CaseAndBrackets(const QString &name, const GeneratorOptions &options);
 // Trim and apply the case preference, then turn every blank into "_".
 QString CaseAndUnderscore(const QString &name, CasePreference preference);
-QString CaseAndUnderscore(const QString &name);
+QString CaseAndUnderscore(const QString &name, const GeneratorOptions &options);
 
 // Removes every "[" and "]".
 QString RemoveBrackets(const QString &name);

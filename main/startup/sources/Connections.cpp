@@ -144,29 +144,26 @@ static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int t
     return nullptr;
 }
 
-std::unique_ptr<db::Connection> OpenDataSource(const QString &name, bool isDsn,
-                                               const QString &timeoutText, const OpenDbHooks &hooks)
+std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, const OpenDbHooks &hooks)
 {
     std::unique_ptr<db::Connection> conn;
-    int timeout = 0;
     try {
-        timeout = ParseTimeout(timeoutText);
         QString cs;
-        if (!isDsn) {
-            const QString path = GetDbFileSpec(name);
+        if (!source.isDsn) {
+            const QString &path = source.dsnOrFile;
             if (path.isEmpty() || !QFileInfo(path).isFile()) {
                 hooks.message(QStringLiteral("Could not find Access Database file: ") + path);
                 return nullptr;
             }
             cs = db::fileConnectionString(path);
         } else {
-            std::optional<Credentials> c = ReadSavedCredentials(name);
-            if (!c) c = credentialCache().find(name);
-            cs = db::dsnConnectionString(name, c ? c->user : QString(), c ? c->password : QString());
+            std::optional<Credentials> c = ReadSavedCredentials(source.dsnOrFile);
+            if (!c) c = credentialCache().find(source.dsnOrFile);
+            cs = db::dsnConnectionString(source.dsnOrFile, c ? c->user : QString(), c ? c->password : QString());
         }
-        conn = newConnection(cs, timeout);
+        conn = newConnection(cs, source.timeoutSeconds);
     } catch (const db::Error &e) {
-        hooks.standardError(e, e.number() != kTypeMismatch);
+        hooks.standardError(e, true);
         return nullptr;
     }
     try {
@@ -174,12 +171,12 @@ std::unique_ptr<db::Connection> OpenDataSource(const QString &name, bool isDsn,
         return conn;
     } catch (const db::Error &e) {
         // A file cannot be helped by a login; an unreachable source is reported as it is.
-        if (e.number() == db::kProviderFailure || !isDsn) {
+        if (e.number() == db::kProviderFailure || !source.isDsn) {
             hooks.standardError(e, true);
             return nullptr;
         }
     }
-    return openAfterLogin(name, timeout, hooks);
+    return openAfterLogin(source.dsnOrFile, source.timeoutSeconds, hooks);
 }
 
 } // namespace dv

@@ -2,7 +2,7 @@
 // cached credentials, the login retry. Windows are reached only through the hooks.
 #pragma once
 
-#include "main/startup/sources/DataSourceRegistry.h"
+#include "main/startup/sources/CurrentSource.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QList>
@@ -64,8 +64,9 @@ struct OpenDbHooks {
     std::function<void()> restorePointer;                               // before the login dialog
 };
 
-// Opens a fresh connection to the data source. Null after the failure has been reported.
-std::unique_ptr<db::Connection> OpenDataSource(const QString &name, bool isDsn,
-                                               const QString &timeoutText, const OpenDbHooks &hooks);
+// Opens a fresh connection to the data source: a registered file as it is, a DSN with its saved
+// or cached credentials and, when refused, the login hook. Null after the failure has been
+// reported through the hooks. Reads the store (credentials) but no process-wide state.
+std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, const OpenDbHooks &hooks);
 
 } // namespace dv

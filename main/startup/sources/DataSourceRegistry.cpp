@@ -47,7 +47,7 @@ QList<DataSourceEntry> BuildDataSourceRegistry(const QList<QPair<QString, QStrin
     for (const RegisteredDatabase &r : registered) {
         if (r.name == kInternalDatabaseName) continue;
         const QString kind = RegisteredFileKind(r.fileSpec);
-        out.append({r.name, kind, kind, false});
+        out.append({r.name, kind, kind, false, r.fileSpec});
     }
     return out;
 }

@@ -13,6 +13,7 @@ struct DataSourceEntry {
     QString driverDescription;
     QString kind;    // "Access", "SQL Server", "MySQL", "Oracle", "PostgreSQL", "SQLite" or ""
     bool isDsn = true;
+    QString fileSpec;   // registered files only: the database file
 };
 
 // Kind of a DSN from its driver description: case-insensitive substring test, first match wins.

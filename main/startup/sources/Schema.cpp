@@ -2,11 +2,9 @@
 
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/core/Module1.h"
-#include "main/startup/core/RunState.h"
 #include "main/startup/sources/AdoTypes.h"
 #include "main/startup/sources/DataSourceRegistry.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace dv {
@@ -93,11 +91,15 @@ static QString catalogSpelling(db::Connection &connection, const QString &name)
     return found;
 }
 
-ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table)
+ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table,
+                              ProcessTrace *trace)
 {
+    const auto traceAdd = [trace](const char *tag) {
+        if (trace) trace->add(QString::fromLatin1(tag));
+    };
     ColumnDescription out;
     QString name = RemoveBrackets(table);
-    runState().traceAdd(QStringLiteral("GetColumns-2"));
+    traceAdd("GetColumns-2");
     std::unique_ptr<db::Recordset> rs;
     step([&] { rs = connection.schemaColumns(name); });
     if (!rs) return out;
@@ -141,29 +143,11 @@ ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, c
                          [](const SchemaRow &a, const SchemaRow &b) { return a.ordinal < b.ordinal; });
     for (const SchemaRow &r : rows) out.columns.append(r.info);
     out.count = int(out.columns.size());
-    runState().traceAdd(QStringLiteral("GetColumns-3"));
+    traceAdd("GetColumns-3");
     rs->close();
-    runState().traceAdd(QStringLiteral("GetColumns-6"));
-    runState().traceAdd(QStringLiteral("GetColumns-7"));
+    traceAdd("GetColumns-6");
+    traceAdd("GetColumns-7");
     return out;
-}
-
-static ConnectionProvider &provider()
-{
-    static ConnectionProvider p;
-    return p;
-}
-
-void SetConnectionProvider(ConnectionProvider p) { provider() = std::move(p); }
-
-std::unique_ptr<db::Connection> OpenDb()
-{
-    return provider().openCurrent ? provider().openCurrent() : nullptr;
-}
-
-std::unique_ptr<db::Connection> OpenDb(const QString &name)
-{
-    return provider().openNamed ? provider().openNamed(name) : nullptr;
 }
 
 void CloseDb(std::unique_ptr<db::Connection> &connection)
@@ -172,17 +156,19 @@ void CloseDb(std::unique_ptr<db::Connection> &connection)
     connection.reset();
 }
 
-bool GetColumns(const QString &table, ColumnDescription &out)
+bool GetColumns(const CurrentSource &source, const OpenDbHooks &hooks, const QString &table,
+                ColumnDescription &out, ProcessTrace *trace)
 {
     out = ColumnDescription();
-    runState().traceAdd(QStringLiteral("GetColumns-1"));
-    std::unique_ptr<db::Connection> conn = OpenDb();
+    if (trace) trace->add(QStringLiteral("GetColumns-1"));
+    std::unique_ptr<db::Connection> conn = OpenDataSource(source, hooks);
     if (!conn) return false;
-    out = ReadColumns(*conn, runState().currentDatabaseKind, table);
+    out = ReadColumns(*conn, source.kind, table, trace);
     CloseDb(conn);
-    runState().traceAdd(QStringLiteral("GetColumns-8"));
-    runState().traceAdd(QStringLiteral("GetColumns-SUCCEEDED"));
-    QCoreApplication::processEvents();
+    if (trace) {
+        trace->add(QStringLiteral("GetColumns-8"));
+        trace->add(QStringLiteral("GetColumns-SUCCEEDED"));
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 // a table in table order, and the fields history of the run.
 #pragma once
 
+#include "main/startup/core/ProcessTrace.h"
+#include "main/startup/sources/Connections.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QList>
@@ -43,25 +45,16 @@ struct ColumnDescription {
 };
 
 // Columns of a table in table order (MySQL: in schema order). Brackets around the name are
-// removed first. A failing step is passed over and the rest is returned.
-ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table);
+// removed first. A failing step is passed over and the rest is returned. Steps are recorded
+// in the trace when one is given.
+ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table,
+                              ProcessTrace *trace = nullptr);
 
-// Opens the current data source, reads the columns and closes it again. False when the
-// connection could not be opened (the failure has been reported).
-bool GetColumns(const QString &table, ColumnDescription &out);
+// Opens the source, reads the table's columns and closes it again. False (and out empty) when
+// the connection could not be opened; the failure has been reported through the hooks.
+bool GetColumns(const CurrentSource &source, const OpenDbHooks &hooks, const QString &table,
+                ColumnDescription &out, ProcessTrace *trace = nullptr);
 
-// Where OpenDb and GetColumns get their connections: installed by the main window's controller.
-struct ConnectionProvider {
-    std::function<std::unique_ptr<db::Connection>()> openCurrent;
-    std::function<std::unique_ptr<db::Connection>(const QString &name)> openNamed;
-};
-void SetConnectionProvider(ConnectionProvider provider);
-
-// A fresh connection to the current data source (the one whose tables are listed); null after
-// the failure has been reported, or when no main window is there to say which source is current.
-std::unique_ptr<db::Connection> OpenDb();
-// The same for a data source named by the caller (a second connection, as data transfer uses).
-std::unique_ptr<db::Connection> OpenDb(const QString &name);
 // Closes and releases the connection.
 void CloseDb(std::unique_ptr<db::Connection> &connection);
 

@@ -40,15 +40,14 @@ private:
 SourcesController::SourcesController(MainWidgets widgets, QObject *parent)
     : QObject(parent), w(std::move(widgets))
 {
-    SetConnectionProvider({[this] { return openDb(); }, [this](const QString &name) { return openDb(name); }});
 }
 
-SourcesController::~SourcesController() { SetConnectionProvider({}); }
+SourcesController::~SourcesController() = default;
 
 void SourcesController::reportError(const db::Error &e, bool offerReport)
 {
     ShowDbError(e);
-    if (offerReport && w.sendDiagnosis) w.sendDiagnosis();
+    if (offerReport && w.sendDiagnosis) w.sendDiagnosis(m_trace, m_current ? m_current->kind : QString());
 }
 
 bool SourcesController::upperCase() const
@@ -63,21 +62,12 @@ bool SourcesController::lowerCase() const
 
 void SourcesController::fillOrRefreshDatasourceListbox(bool reportStoreErrors)
 {
-    const int currentIndex = runState().currentDataSourceIndex;
     std::optional<DataSourceEntry> current;
-    if (currentIndex >= 1 && currentIndex <= m_registry.size()) current = m_registry[currentIndex - 1];
+    if (m_currentIndex >= 1 && m_currentIndex <= m_registry.size()) current = m_registry[m_currentIndex - 1];
 
-    QList<QPair<QString, QString>> dsns;
-    for (const db::DataSourceInfo &d : db::enumerateDataSources()) dsns.append({d.name, d.driverDescription});
-    QList<RegisteredDatabase> files;
-    if (reportStoreErrors) {
-        try {
-            for (const DatabaseRow &r : ReadDatabaseRows()) files.append({r.name, r.fileSpec});
-        } catch (const db::Error &e) {
-            reportError(e, false);
-        }
-    }
-    m_registry = BuildDataSourceRegistry(dsns, files);
+    const RegistryLoad loaded = LoadDataSourceRegistry(reportStoreErrors);
+    if (loaded.storeError) reportError(*loaded.storeError, false);
+    m_registry = loaded.entries;
     w.lstDataSources->clear();
     for (int i = 0; i < m_registry.size(); ++i) {
         auto *item = new QListWidgetItem(m_registry[i].name, w.lstDataSources);
@@ -90,17 +80,18 @@ void SourcesController::fillOrRefreshDatasourceListbox(bool reportStoreErrors)
 // one would otherwise send its later queries to a neighbour.
 void SourcesController::keepCurrentDataSource(const std::optional<DataSourceEntry> &current)
 {
-    RunState &rs = runState();
     for (int i = 0; i < m_registry.size(); ++i) {
         if (m_registry[i].name == current->name && m_registry[i].isDsn == current->isDsn) {
-            rs.currentDataSourceIndex = i + 1;
+            m_currentIndex = i + 1;
+            // The entry may have changed (a registered file moved); the time-out stays.
+            const int timeout = m_current ? m_current->timeoutSeconds : 60;
+            m_current = SourceOf(m_registry[i], timeout);
             w.lstDataSources->setCurrentRow(i);
             return;
         }
     }
-    rs.currentDataSourceIndex = 0;
-    rs.currentDataSourceName.clear();
-    rs.currentDatabaseKind.clear();
+    m_currentIndex = 0;
+    m_current.reset();
     w.lstTables->clear();
     w.lstFields->clear();
 }
@@ -113,12 +104,23 @@ QString SourcesController::sourceName(const QListWidgetItem *item) const
 
 void SourcesController::resetSelectedDSNToTheOneThatIsCurrentlyOpen()
 {
-    const int current = runState().currentDataSourceIndex;
+    const int current = m_currentIndex;
     if (current < 1 || current > w.lstDataSources->count()) return;
     if (w.lstDataSources->currentRow() + 1 != current) w.lstDataSources->setCurrentRow(current - 1);
 }
 
-std::unique_ptr<db::Connection> SourcesController::open(const QString &name, bool isDsn)
+std::optional<int> SourcesController::timeoutSeconds()
+{
+    const QString text = w.txtQueryTimeOut ? w.txtQueryTimeOut->text() : runState().queryTimeOutText;
+    try {
+        return ParseTimeout(text);
+    } catch (const db::Error &e) {
+        reportError(e, false);
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<db::Connection> SourcesController::open(const CurrentSource &source)
 {
     WaitCursor cursor;
     OpenDbHooks hooks;
@@ -131,41 +133,65 @@ std::unique_ptr<db::Connection> SourcesController::open(const QString &name, boo
         if (dialog.cancelled()) return std::nullopt;
         return Credentials{dialog.user(), dialog.password()};
     };
-    runState().traceAdd(QStringLiteral("OpenDb-1"));
-    const QString timeout = w.txtQueryTimeOut ? w.txtQueryTimeOut->text() : runState().queryTimeOutText;
-    auto conn = OpenDataSource(name, isDsn, timeout, hooks);
-    runState().traceAdd(conn ? QStringLiteral("OpenDb-SUCCEEDED") : QStringLiteral("OpenDb-FAILED"));
+    m_trace.add(QStringLiteral("OpenDb-1"));
+    auto conn = OpenDataSource(source, hooks);
+    m_trace.add(conn ? QStringLiteral("OpenDb-SUCCEEDED") : QStringLiteral("OpenDb-FAILED"));
     return conn;
 }
 
-std::unique_ptr<db::Connection> SourcesController::openDb()
+std::optional<CurrentSource> SourcesController::sourceForOperation()
 {
-    int index = runState().currentDataSourceIndex;
-    QString name = runState().currentDataSourceName;
-    if (index < 1 || index > m_registry.size()) {
+    std::optional<CurrentSource> source = m_current;
+    if (!source) {
         // No tables fetched yet: the selected item stands for the current source.
         QListWidgetItem *item = w.lstDataSources->currentItem();
         if (!item) {
             ShowMessage(w.window, QStringLiteral("Select Data Source Name (Database) first"));
-            return nullptr;
+            return std::nullopt;
         }
-        index = item->data(Qt::UserRole).toInt();
-        name = sourceName(item);
-        if (index < 1 || index > m_registry.size()) return nullptr;
+        const int index = item->data(Qt::UserRole).toInt();
+        if (index < 1 || index > m_registry.size()) return std::nullopt;
+        source = SourceOf(m_registry[index - 1]);
     }
-    return open(name, m_registry[index - 1].isDsn);
+    const std::optional<int> timeout = timeoutSeconds();
+    if (!timeout) return std::nullopt;
+    source->timeoutSeconds = *timeout;
+    if (m_current) m_current->timeoutSeconds = *timeout;
+    return source;
+}
+
+std::unique_ptr<db::Connection> SourcesController::openDb()
+{
+    const std::optional<CurrentSource> source = sourceForOperation();
+    return source ? open(*source) : nullptr;
 }
 
 std::unique_ptr<db::Connection> SourcesController::openDb(const QString &name)
 {
-    for (const DataSourceEntry &e : m_registry)
-        if (e.name == name) return open(name, e.isDsn);
-    return open(name, true);
+    const std::optional<int> timeout = timeoutSeconds();
+    if (!timeout) return nullptr;
+    // A name the registry does not hold is tried as a DSN.
+    const CurrentSource source =
+        FindDataSource(m_registry, name, *timeout).value_or(CurrentSource{name, name, QString(), true, *timeout});
+    return open(source);
 }
 
 void SourcesController::closeDb(std::unique_ptr<db::Connection> &connection)
 {
     CloseDb(connection);
+}
+
+bool SourcesController::getColumns(const QString &table, ColumnDescription &out)
+{
+    out = ColumnDescription();
+    m_trace.add(QStringLiteral("GetColumns-1"));
+    std::unique_ptr<db::Connection> conn = openDb();
+    if (!conn) return false;
+    out = ReadColumns(*conn, m_current ? m_current->kind : QString(), table, &m_trace);
+    CloseDb(conn);
+    m_trace.add(QStringLiteral("GetColumns-8"));
+    m_trace.add(QStringLiteral("GetColumns-SUCCEEDED"));
+    return true;
 }
 
 void SourcesController::getTables()
@@ -176,33 +202,34 @@ void SourcesController::getTables()
         return;
     }
     WaitCursor cursor;
-    RunState &rs = runState();
-    rs.traceStart(QStringLiteral("cmdGetTables_Click-1"));
+    const RunState &rs = runState();
+    m_trace.start(QStringLiteral("cmdGetTables_Click-1"));
     const int index = item->data(Qt::UserRole).toInt();
-    rs.currentDataSourceName = sourceName(item);
-    rs.currentDataSourceIndex = index;
-    rs.currentDatabaseKind = (index >= 1 && index <= m_registry.size()) ? m_registry[index - 1].kind : QString();
-    if (w.dataSourceChanged) w.dataSourceChanged(rs.currentDataSourceName);
+    if (index < 1 || index > m_registry.size()) return;
+    m_currentIndex = index;
+    m_current = SourceOf(m_registry[index - 1], m_current ? m_current->timeoutSeconds : 60);
+    const CurrentSource source = *m_current;
+    if (w.dataSourceChanged) w.dataSourceChanged(source.name);
     w.lstTables->clear();
     w.lstFields->clear();
 
     std::unique_ptr<db::Connection> conn;
     try {
-        rs.traceAdd(QStringLiteral("cmdGetTables_Click-2"));
-        const TableFilterLists filters = LoadTableFilters(rs.currentDataSourceName);
+        m_trace.add(QStringLiteral("cmdGetTables_Click-2"));
+        const TableFilterLists filters = LoadTableFilters(source.name);
         conn = openDb();
         if (!conn) return;
-        rs.traceAdd(QStringLiteral("cmdGetTables_Click-3"));
-        const QStringList names = ReadTableNames(*conn, rs.currentDatabaseKind);
+        m_trace.add(QStringLiteral("cmdGetTables_Click-3"));
+        const QStringList names = ReadTableNames(*conn, source.kind);
         if (names.isEmpty()) return;
-        rs.traceAdd(QStringLiteral("cmdGetTables_Click-4"));
+        m_trace.add(QStringLiteral("cmdGetTables_Click-4"));
         const QStringList shown = VisibleTables(names, TableFilter(filters.include, filters.exclude),
                                                 rs.DisplaySystemTables, upperCase(), lowerCase());
         w.lstTables->addItems(shown);
         if (w.enableButtons) w.enableButtons();
         closeDb(conn);
     } catch (const db::Error &e) {
-        rs.traceAdd(QStringLiteral("cmdGetTables_Click-15"));
+        m_trace.add(QStringLiteral("cmdGetTables_Click-15"));
         if (w.enableButtons) w.enableButtons();
         closeDb(conn);
         cursor.restore();
@@ -221,7 +248,7 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
         g->setTextMatrix(0, c, QString::fromLatin1(headings[c]));
     }
     ColumnDescription columns;
-    if (!GetColumns(table, columns)) return;
+    if (!getColumns(table, columns)) return;
     g->setRedraw(false);
     g->setRows(1 + columns.count);
     for (int i = 0; i < columns.count; ++i) {
@@ -270,7 +297,7 @@ void SourcesController::getFields()
     const QString table = item->text();
     WaitCursor cursor;
     resetSelectedDSNToTheOneThatIsCurrentlyOpen();
-    runState().traceStart(QStringLiteral("cmdGetFields_Click-1"));
+    m_trace.start(QStringLiteral("cmdGetFields_Click-1"));
     w.lstFields->clear();
     FlexGrid *g = w.grid;
     g->setFixedCols(0);
@@ -279,8 +306,8 @@ void SourcesController::getFields()
     for (int c = 0; c < g->cols(); ++c) g->setTextMatrix(0, c, QString());
     FieldsHistory().append({table, {}});
     FieldsHistoryEntry &entry = FieldsHistory().last();
-    runState().traceAdd(QStringLiteral("cmdGetFields_Click-3"));
-    if (runState().currentDatabaseKind == u"Oracle") fillFieldsFromGrid(table, entry);
+    m_trace.add(QStringLiteral("cmdGetFields_Click-3"));
+    if (m_current && m_current->kind == u"Oracle") fillFieldsFromGrid(table, entry);
     else fillFieldsFromColumns(table, entry);
     if (w.lstFields->count() > 0) w.lstFields->setCurrentRow(0);
     if (w.ignoreNextTableClick) w.ignoreNextTableClick();

@@ -2,7 +2,10 @@
 // Tables, Get Fields, opening connections, and the dialogs reached from the File menu.
 #pragma once
 
+#include "main/startup/core/ProcessTrace.h"
 #include "main/startup/sources/AdoTypes.h"
+#include "main/startup/sources/Connections.h"
+#include "main/startup/sources/CurrentSource.h"
 #include "main/startup/sources/DataSourceRegistry.h"
 #include "main/startup/sources/Schema.h"
 #include "platform/dataaccess/Db.h"
@@ -38,8 +41,9 @@ struct MainWidgets {
     std::function<bool()> upperCaseChecked, lowerCaseChecked;
     // Execute SQL on the given text (fills the grid); used by Get Fields for Oracle.
     std::function<void(QString sql)> executeSql;
-    // The error-report offer after a standard error message.
-    std::function<bool()> sendDiagnosis;
+    // The error-report offer after a standard error message: the failed operation's trace and
+    // the kind of its data source.
+    std::function<bool(ProcessTrace &trace, const QString &databaseKind)> sendDiagnosis;
     // Told the new current data source name (the VB generator's default project name).
     std::function<void(const QString &name)> dataSourceChanged;
     // After Get Fields: the next click on lstTables only selects.
@@ -49,7 +53,6 @@ struct MainWidgets {
 class SourcesController : public QObject {
     Q_OBJECT
 public:
-    // Also makes OpenDb and GetColumns open connections through this controller.
     explicit SourcesController(MainWidgets widgets, QObject *parent = nullptr);
     ~SourcesController() override;
 
@@ -61,14 +64,31 @@ public:
     void fillOrRefreshDatasourceListbox(bool reportStoreErrors = true);
     const QList<DataSourceEntry> &registry() const { return m_registry; }
 
+    // Makes the selected source current, lists its tables.
     void getTables();
     void getFields();
+
+    // The source of the last Get Tables (nullopt before the first one, or after it was removed
+    // from the register), with the time-out its last open used. Features take it from here.
+    const std::optional<CurrentSource> &currentSource() const { return m_current; }
+    // Its 1-based place in the registry; 0 = none.
+    int currentIndex() const { return m_currentIndex; }
+    // The current source with the time-out box as it reads now; nullopt after the reason was
+    // reported (no source selected, a time-out that is not a whole number).
+    std::optional<CurrentSource> sourceForOperation();
+    // For a caller that resolved the source another way; the list selection stays as it is.
+    void setCurrentSource(const CurrentSource &source) { m_current = source; }
+    // Step log of the last operation started here (Get Tables, Get Fields, an open).
+    ProcessTrace &trace() { return m_trace; }
 
     // A fresh connection to the current data source; null after the failure was reported.
     std::unique_ptr<db::Connection> openDb();
     // The same for a data source named by the caller (the data-transfer tool).
     std::unique_ptr<db::Connection> openDb(const QString &name);
     static void closeDb(std::unique_ptr<db::Connection> &connection);
+    // The columns of a table of the current source (GetColumns with this window's hooks).
+    // False when the source could not be opened (reported).
+    bool getColumns(const QString &table, ColumnDescription &out);
 
     void resetSelectedDSNToTheOneThatIsCurrentlyOpen();
 
@@ -77,7 +97,9 @@ public:
     void showTableFiltersDialog();
 
 private:
-    std::unique_ptr<db::Connection> open(const QString &name, bool isDsn);
+    std::unique_ptr<db::Connection> open(const CurrentSource &source);
+    // The time-out box as seconds; nullopt after reporting a value that is not a whole number.
+    std::optional<int> timeoutSeconds();
     void reportError(const db::Error &e, bool offerReport);
     void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
     void fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry);
@@ -90,6 +112,9 @@ private:
 
     MainWidgets w;
     QList<DataSourceEntry> m_registry;
+    std::optional<CurrentSource> m_current;
+    int m_currentIndex = 0;
+    ProcessTrace m_trace;
 };
 
 } // namespace dv

@@ -2,20 +2,15 @@
 
 #include "main/startup/core/ErrorReport.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QMessageBox>
 
 namespace dv {
 
 SourcesUi &sourcesUi()
 {
     static SourcesUi ui{
-        [](QWidget *parent, const QString &text) {
-            QMessageBox::information(parent, QApplication::applicationName(), text, QMessageBox::Ok);
-        },
         [](QDialog &dialog) { return dialog.exec(); },
         {},
     };
@@ -24,7 +19,7 @@ SourcesUi &sourcesUi()
 
 void ShowMessage(QWidget *parent, const QString &text)
 {
-    if (sourcesUi().message) sourcesUi().message(parent, text);
+    ShowUserMessage(text);
 }
 
 int ExecDialog(QDialog &dialog)

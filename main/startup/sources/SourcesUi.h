@@ -1,5 +1,6 @@
-// How the data-source windows show messages and run their modal dialogs. Tests replace both
-// so that nothing blocks; the program keeps the defaults.
+// How the data-source windows run their modal dialogs and print their grid. Tests replace the
+// dialog runner so that nothing blocks; messages go through the one message interface the
+// window installs (ErrorReport.h).
 #pragma once
 
 #include "platform/dataaccess/Db.h"
@@ -13,17 +14,16 @@ class QWidget;
 namespace dv {
 
 struct SourcesUi {
-    // A message box with OK only and the program's title.
-    std::function<void(QWidget *parent, const QString &text)> message;
     // Runs a modal dialog; returns its result code.
     std::function<int(QDialog &dialog)> exec;
     // Prints a grid (the program's grid printing); unset = the Print buttons are disabled.
     std::function<void(QWidget *grid)> printGrid;
 };
 
-// The hooks in force; defaults: QMessageBox and QDialog::exec.
+// The hooks in force; default: QDialog::exec.
 SourcesUi &sourcesUi();
 
+// A message with OK only, through the installed message interface.
 void ShowMessage(QWidget *parent, const QString &text);
 int ExecDialog(QDialog &dialog);
 

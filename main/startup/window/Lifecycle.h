@@ -1,6 +1,9 @@
 // What the main window does with the store when it opens and closes: read the Setup row,
-// count runs and closes, stamp the first-run dates. Toolkit-free so it can be tested alone.
+// count runs and closes, stamp the first-run dates, all through the settings facade.
+// Toolkit-free so it can be tested alone.
 #pragma once
+
+#include "main/startup/core/GeneratorOptions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +23,8 @@ struct StartupSettings {
     QString dbListboxWidth, tableListboxWidth, fieldListboxWidth;
     QString copyrightNotice, homePage;   // kept for the generators
     bool displaySystemTables = false;
+    // Read once for the run; the window sets the letter case from its Case menu.
+    GeneratorOptions generatorOptions;
 };
 
 // Reads the Setup row, counts this run and, on the first run, writes the install dates.

@@ -1,6 +1,5 @@
 #include "main/startup/window/MessageBoxes.h"
 
-#include "main/service/Messages.h"
 #include "main/startup/core/ErrorReport.h"
 
 #include <QApplication>
@@ -18,24 +17,34 @@ struct NormalCursor {
     ~NormalCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// The program's one message interface: boxes parented to the active window.
+class MessageBoxMessages : public UserMessages {
+public:
+    void standardError(long number, const QString &description) override
+    {
+        NormalCursor cursor;
+        QMessageBox::critical(QApplication::activeWindow(), kTitle, StandardErrorText(number, description),
+                              QMessageBox::Ok);
+    }
+    void message(const QString &text) override
+    {
+        NormalCursor cursor;
+        QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
+    }
+    bool askYesNo(const QString &text) override
+    {
+        NormalCursor cursor;
+        return QMessageBox::question(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
+    }
+};
+
 } // namespace
 
 void InstallMessageBoxHandlers()
 {
-    setErrorHandler([](long number, const QString &description) {
-        NormalCursor cursor;
-        QMessageBox::critical(QApplication::activeWindow(), kTitle, StandardErrorText(number, description),
-                              QMessageBox::Ok);
-    });
-    setMessageHandler([](const QString &text) {
-        NormalCursor cursor;
-        QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
-    });
-    setQuestionHandler([](const QString &text) {
-        NormalCursor cursor;
-        return QMessageBox::question(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
-    });
+    static MessageBoxMessages boxes;
+    setUserMessages(&boxes);
 }
 
 } // namespace dv

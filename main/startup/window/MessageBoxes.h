@@ -5,8 +5,8 @@ class QWidget;
 
 namespace dv {
 
-// Installs box-showing handlers for the standard error message, plain messages and Yes/No
-// questions. Boxes are parented to the active window.
+// Installs the program's message interface (UserMessages): the standard error message, plain
+// messages and Yes/No questions as boxes parented to the active window.
 void InstallMessageBoxHandlers();
 
 } // namespace dv

@@ -1,34 +1,37 @@
 #include "main/startup/window/SetupData.h"
 
-#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/SetupSettings.h"
 
 #include <QVariant>
 
 namespace dv {
+
 bool LoadSetupDialogValues(InternalDb &db, SetupDialogValues &out)
 {
-    auto rs = db.query(QStringLiteral(
-        "SELECT a.SetupID, a.DisplaySystemTables, a.CreateVBAboutBox, a.LicensedToName, "
-        "a.CopyrightNotice, a.HomePage FROM Setup a WHERE SetupID = 1 "));
-    if (rs->eof())
-        return false;
-    out.displaySystemTables = rs->value(1).str() == QLatin1String("True");
-    out.createVBAboutBox = rs->value(2).str() == QLatin1String("True");
-    out.licensedToName = rs->value(3).str();
-    out.copyrightNotice = rs->value(4).str();
-    out.homePage = rs->value(5).str();
-    rs->close();
-    return true;
+    const SetupSettings s = SetupSettings::load(db);
+    out.displaySystemTables = s.displaySystemTables();
+    out.createVBAboutBox = s.createVBAboutBox();
+    out.licensedToName = s.licensedToName();
+    out.copyrightNotice = s.copyrightNotice();
+    out.homePage = s.homePage();
+    return s.found();
 }
 
 void SaveSetupDialogValues(InternalDb &db, const SetupDialogValues &values, const QDateTime &now)
 {
-    db.execute(QStringLiteral("UPDATE Setup SET DisplaySystemTables = ?, LicensedToName = ?, "
-                              "CopyrightNotice = ?, HomePage = ?, CreateVBAboutBox = ?, "
-                              "DateTimeLastUpdated = ? WHERE SetupID = 1 "),
-               QVariantList{values.displaySystemTables ? 1 : 0, textOrNull(values.licensedToName),
-                textOrNull(values.copyrightNotice), textOrNull(values.homePage),
-                values.createVBAboutBox ? 1 : 0, storeDateTimeText(now)});
+    const QList<QPair<QString, QVariant>> columns{
+        {QStringLiteral("DisplaySystemTables"), values.displaySystemTables ? 1 : 0},
+        {QStringLiteral("LicensedToName"), textOrNull(values.licensedToName)},
+        {QStringLiteral("CopyrightNotice"), textOrNull(values.copyrightNotice)},
+        {QStringLiteral("HomePage"), textOrNull(values.homePage)},
+        {QStringLiteral("CreateVBAboutBox"), values.createVBAboutBox ? 1 : 0}};
+    if (SetupSettings::update(db, columns, now) > 0)
+        return;
+    // The row is missing: create it from the defaults and write again.
+    SetupSettings::ensureRow(db);
+    if (SetupSettings::update(db, columns, now) == 0)
+        throw db::Error(db::kProviderFailure, QStringLiteral("The settings could not be saved: the Setup row "
+                                                             "of the internal database cannot be written."));
 }
 
 } // namespace dv

@@ -6,9 +6,7 @@
 #include "main/startup/window/SetupData.h"
 #include "platform/widgets/CenterForm.h"
 
-#ifdef DV_HAVE_SOURCES
 #include "main/startup/sources/SourcesUi.h"
-#endif
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -97,9 +95,7 @@ frmEditSetup::frmEditSetup(QWidget *parent) : QDialog(parent)
 bool frmEditSetup::Form_Load()
 {
     adjustSize();
-#ifdef DV_HAVE_SOURCES
     PressFocusedButtonOnEnter(this);
-#endif
     widgets::CenterForm(this);
     SetupDialogValues values;
     const bool ok = RunTrapped([&] {
@@ -132,8 +128,10 @@ void frmEditSetup::cmdOK_Click()
         CloseInternalDb(db);
     });
     // On a failed write the dialog stays open so the typed values are not lost.
-    if (ok)
+    if (ok) {
+        emit saved(values);
         close();
+    }
 }
 
 } // namespace dv

@@ -1,6 +1,8 @@
 // The Setup dialog: whether system tables are listed and the texts of generated About forms.
 #pragma once
 
+#include "main/startup/window/SetupData.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -21,6 +23,10 @@ public:
     QCheckBox *chkDisplaySystemTables = nullptr, *chkCreateVBAboutBox = nullptr;
     QLineEdit *txtLicensedToName = nullptr, *txtCopyrightNotice = nullptr, *txtHomePage = nullptr;
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+signals:
+    // After OK has stored the values.
+    void saved(const dv::SetupDialogValues &values);
 
 private:
     void cmdOK_Click();

@@ -12,9 +12,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 
-#ifdef DV_HAVE_SOURCES
-#include DV_SOURCES_HEADER
-#endif
+#include "main/startup/sources/Sources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,9 +99,7 @@ void frmMain::Form_Load()
         auto db = OpenInternalDb();
         CloseInternalDb(db);
     });
-#ifdef DV_HAVE_SOURCES
     RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(m_storeUsable); });
-#endif
     if (m_menus.mnuUpperCase->isChecked())
         convertListCase(true);
     else if (m_menus.mnuLowerCase->isChecked())
@@ -138,13 +134,9 @@ void frmMain::readSetupAndCountRun()
         MsgBox(QString::fromLatin1(kSetupMissingMessage));
         return;
     }
-    RunState &rs = runState();
-    rs.copyrightNotice = settings.copyrightNotice;
-    rs.homePage = settings.homePage;
-    rs.DisplaySystemTables = settings.displaySystemTables;
+    runState().DisplaySystemTables = settings.displaySystemTables;
+    m_options = settings.generatorOptions;
     applyStoredListWidths(settings.dbListboxWidth, settings.tableListboxWidth, settings.fieldListboxWidth);
-    rs.defaultTextBoxWidth = 4000;
-    rs.useDefaultTextBoxWidth = true;
     if (IsUpdateCheckRun(settings.numberOfTimesRan))
         checkForUpdateSilently();
 }
@@ -262,16 +254,27 @@ void frmMain::ExecuteSQL()
 
 void frmMain::getTables()
 {
-#ifdef DV_HAVE_SOURCES
     m_sources->getTables();
-#endif
 }
 
 void frmMain::getFields()
 {
-#ifdef DV_HAVE_SOURCES
     m_sources->getFields();
-#endif
+}
+
+GeneratorOptions frmMain::generatorOptions() const
+{
+    GeneratorOptions options = m_options;
+    options.letterCase = runState().casePreference;
+    return options;
+}
+
+void frmMain::applySavedSetup(const SetupDialogValues &values)
+{
+    m_options.createVBAboutBox = values.createVBAboutBox;
+    m_options.licensedToName = values.licensedToName.trimmed();
+    m_options.copyrightNotice = values.copyrightNotice.trimmed();
+    m_options.homePage = values.homePage.trimmed();
 }
 
 void frmMain::applyCase(int preference)
@@ -322,6 +325,7 @@ void frmMain::showSetupDialog()
     if (!setupDialog) {
         setupDialog = new frmEditSetup(this);
         setupDialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(setupDialog, &frmEditSetup::saved, this, &frmMain::applySavedSetup);
     }
     if (setupDialog->Form_Load())
         setupDialog->show();

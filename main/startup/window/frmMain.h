@@ -3,7 +3,9 @@
 // and its close the program's closing work; the rules of both live in Lifecycle.
 #pragma once
 
+#include "main/startup/core/GeneratorOptions.h"
 #include "main/startup/window/MainMenus.h"
+#include "main/startup/window/SetupData.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -48,6 +50,9 @@ public:
     std::function<void()> executeSqlHandler;
 
     const MainMenus &menus() const { return m_menus; }
+    // The generator options of the run, read once from the settings at start-up (and after the
+    // Setup dialog saved), with the letter case of the Case menu. Features take them by value.
+    GeneratorOptions generatorOptions() const;
     SourcesController *sources() const { return m_sources.get(); }
 
 protected:
@@ -74,8 +79,10 @@ private:
     void showSetupDialog();
     void getTables();
     void getFields();
+    void applySavedSetup(const SetupDialogValues &values);
 
     MainMenus m_menus{};
+    GeneratorOptions m_options;
     std::unique_ptr<SourcesController> m_sources;
     bool m_closingDone = false;
     bool m_storeUsable = true;   // false when the store could not be opened at start-up

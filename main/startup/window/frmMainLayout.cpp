@@ -11,10 +11,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 
-#ifdef DV_HAVE_SOURCES
-#include DV_SOURCES_HEADER
-#include "main/startup/sources/SourcesUi.h"
-#endif
+#include "main/startup/sources/Sources.h"
 
 #include <QAction>
 #include <QFrame>
@@ -303,7 +300,6 @@ QWidget *frmMain::buildCommandRow()
 
 void frmMain::buildSourcesController()
 {
-#ifdef DV_HAVE_SOURCES
     MainWidgets w;
     w.lstDataSources = lstDataSources;
     w.lstTables = lstTables;
@@ -316,11 +312,8 @@ void frmMain::buildSourcesController()
     w.disableButtons = [this] { DisableButtons(); };
     w.upperCaseChecked = [this] { return m_menus.mnuUpperCase->isChecked(); };
     w.lowerCaseChecked = [this] { return m_menus.mnuLowerCase->isChecked(); };
-    w.sendDiagnosis = [] { return SendDiagnosis(); };
-    // One message hook for the whole program, so every box can be answered the same way.
-    sourcesUi().message = [](QWidget *, const QString &text) { MsgBox(text); };
+    w.sendDiagnosis = [](ProcessTrace &trace, const QString &kind) { return SendDiagnosis(trace, kind); };
     m_sources = std::make_unique<SourcesController>(w);
-#endif
 }
 
 void frmMain::wireMenus()
@@ -341,15 +334,9 @@ void frmMain::wireMenus()
         {m.mnuJotwell, Companion::Jotwell}, {m.mnuCalculator, Companion::Calculator}, {m.mnuOrvella, Companion::Orvella}};
     for (const auto &[action, companion] : launchers)
         connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
-#ifdef DV_HAVE_SOURCES
     connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
     connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
     connect(m.mnuTableFilters, &QAction::triggered, this, [this] { m_sources->showTableFiltersDialog(); });
-#else
-    m_menus.notYetAvailable << m.mnuAddAccessDatabase << m.mnuDSNPasswords << m.mnuTableFilters;
-    for (QAction *a : {m.mnuAddAccessDatabase, m.mnuDSNPasswords, m.mnuTableFilters})
-        a->setEnabled(false);
-#endif
 }
 
 void frmMain::wireControls()
