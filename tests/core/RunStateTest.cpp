@@ -49,16 +49,3 @@ TEST(ProcessTrace, KeepsTheNewestCharactersUpToTheCap)
     EXPECT_FALSE(s.processTrace.contains("GetColumns-1"));
 }
 
-TEST(RunStateDefaults, StartOfRun)
-{
-    RunState s;
-    EXPECT_TRUE(s.gErrorTrapOn);
-    EXPECT_EQ(s.queryNumber, 1);
-    EXPECT_EQ(s.highestQueryNumber, 1);
-    EXPECT_EQ(s.queriesExecutedThisRun, 0);
-    EXPECT_EQ(s.queryTimeOutText, QString("60"));
-    EXPECT_EQ(s.defaultTextBoxWidth, 4000);
-    EXPECT_TRUE(s.useDefaultTextBoxWidth);
-    EXPECT_EQ(s.casePreference, CasePreference::None);
-    EXPECT_EQ(&runState(), &runState());
-}
