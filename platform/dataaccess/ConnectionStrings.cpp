@@ -358,6 +358,8 @@ OdbcTarget mapConnectionString(const QString &connection)
     return t;
 }
 
+} // namespace detail
+
 QString maskPasswords(const QString &text)
 {
     // "PWD=" or any "…Password=" key, a braced value (with "}}") or one up to the next ';'.
@@ -365,13 +367,9 @@ QString maskPasswords(const QString &text)
         QStringLiteral(R"(((?:\bPWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(re, QStringLiteral("\\1") + QLatin1String(kMaskedPassword));
+    out.replace(re, QStringLiteral("\\1") + QLatin1String(detail::kMaskedPassword));
     return out;
 }
-
-} // namespace detail
-
-QString maskPasswords(const QString &text) { return detail::maskPasswords(text); }
 
 QString odbcConnectionString(const QString &connectionString)
 {

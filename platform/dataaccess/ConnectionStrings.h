@@ -42,6 +42,5 @@ OdbcTarget mapConnectionString(const QString &connection);
 DriverKind kindOfDriver(const QString &libraryOrName);
 
 inline constexpr char kMaskedPassword[] = "********";
-QString maskPasswords(const QString &text);
 
 } // namespace dv::db::detail
