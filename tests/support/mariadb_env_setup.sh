@@ -127,7 +127,7 @@ SQL
 
 # The DSNs, replacing those of an earlier run (the file is normally fresh from odbc_env).
 for ini in odbc.ini odbcinst.ini; do
-  [ -f "$TESTENV/$ini" ] || unavailable "$TESTENV/$ini is missing (the odbc_env set-up did not run)"
+  [ -f "$TESTENV/$ini" ] || fail "$TESTENV/$ini is missing (the odbc_env set-up did not run)"
   awk '/^\[/ { skip = ($0 == "[dv_mariadb]" || $0 == "[dv_mariadb_down]" || $0 == "[MariaDB Unicode]") }
        !skip' "$TESTENV/$ini" > "$TESTENV/$ini.tmp" && mv "$TESTENV/$ini.tmp" "$TESTENV/$ini"
 done
