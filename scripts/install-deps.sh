@@ -8,15 +8,13 @@ PKGS=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql odbc-mdbtools
   libsqlite3-dev sqlite3 libsodium-dev libasound2-dev alsa-utils
   postgresql postgresql-client
+  mariadb-server mariadb-client odbc-mariadb
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
   time xdotool
   desktop-file-utils
 )
-# Wanted but not required: the MariaDB tests skip themselves when the server cannot start.
-OPTIONAL_PKGS=(mariadb-server odbc-mariadb)
-
 missing_of() {
   local p
   for p in "$@"; do
@@ -24,14 +22,12 @@ missing_of() {
   done
 }
 mapfile -t missing < <(missing_of "${PKGS[@]}")
-mapfile -t missing_optional < <(missing_of "${OPTIONAL_PKGS[@]}")
-if [ ${#missing[@]} -gt 0 ] || [ ${#missing_optional[@]} -gt 0 ]; then
-  apt-get update -qq
-fi
 if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [ ${#missing_optional[@]} -gt 0 ]; then
-  apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
-    echo "install-deps: optional packages not installed (${missing_optional[*]}); their tests will skip" >&2
-fi
+# The package starts no server of its own where there is no init system; the tests start a
+# throw-away server of their own. Make sure the binaries they need are really there.
+for tool in mariadbd mariadb-install-db mariadb-admin mariadb; do
+  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || { echo "install-deps: $tool is missing after the install" >&2; exit 1; }
+done

@@ -119,6 +119,28 @@ void Connection::Impl::raiseStatement(SQLHSTMT stmt, const QString &fallback) co
 
 // ---- Connection -------------------------------------------------------------------------------
 
+namespace {
+
+// The error of a failed connect. Its text goes to message boxes, the trace and the diagnosis
+// mail, so no password may be in it: drivers and the fallback may both quote the string.
+[[noreturn]] void throwConnectError(const OdbcTarget &target, const QString &connectionString,
+                                   const QList<DiagRecord> &diags)
+{
+    // SQLite opens existing files only and then says just "connect failed": name the file.
+    if (target.kind == DriverKind::SQLite && !target.databaseFile.isEmpty()
+        && !QFileInfo::exists(target.databaseFile)) {
+        QString text = QStringLiteral("Could not find database file: ") + target.databaseFile;
+        if (!target.dsn.isEmpty()) text += QStringLiteral(" (data source %1)").arg(target.dsn);
+        throw Error(kProviderFailure, text, QStringLiteral("08001"));
+    }
+    QString state;
+    if (!diags.isEmpty()) state = diags.first().state;
+    const QString fallback = QStringLiteral("[unixODBC] Could not connect: %1").arg(connectionString);
+    throw Error(connectErrorNumber(diags), maskPasswords(describe(diags, fallback)), state);
+}
+
+} // namespace
+
 Connection::Connection() : d(std::make_unique<Impl>()) {}
 
 Connection::~Connection() { close(); }
@@ -156,10 +178,7 @@ void Connection::open()
         SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);   // not connected: no SQLDisconnect
         d->dbc = nullptr;
         d->freeHandles();
-        QString state;
-        if (!diags.isEmpty()) state = diags.first().state;
-        throw Error(connectErrorNumber(diags),
-                    describe(diags, QStringLiteral("[unixODBC] Could not connect: %1").arg(d->connectionString)), state);
+        throwConnectError(target, d->connectionString, diags);
     }
     d->driverName = d->text.infoString(d->dbc, SQL_DRIVER_NAME);
     if (d->driverName.isEmpty()) d->driverName = QFileInfo(target.driverLibrary).fileName();   // mdbtools

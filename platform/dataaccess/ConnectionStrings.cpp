@@ -3,6 +3,7 @@
 #include <odbcinst.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace dv::db {
 
@@ -26,7 +27,7 @@ QString adoQuote(const QString &v)
 
 QString dsnConnectionString(const QString &dsn, const QString &user, const QString &password)
 {
-    return QStringLiteral("Provider=MSDASQL; DSN=") + dsn + QStringLiteral("; UID=") + adoQuote(user)
+    return QStringLiteral("Provider=MSDASQL; DSN=") + adoQuote(dsn) + QStringLiteral("; UID=") + adoQuote(user)
         + QStringLiteral(";PWD=") + adoQuote(password) + QStringLiteral(";");
 }
 
@@ -220,6 +221,9 @@ void addStreamingOptions(QList<KeyValue> &pairs, DriverKind kind)
     switch (kind) {
     case DriverKind::SQLite:
         add("StepAPI", "1");
+        // Open existing files only: the driver would otherwise leave a new empty database
+        // behind for a mistyped or deleted file and list no tables, saying nothing.
+        add("NoCreat", "1");
         break;
     case DriverKind::PostgreSQL:
         add("UseDeclareFetch", "1");
@@ -236,6 +240,29 @@ void addStreamingOptions(QList<KeyValue> &pairs, DriverKind kind)
     }
 }
 
+// An empty UID or PWD would override the user and password saved with the DSN (psqlODBC then
+// logs in as the operating-system user): left out, the DSN's own settings apply.
+void dropEmptyCredentials(QList<KeyValue> &pairs)
+{
+    pairs.removeIf([](const KeyValue &kv) {
+        return kv.value.isEmpty()
+            && (kv.key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0
+                || kv.key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0);
+    });
+}
+
+// ODBC drivers read "DSN=" themselves and none of Debian's understands a braced value (they
+// then silently use their defaults), so a name that needs braces cannot be used.
+void requireUsableDsn(const QString &dsn)
+{
+    if (dsn.isEmpty()) return;
+    if (dsn.contains(QLatin1Char(';')) || dsn.startsWith(QLatin1Char('{')))
+        throw Error(kProviderFailure,
+                    QStringLiteral("The data source name \"%1\" cannot be used: ODBC drivers cannot read a name "
+                                   "that holds \";\" or starts with \"{\". Rename the data "
+                                   "source in odbc.ini.").arg(dsn));
+}
+
 OdbcTarget finish(QList<KeyValue> pairs, const QString &driverRef, const QString &library)
 {
     OdbcTarget t;
@@ -244,6 +271,7 @@ OdbcTarget finish(QList<KeyValue> pairs, const QString &driverRef, const QString
     if (t.kind == DriverKind::Unknown) t.kind = kindOfDriver(driverRef);
     t.wide = wideDriver(t.kind, probe.isEmpty() ? driverRef : probe) || wideDriver(t.kind, driverRef);
     t.driverLibrary = library;
+    dropEmptyCredentials(pairs);
     addStreamingOptions(pairs, t.kind);
     t.odbc = joinConnectionString(pairs);
     return t;
@@ -274,7 +302,9 @@ OdbcTarget mapFile(const QString &file)
         throw Error(kProviderFailure,
                     QStringLiteral("The ODBC driver %1 for %2 is not installed.").arg(library, file));
     QList<KeyValue> pairs{{QStringLiteral("Driver"), driver}, {key, file, true}};
-    return finish(pairs, driver, resolved);
+    OdbcTarget t = finish(pairs, driver, resolved);
+    t.databaseFile = file;
+    return t;
 }
 
 } // namespace
@@ -313,11 +343,33 @@ OdbcTarget mapConnectionString(const QString &connection)
     const QString dsn = valueOf(pairs, QStringLiteral("DSN")).trimmed();
     if (driverRef.isEmpty() && !dsn.isEmpty())
         driverRef = profileString(dsn, QStringLiteral("Driver"), "odbc.ini");
+    requireUsableDsn(dsn);
+    // Written as it is: drivers take the name up to the next ';' and would keep braces in it.
+    for (KeyValue &kv : pairs)
+        if (kv.key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) kv.verbatim = true;
     const QString library = driverRef.isEmpty() ? QString() : existingLibrary(libraryOfDriver(driverRef));
-    return finish(pairs, driverRef, library);
+    OdbcTarget t = finish(pairs, driverRef, library);
+    t.dsn = dsn;
+    if (t.kind == DriverKind::SQLite) {
+        t.databaseFile = valueOf(pairs, QStringLiteral("Database")).trimmed();
+        if (t.databaseFile.isEmpty() && !dsn.isEmpty())
+            t.databaseFile = profileString(dsn, QStringLiteral("Database"), "odbc.ini");
+    }
+    return t;
 }
 
 } // namespace detail
+
+QString maskPasswords(const QString &text)
+{
+    // "PWD=" or any "…Password=" key, a braced value (with "}}") or one up to the next ';'.
+    static const QRegularExpression re(
+        QStringLiteral(R"(((?:\bPWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;\r\n]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1") + QLatin1String(detail::kMaskedPassword));
+    return out;
+}
 
 QString odbcConnectionString(const QString &connectionString)
 {

@@ -31,6 +31,8 @@ struct OdbcTarget {
     DriverKind kind = DriverKind::Unknown;
     bool wide = false;       // use the W calls and SQL_C_WCHAR
     QString driverLibrary;   // resolved library path when known
+    QString dsn;             // the data source name, "" for the other forms
+    QString databaseFile;    // SQLite and Access: the file the driver is to open, when known
 };
 
 // Maps the ADO (MSDASQL / Jet) forms and plain ODBC strings. Throws Error(kProviderFailure)
@@ -38,5 +40,7 @@ struct OdbcTarget {
 OdbcTarget mapConnectionString(const QString &connection);
 
 DriverKind kindOfDriver(const QString &libraryOrName);
+
+inline constexpr char kMaskedPassword[] = "********";
 
 } // namespace dv::db::detail

@@ -111,14 +111,19 @@ struct DataSourceInfo {
 QList<DataSourceInfo> enumerateDataSources();
 
 // "Provider=MSDASQL; DSN=" + name + "; UID=" + user + ";PWD=" + password + ";"
-// with user and password brace-quoted when they hold ';', '{' or '}'.
+// with name, user and password brace-quoted when they hold ';', '{' or '}'. An empty user or
+// password is left out of the string handed to the driver, so the DSN's own settings apply.
 QString dsnConnectionString(const QString &dsn, const QString &user, const QString &password);
+// The text with the value of every "PWD=" and "…Password=" in it replaced by "********": for
+// any error text, trace or log line that may hold a connection string.
+QString maskPasswords(const QString &text);
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + fileSpec
 QString fileConnectionString(const QString &fileSpec);
 // The string handed to unixODBC for any of the accepted forms: the DSN or the driver for the
 // file type (by library path), the streaming options of the driver (SQLite StepAPI=1; psqlODBC
-// UseDeclareFetch=1, Fetch=1000, BoolsAsChar=0). Throws Error(kProviderFailure) for an unknown
-// provider or file type, or a driver that is not installed.
+// UseDeclareFetch=1, Fetch=1000, BoolsAsChar=0), SQLite's NoCreat=1 (existing files only).
+// Throws Error(kProviderFailure) for an unknown provider or file type, a driver that is not
+// installed, or a data source name no driver can read.
 QString odbcConnectionString(const QString &connectionString);
 
 class Connection {

@@ -127,6 +127,7 @@ TEST_F(Chinook, SampleDataForPreviewControls)
 TEST(Quotes, NamesWithApostrophesNeverBreakAStatement)
 {
     Home home;
+    QFile(home.file("quotes.sqlite")).open(QIODevice::WriteOnly);   // the driver opens existing files only
     auto conn = openConnection(db::fileConnectionString(home.file("quotes.sqlite")));
     conn->execute(R"(CREATE TABLE "O'Neil" ("O'NeilID" INTEGER PRIMARY KEY, "Rock'n'Roll" VARCHAR(20), "Paid" BOOLEAN))");
     conn->execute(R"(CREATE TABLE "Gig" ("GigID" INTEGER PRIMARY KEY, "O'NeilID" INTEGER, "Zone" VARCHAR(5)))");

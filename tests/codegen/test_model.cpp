@@ -6,6 +6,7 @@
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace dv;
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == Engine::SQLite) {
+            QFile(home.file("fixture.sqlite")).open(QIODevice::WriteOnly);   // the driver opens existing files only
             connectionString = db::fileConnectionString(home.file("fixture.sqlite"));
             kind = "SQLite";
         } else {

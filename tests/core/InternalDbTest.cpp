@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "ChildRun.h"
 
 #include "main/startup/core/SetupSettings.h"
 
@@ -253,9 +254,30 @@ TEST_F(StoreTest, DamagedFileIsReportedAndNeverReplaced)
         QFile::remove(internalDbPath());
     }
 
-    const struct { const char *name; QByteArray bytes; } cases[] = {
-        {"random bytes", random}, {"SQLite without Setup", otherSqlite},
-        {"empty file", QByteArray()}, {"truncated store", truncated},
+    // Another program's file that happens to have a Setup table, and a store missing a table.
+    QByteArray otherWithSetup, storeWithoutQueries;
+    {
+        const QString p = home.filePath("setup.sqlite");
+        sqlite3 *s = nullptr;
+        ASSERT_EQ(sqlite3_open(p.toUtf8().constData(), &s), SQLITE_OK);
+        sqlite3_exec(s, "CREATE TABLE Setup (SetupID INTEGER PRIMARY KEY, Theme TEXT); INSERT INTO Setup VALUES (1, 'x');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(s);
+        otherWithSetup = readBytes(p);
+        auto db = OpenInternalDb();
+        db->execute("DROP TABLE Queries");
+        db->close();
+        storeWithoutQueries = readBytes(internalDbPath());
+        QFile::remove(internalDbPath());
+    }
+
+    const struct { const char *name; QByteArray bytes; const char *why; } cases[] = {
+        {"random bytes", random, "not a valid Dorvane internal database"},
+        {"SQLite without Setup", otherSqlite, "(it has no Setup table)"},
+        {"another program's Setup table", otherWithSetup, "has no"},
+        {"store without Queries", storeWithoutQueries, "(it has no Queries table)"},
+        {"empty file", QByteArray(), "not a valid Dorvane internal database"},
+        {"truncated store", truncated, "move it aside"},
     };
     for (const auto &c : cases) {
         writeBytes(internalDbPath(), c.bytes);
@@ -266,6 +288,8 @@ TEST_F(StoreTest, DamagedFileIsReportedAndNeverReplaced)
         } catch (const db::Error &e) {
             EXPECT_EQ(e.number(), db::kProviderFailure) << c.name;
             EXPECT_TRUE(e.description().contains(internalDbPath())) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.description().contains(c.why)) << c.name << ": " << e.what();
+            EXPECT_FALSE(e.description().contains("could not be read or written")) << c.name << ": " << e.what();
         }
         EXPECT_EQ(readBytes(internalDbPath()), c.bytes) << c.name;
         QFile::remove(internalDbPath());
@@ -292,19 +316,79 @@ TEST_F(StoreTest, UnusableLocationsAndMissingScriptAreClearErrors)
     }
     EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList());
     qunsetenv("DORVANE_ASSETS");
+}
 
-    if (geteuid() != 0) {
+// The description of the error an expression throws ("" when it throws none).
+template <typename F> static QString errorTextOf(F &&f)
+{
+    try {
+        f();
+    } catch (const db::Error &e) {
+        return e.description();
+    }
+    return QString();
+}
+
+TEST_F(StoreTest, PermissionFailuresAreToldApartFromInvalidFiles)
+{
+    DV_RUN_UNPRIVILEGED();
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    // A folder the store cannot write its journal into.
+    {
         QTemporaryDir ro;
         QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         qputenv("DORVANE_HOME", ro.path().toUtf8());
-        try {
-            OpenInternalDb();
-            ADD_FAILURE() << "opened a store in a read-only folder";
-        } catch (const db::Error &e) {
-            EXPECT_TRUE(e.description().contains("not writable"));
-        }
-        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(errorTextOf([] { OpenInternalDb(); }).contains("is not writable"));
+        QFile::setPermissions(ro.path(), rw);
     }
+    qputenv("DORVANE_HOME", home.path().toUtf8());
+    OpenInternalDb();
+    const QByteArray before = readBytes(internalDbPath());
+    const struct { const char *name; QFileDevice::Permissions mode; const char *advice; } cases[] = {
+        {"read-only store", QFileDevice::ReadOwner, "give yourself read and write access"},
+        {"unreadable store", {}, "give yourself read and write access"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(internalDbPath(), c.mode));
+        const QString text = errorTextOf([] {
+            auto db = OpenInternalDb();
+            db->execute("UPDATE Setup SET NumberOfTimesRan = 7 WHERE SetupID = 1");
+        });
+        EXPECT_TRUE(text.contains("could not be read or written")) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(c.advice)) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("move it aside")) << c.name << ": " << text.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(internalDbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_EQ(readBytes(internalDbPath()), before) << c.name;
+    }
+    EXPECT_EQ(OpenInternalDb()->scalar("SELECT COUNT(*) FROM Setup").str(), "1");
+}
+
+TEST_F(StoreTest, FullDiskIsToldApartFromAnInvalidFile)
+{
+    DV_RUN_ON_SMALL_TMPFS("2m");
+    const QString disk = qEnvironmentVariable("DORVANE_TEST_TMPFS");
+    qputenv("DORVANE_HOME", disk.toUtf8());
+    OpenInternalDb();   // a good store (and the sample database) on the small disk
+    const QByteArray before = readBytes(internalDbPath());
+    {
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    const QString text = errorTextOf([] {
+        auto db = OpenInternalDb();
+        db->execute("INSERT INTO Queries (Description, QueryNumber, SQLQueryText) VALUES (?, ?, ?)",
+                    {"x", 1, QString(20000, 'q')});
+    });
+    EXPECT_TRUE(text.contains("could not be read or written")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The disk is full")) << text.toStdString();
+    EXPECT_FALSE(text.contains("not a valid")) << text.toStdString();
+    EXPECT_FALSE(text.contains("move it aside")) << text.toStdString();
+    // Space again: the same store opens with its rows.
+    QFile::remove(disk + "/filler");
+    EXPECT_EQ(OpenInternalDb()->scalar("SELECT COUNT(*) FROM Setup").str(), "1");
+    EXPECT_EQ(readBytes(internalDbPath()), before);
 }
 
 TEST_F(StoreTest, DataDirectoryFollowsXdgWhenNoHomeIsSet)

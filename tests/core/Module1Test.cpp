@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -269,8 +271,7 @@ TEST_F(FileRoutines, FailedWriteLeavesTheOldFile)
 
 TEST_F(FileRoutines, ReadOnlyDirectoryRefusesAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores directory permissions";
+    DV_RUN_UNPRIVILEGED();   // root ignores directory permissions
     const QString sub = file("ro");
     QDir(dir.path()).mkdir("ro");
     writeBytes(sub + "/a.txt", "old");

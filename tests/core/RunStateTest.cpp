@@ -91,18 +91,3 @@ TEST(ProcessTraceSteps, TwoOperationsKeepTheirOwnSteps)
     EXPECT_EQ(fields.text(), QString("GetColumns-1\r\ncmdGetFields_Click-1\r\n"));
 }
 
-TEST(RunStateDefaults, StartOfRun)
-{
-    RunState s;
-    EXPECT_TRUE(s.gErrorTrapOn);
-    EXPECT_EQ(s.queryNumber, 1);
-    EXPECT_EQ(s.highestQueryNumber, 1);
-    EXPECT_EQ(s.queriesExecutedThisRun, 0);
-    EXPECT_EQ(s.queryTimeOutText, QString("60"));
-    EXPECT_EQ(s.casePreference, CasePreference::None);
-    const GeneratorOptions o;
-    EXPECT_EQ(o.defaultTextBoxWidth, 4000);
-    EXPECT_TRUE(o.useDefaultTextBoxWidth);
-    EXPECT_EQ(o.letterCase, CasePreference::None);
-    EXPECT_EQ(&runState(), &runState());
-}

@@ -13,10 +13,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
+        m_savedHome = qgetenv("DORVANE_HOME");
+        m_savedAssets = qgetenv("DORVANE_ASSETS");
         qputenv("DORVANE_HOME", home.path().toUtf8());
         qunsetenv("DORVANE_ASSETS");
     }
-    void TearDown() override { qunsetenv("DORVANE_HOME"); }
+    // The variables as they were before the test, whatever the test set.
+    void TearDown() override
+    {
+        restore("DORVANE_HOME", m_savedHome);
+        restore("DORVANE_ASSETS", m_savedAssets);
+    }
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
 
     static QByteArray readBytes(const QString &path)
     {
@@ -31,4 +43,7 @@ protected:
     }
 
     QTemporaryDir home;
+
+private:
+    QByteArray m_savedHome, m_savedAssets;
 };

@@ -26,6 +26,14 @@ inline QString pgConnection(const QString &user = QStringLiteral("dorvane"),
     return dsnConnectionString(QStringLiteral("dv_pg"), user, password);
 }
 
+// An empty file at `path` (an empty SQLite database): the driver opens existing files only.
+inline QString newSqliteFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot create " << path.toStdString();
+    return path;
+}
+
 inline std::unique_ptr<Connection> open(const QString &connectionString)
 {
     auto c = std::make_unique<Connection>();
@@ -121,7 +129,7 @@ protected:
             break;
         case Engine::SQLite:
             ASSERT_TRUE(dir.isValid());
-            conn = open(fileConnectionString(dir.filePath(QStringLiteral("test.sqlite"))));
+            conn = open(fileConnectionString(newSqliteFile(dir.filePath(QStringLiteral("test.sqlite")))));
             break;
         case Engine::MariaDB:
             DV_REQUIRE_MARIADB();

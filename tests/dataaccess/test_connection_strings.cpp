@@ -36,17 +36,25 @@ protected:
               "[pga_dsn]\nDriver=PostgreSQL ANSI\n"
               "[lite_dsn]\nDriver=SQLite3\nDatabase=/tmp/x.db\n"
               "[path_dsn]\nDriver=" + kOdbcLib.toUtf8() + "libsqlite3odbc.so\nDatabase=/tmp/y.db\n");
+        savedSysIni = qgetenv("ODBCSYSINI");
+        savedIni = qgetenv("ODBCINI");
         qputenv("ODBCSYSINI", dir->path().toUtf8());
         qputenv("ODBCINI", dir->filePath(QStringLiteral("odbc.ini")).toUtf8());
     }
     static void TearDownTestSuite()
     {
+        for (const auto &[name, value] : {std::pair{"ODBCSYSINI", savedSysIni}, std::pair{"ODBCINI", savedIni}}) {
+            if (value.isNull()) qunsetenv(name);
+            else qputenv(name, value);
+        }
         delete dir;
         dir = nullptr;
     }
     static QTemporaryDir *dir;
+    static QByteArray savedSysIni, savedIni;
 };
 QTemporaryDir *ConnectionStrings::dir = nullptr;
+QByteArray ConnectionStrings::savedSysIni, ConnectionStrings::savedIni;
 
 long errorOf(const QString &s)
 {
@@ -77,8 +85,53 @@ TEST_F(ConnectionStrings, UserAndPasswordWithSeparatorsAreBraceQuoted)
 
 TEST_F(ConnectionStrings, DsnOfAnUnknownDriverPassesWithoutOptions)
 {
-    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=nodsn; UID=;PWD=;"), "DSN=nodsn;UID=;PWD=;");
     EXPECT_EQ(odbcConnectionString("Provider=MSDASQL.1; DSN=nodsn; UID=u;PWD=p;"), "DSN=nodsn;UID=u;PWD=p;");
+}
+
+TEST_F(ConnectionStrings, EmptyUserAndPasswordLeaveTheDsnsOwnSettings)
+{
+    // An empty UID/PWD would override what odbc.ini saves for the DSN.
+    const struct { QString in, out; } cases[] = {
+        {dsnConnectionString("nodsn", "", ""), "DSN=nodsn;"},
+        {"Provider=MSDASQL; DSN=nodsn; UID=;PWD=;", "DSN=nodsn;"},
+        {dsnConnectionString("nodsn", "u", ""), "DSN=nodsn;UID=u;"},
+        {dsnConnectionString("nodsn", "", "p"), "DSN=nodsn;PWD=p;"},
+        {"DSN=nodsn;uid=;pwd=", "DSN=nodsn;"},
+        {dsnConnectionString("nodsn", " ", " "), "DSN=nodsn;UID={ };PWD={ };"},   // a blank is a value
+    };
+    for (const auto &c : cases) EXPECT_EQ(odbcConnectionString(c.in), c.out) << c.in.toStdString();
+}
+
+TEST_F(ConnectionStrings, DsnNamesReachTheDriverAsTheyAreOrAreRefusedByName)
+{
+    // Drivers read "DSN=" up to the next ';' and keep braces: braces inside a name pass as they are.
+    EXPECT_EQ(dsnConnectionString("c{d}e", "u", "p"), "Provider=MSDASQL; DSN={c{d}}e}; UID=u;PWD=p;");
+    EXPECT_EQ(odbcConnectionString(dsnConnectionString("c{d}e", "u", "p")), "DSN=c{d}e;UID=u;PWD=p;");
+    EXPECT_EQ(odbcConnectionString(dsnConnectionString("f=g", "", "")), "DSN=f=g;");
+    // A ';' or a leading '{' no driver reads: refused, naming the data source.
+    for (const QString &name : {QStringLiteral("a;b"), QStringLiteral("{x}")}) {
+        try {
+            odbcConnectionString(dsnConnectionString(name, "u", "p"));
+            ADD_FAILURE() << "accepted " << name.toStdString();
+        } catch (const Error &e) {
+            EXPECT_EQ(e.number(), kProviderFailure);
+            EXPECT_TRUE(e.description().contains("\"" + name + "\"")) << e.what();
+        }
+    }
+}
+
+TEST(MaskPasswords, HidesEveryPasswordValueAndKeepsTheRest)
+{
+    const struct { QString in, out; } cases[] = {
+        {"Provider=MSDASQL; DSN=X; UID=bob;PWD=s3cret;", "Provider=MSDASQL; DSN=X; UID=bob;PWD=********;"},
+        {"DSN=X;pwd={se;mi{p}}w};UID=u", "DSN=X;pwd=********;UID=u"},
+        {"DSN=X;PWD=", "DSN=X;PWD=********"},
+        {"Jet OLEDB:Database Password=abc;Data Source=/a.mdb", "Jet OLEDB:Database Password=********;Data Source=/a.mdb"},
+        {"a: DSN=X;PWD = pw\nnext line", "a: DSN=X;PWD = ********\nnext line"},
+        {"password authentication failed for user \"bob\"", "password authentication failed for user \"bob\""},
+        {"UPWD=1", "UPWD=1"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(maskPasswords(c.in), c.out) << c.in.toStdString();
 }
 
 TEST_F(ConnectionStrings, PostgreSqlDsnStreams)
@@ -91,14 +144,15 @@ TEST_F(ConnectionStrings, PostgreSqlDsnStreams)
 
 TEST_F(ConnectionStrings, SqliteDsnStreams)
 {
-    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=lite_dsn; UID=;PWD=;"), "DSN=lite_dsn;UID=;PWD=;StepAPI=1;");
-    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=path_dsn; UID=;PWD=;"), "DSN=path_dsn;UID=;PWD=;StepAPI=1;");
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=lite_dsn; UID=;PWD=;"), "DSN=lite_dsn;StepAPI=1;NoCreat=1;");
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=path_dsn; UID=;PWD=;"), "DSN=path_dsn;StepAPI=1;NoCreat=1;");
 }
 
 TEST_F(ConnectionStrings, PlainOdbcStringsPassThrough)
 {
-    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=1;");
-    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;");
+    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=1;NoCreat=1;");
+    EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;NoCreat=0"),
+              "Driver=SQLite3;Database=/tmp/z.db;StepAPI=0;NoCreat=0;");
     EXPECT_EQ(odbcConnectionString("DSN=nodsn;UID=a;PWD={x;y}"), "DSN=nodsn;UID=a;PWD={x;y};");
 }
 
@@ -110,9 +164,9 @@ TEST_F(ConnectionStrings, JetFormPicksTheDriverByFileType)
     EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/a.ACCDB")), "Driver=" + kOdbcLib + "libmdbodbc.so;DBQ=/d/a.ACCDB;");
     for (const char *ext : {"db", "sqlite", "sqlite3"})
         EXPECT_EQ(odbcConnectionString(fileConnectionString(QStringLiteral("/d/a.") + ext)),
-                  "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/a." + ext + ";StepAPI=1;");
+                  "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/a." + ext + ";StepAPI=1;NoCreat=1;");
     EXPECT_EQ(odbcConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/with space.db;"),
-              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/with space.db;StepAPI=1;");
+              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/with space.db;StepAPI=1;NoCreat=1;");
 }
 
 TEST_F(ConnectionStrings, FilePathsReachTheFileDriversWithoutBraces)
@@ -121,7 +175,7 @@ TEST_F(ConnectionStrings, FilePathsReachTheFileDriversWithoutBraces)
         GTEST_SKIP() << "Debian's ODBC driver libraries are not installed";
     // The SQLite and mdbtools drivers read a value up to the next ';' and take braces literally.
     EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/c{1}/a.db")),
-              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/c{1}/a.db;StepAPI=1;");
+              "Driver=" + kOdbcLib + "libsqlite3odbc.so;Database=/d/c{1}/a.db;StepAPI=1;NoCreat=1;");
     EXPECT_EQ(odbcConnectionString(fileConnectionString("/d/c}/a.mdb")), "Driver=" + kOdbcLib + "libmdbodbc.so;DBQ=/d/c}/a.mdb;");
     // A path that would not read back whole is braced in the Jet form only.
     EXPECT_EQ(fileConnectionString("/d/a;b/x.db"), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={/d/a;b/x.db}");

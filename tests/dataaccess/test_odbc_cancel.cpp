@@ -70,7 +70,7 @@ TEST(Cancel, PostgresExecuteIsCancelledFromAnotherThread)
 TEST(Cancel, SqliteEndlessQueryIsCancelledFromAnotherThread)
 {
     QTemporaryDir dir;
-    auto c = open(fileConnectionString(dir.filePath("cancel.sqlite")));
+    auto c = open(fileConnectionString(newSqliteFile(dir.filePath("cancel.sqlite"))));
     qint64 ms = 0;
     const long n = cancelWhileRunning(
         *c,

@@ -2,6 +2,8 @@
 #include "DbTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace dvtest;
 
@@ -42,6 +44,67 @@ TEST(OpenErrors, ServerDownIsProviderFailure)
 TEST(OpenErrors, UnreachableFileIsProviderFailure)
 {
     EXPECT_EQ(errorNumberOf([] { open(fileConnectionString("/nonexistent-dir/x/y.sqlite")); }), kProviderFailure);
+}
+
+TEST(OpenErrors, PasswordsNeverReachTheErrorText)
+{
+    // mdbtools fails a missing file without any diagnostic, so the text falls back to the
+    // connection string; PostgreSQL's refusal has a diagnostic of its own.
+    const struct { const char *name; QString connection; QString password; } cases[] = {
+        {"DSN form, no diagnostic", dsnConnectionString("dv_mdb_missing", "bob", "s3cret;pw"), "s3cret;pw"},
+        {"plain string, no diagnostic",
+         "Driver=/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so;DBQ=/nonexistent/x.mdb;PWD=Xyzzy42;", "Xyzzy42"},
+        {"refused login", pgConnection("dorvane", "wr0ngSecret"), "wr0ngSecret"},
+    };
+    for (const auto &c : cases) {
+        QString description;
+        EXPECT_NE(errorNumberOf([&] { open(c.connection); }, &description), 0) << c.name;
+        EXPECT_FALSE(description.isEmpty()) << c.name;
+        EXPECT_FALSE(description.contains(c.password)) << c.name << ": " << description.toStdString();
+        if (QString(c.name).contains("no diagnostic")) {
+            EXPECT_TRUE(description.contains("PWD=********")) << c.name << ": " << description.toStdString();
+        }
+        try {
+            open(c.connection);
+        } catch (const std::exception &e) {
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(c.password)) << c.name;
+        }
+    }
+}
+
+TEST(OpenErrors, DsnWithItsOwnLoginConnectsWhenNoneIsGiven)
+{
+    // Nothing given: odbc.ini's user and password apply (an empty UID/PWD would override them).
+    auto c = open(dsnConnectionString("dv_pg_saved", "", ""));
+    EXPECT_EQ(rows(*c, "SELECT current_user"), QList<QStringList>({{"dorvane"}}));
+    // What the login dialog gives still wins over the DSN's own.
+    auto semi = open(dsnConnectionString("dv_pg_saved", "dorvane_semi", "se;mi{p}w"));
+    EXPECT_EQ(rows(*semi, "SELECT current_user"), QList<QStringList>({{"dorvane_semi"}}));
+    EXPECT_EQ(errorNumberOf([] { open(dsnConnectionString("dv_pg_saved", "dorvane", "wrong")); }), kLoginRefused);
+}
+
+TEST(OpenErrors, MissingSqliteFileIsReportedAndNotCreated)
+{
+    QTemporaryDir dir;
+    const QString jetFile = dir.filePath("gone.sqlite");
+    const QString dsnFile = QStringLiteral(DORVANE_TESTENV "/missing/dv_missing.db");
+    const struct { const char *name; QString connection; QString file; } cases[] = {
+        {"DSN", dsnConnectionString("dv_sqlite_missing", "", ""), dsnFile},
+        {"registered file", fileConnectionString(jetFile), jetFile},
+    };
+    for (const auto &c : cases) {
+        QString description;
+        EXPECT_EQ(errorNumberOf([&] { open(c.connection); }, &description), kProviderFailure) << c.name;
+        EXPECT_TRUE(description.startsWith("Could not find database file: " + c.file))
+            << c.name << ": " << description.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.file)) << c.name << ": the driver created the file";
+    }
+}
+
+TEST(OpenErrors, DsnNamesWithBracesConnect)
+{
+    auto c = open(dsnConnectionString("dv_sqlite{b}", "", ""));
+    EXPECT_EQ(rows(*c, "SELECT 7"), QList<QStringList>({{"7"}}));
 }
 
 TEST(OpenErrors, BraceQuotedPasswordWithSemicolonLogsIn)

@@ -18,7 +18,7 @@ TEST(Files, JetFormOpensASqliteFile)
 {
     QTemporaryDir dir;
     for (const char *name : {"a.sqlite", "b.db", "c.sqlite3"}) {
-        const QString path = dir.filePath(name);
+        const QString path = newSqliteFile(dir.filePath(name));
         {
             auto c = open(fileConnectionString(path));
             EXPECT_EQ(c->dbmsName(), "SQLite");
@@ -73,7 +73,7 @@ TEST(Files, PathsWithBracesOpenAndPathsWithSemicolonsAreRefusedByName)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("set {b}"));
     ASSERT_TRUE(QDir(dir.path()).mkpath("a;b"));
-    const QString lite = dir.filePath("set {b}/x.db");
+    const QString lite = newSqliteFile(dir.filePath("set {b}/x.db"));
     {
         auto c = open(fileConnectionString(lite));
         c->execute("CREATE TABLE t (v varchar(5))");

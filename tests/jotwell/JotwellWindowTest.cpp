@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,8 +67,15 @@ std::unique_ptr<QTimer> onModal(std::function<void(QWidget *)> act)
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(20);
     QObject::connect(timer.get(), &QTimer::timeout, [act] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            act(modal);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        act(modal);
+        // An ASSERT in act() leaves only act(): close the dialog so that the test fails now
+        // instead of hanging in exec() until CTest's time-out.
+        if (::testing::Test::HasFatalFailure()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+            else modal->close();
+        }
     });
     timer->start();
     return timer;

@@ -120,9 +120,14 @@ TEST_F(DiagnosisTest, LongTraceSendsTheNewestStepsOnly)
     ASSERT_TRUE(SendDiagnosis(trace, kind));
     const QStringList args = path.receivedArgs();
     ASSERT_EQ(args.size(), 5);
-    EXPECT_TRUE(args[3].startsWith(QStringLiteral("Database Type: SQLite\r\nLoop-5000\r\nLoop-4999\r\n")));
+    // The body is the kind, then the newest 32750 characters of the trace, then the blank lines.
+    QString newestFirst;
+    for (int i = 5000; i >= 0; --i)
+        newestFirst += QStringLiteral("Loop-%1\r\n").arg(i);
+    const QString kept = newestFirst.left(32750);
+    EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\r\n") + kept + QStringLiteral("\r\n\r\n"));
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("Loop-5000\r\nLoop-4999\r\n")));
     EXPECT_FALSE(args[3].contains(QStringLiteral("\r\nLoop-1\r\n")));
-    EXPECT_LE(args[3].size(), 32750 + 64);
 }
 
 TEST_F(DiagnosisTest, RecipientComesFromTheStoreWhenSet)

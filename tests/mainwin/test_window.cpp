@@ -304,6 +304,43 @@ TEST_F(WindowTest, CorruptStoreIsReportedAndLeftAsItWas)
     EXPECT_EQ(f.readAll(), junk);
 }
 
+TEST_F(WindowTest, StoreWithADamagedPageIsReportedOnceWithWhatToDo)
+{
+    // A valid store whose Setup and Databases pages are damaged (the catalog on page 1 is not):
+    // opening it works, reading those tables does not.
+    const QString path = home.file(QStringLiteral("Dorvane.mdb"));
+    qint64 pageSize = 0;
+    QList<qint64> pages;
+    {
+        auto db = OpenInternalDb();
+        pageSize = db->scalar(QStringLiteral("PRAGMA page_size")).str().toLongLong();
+        for (const char *table : {"Setup", "Databases"})
+            pages << db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                         .str().toLongLong();
+    }
+    QByteArray bytes;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        for (const qint64 page : pages) {
+            ASSERT_GT(page, 1);
+            f.seek((page - 1) * pageSize);
+            f.write(QByteArray(int(pageSize), '\x55'));
+        }
+        f.seek(0);
+        bytes = f.readAll();
+    }
+    frmMain w;
+    w.Form_Load();
+    w.close();
+    ASSERT_EQ(rec.errors.size(), 1) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.errors.first().contains(path + QStringLiteral(" is damaged"))) << rec.errors.first().toStdString();
+    EXPECT_TRUE(rec.errors.first().contains(QStringLiteral("restore it from a backup copy")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes) << "the damaged store was changed";
+}
+
 TEST_F(WindowTest, VocabularyListsShowTheirCaptionsAndEntriesWhole)
 {
     frmMain w;

@@ -9,6 +9,7 @@
 #include "main/startup/sources/RegisteredDatabases.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 using namespace dv;
@@ -146,16 +147,25 @@ TEST_F(Connections, LoginRefusedTwiceIsReported)
     EXPECT_EQ(diagnosisOffers, 1);
 }
 
-TEST_F(Connections, DeletedRegisteredFileIsNamed)
+TEST_F(Connections, DeletedRegisteredFileIsNamedByItsKind)
 {
-    const QString path = home.file("gone.db");
-    MakeSqliteFile(path, {"CREATE TABLE t (a INTEGER)"});
-    AddDatabaseRow("Gone", path);
-    controller->fillOrRefreshDatasourceListbox();
-    QFile::remove(path);
-    ASSERT_TRUE(select("Gone", false));
-    EXPECT_EQ(controller->openDb(), nullptr);
-    EXPECT_EQ(messages, QStringList{"Could not find Access Database file: " + path});
+    // Access files keep their own wording; other kinds are named as database files.
+    const struct { const char *file; const char *text; } cases[] = {
+        {"gone.db", "Could not find database file: "},
+        {"gone.sqlite3", "Could not find database file: "},
+        {"gone.mdb", "Could not find Access Database file: "},
+        {"gone.ACCDB", "Could not find Access Database file: "},
+    };
+    for (const auto &c : cases) {
+        const QString path = home.file(c.file);
+        AddDatabaseRow(c.file, path);   // registered, never created (or deleted since)
+        controller->fillOrRefreshDatasourceListbox();
+        ASSERT_TRUE(select(c.file, false));
+        messages.clear();
+        EXPECT_EQ(controller->openDb(), nullptr);
+        EXPECT_EQ(messages, QStringList{c.text + path});
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.file;
+    }
     EXPECT_TRUE(errors.messages.isEmpty());
     // Get Tables stops there too and lists nothing.
     messages.clear();
@@ -163,6 +173,62 @@ TEST_F(Connections, DeletedRegisteredFileIsNamed)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(lstTables.count(), 0);
     EXPECT_EQ(enabled, 0);
+}
+
+TEST_F(Connections, DsnWithItsOwnLoginOpensWithoutTheDialog)
+{
+    ASSERT_TRUE(select("dv_pg_saved"));
+    auto conn = controller->openDb();
+    ASSERT_NE(conn, nullptr);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    SourcesController::closeDb(conn);
+    // A refusal still brings the login dialog: dv_pg has no login of its own.
+    ASSERT_TRUE(select("dv_pg"));
+    onDialog = answerLogin("dorvane", "dorvane_pw", false);
+    EXPECT_NE(controller->openDb(), nullptr);
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+}
+
+TEST_F(Connections, SqliteDsnOnAMissingFileIsReportedAndNotCreated)
+{
+    ASSERT_TRUE(select("dv_sqlite_missing"));
+    controller->getTables();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains("Could not find database file: " DORVANE_TESTENV "/missing/dv_missing.db"))
+        << errors.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DORVANE_TESTENV "/missing/dv_missing.db"));
+}
+
+TEST_F(Connections, UnreadableSavedLoginCountsAsAbsentIsReportedOnceAndReplacedOnSave)
+{
+    SaveCredentials("dv_pg", "dorvane", "dorvane_pw");
+    ASSERT_TRUE(QFile::remove(CredentialKeyPath()));   // the key is lost: a new one comes
+    ASSERT_TRUE(select("dv_pg"));
+    onDialog = answerLogin("dorvane", "dorvane_pw", false);
+    auto conn = controller->openDb();
+    ASSERT_NE(conn, nullptr);
+    SourcesController::closeDb(conn);
+    const QString told = QString::fromLatin1(kUnreadableCredentialsMessage).arg("dv_pg");
+    EXPECT_EQ(messages, QStringList{told});
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+    // The run's cache now serves: no second dialog, no second message.
+    conn = controller->openDb();
+    EXPECT_NE(conn, nullptr);
+    SourcesController::closeDb(conn);
+    EXPECT_EQ(messages, QStringList{told});
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+
+    // Saving again replaces the unreadable row; it reads back and no duplicate appears.
+    AcceptLogin("dv_pg", "dorvane", "dorvane_pw", true);
+    bool unreadable = true;
+    const auto saved = ReadSavedCredentials("dv_pg", &unreadable);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(saved->password, "dorvane_pw");
+    EXPECT_EQ(ReadAllSavedCredentials().size(), 1);
 }
 
 TEST_F(Connections, OpenByNameForASecondConnection)

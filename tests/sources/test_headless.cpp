@@ -119,7 +119,7 @@ TEST(Headless, UnknownNamesAndMissingFilesAreReportedNotOpened)
     columns.count = 5;
     EXPECT_FALSE(GetColumns(gone, hooks.hooks(), QStringLiteral("t"), columns));
     EXPECT_EQ(columns.count, 0);
-    EXPECT_EQ(hooks.messages, QStringList{QStringLiteral("Could not find Access Database file: ") + gone.dsnOrFile});
+    EXPECT_EQ(hooks.messages, QStringList{QStringLiteral("Could not find database file: ") + gone.dsnOrFile});
     EXPECT_FALSE(QFile::exists(gone.dsnOrFile));
 }
 

@@ -94,6 +94,38 @@ TEST_F(Schema, RegisteredFileSystemTablesBracketsAndCase)
     EXPECT_TRUE(errors.messages.isEmpty());
 }
 
+TEST_F(Schema, GetFieldsOnNamesHoldingBrackets)
+{
+    const QString path = home.file("brackets.sqlite");
+    MakeSqliteFile(path, {"CREATE TABLE \"a[1]\" (x1 INTEGER, x2 TEXT)", "CREATE TABLE \"[b]\" (y INTEGER)",
+                          "CREATE TABLE \"c ]d[\" (z INTEGER)", "CREATE TABLE \"e]\" (w INTEGER)"});
+    AddDatabaseRow("Brackets", path);
+    controller->fillOrRefreshDatasourceListbox();
+    ASSERT_TRUE(select("Brackets", false));
+    controller->getTables();
+    const struct { const char *listed; QStringList fields; } cases[] = {
+        {"a[1]", {"x1", "x2"}}, {"[b]", {"y"}}, {"[c ]d[]", {"z"}}, {"e]", {"w"}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(selectTable(c.listed)) << c.listed << " not in " << listed(lstTables).join('|').toStdString();
+        controller->getFields();
+        EXPECT_EQ(listed(lstFields), c.fields) << c.listed;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+TEST_F(Schema, GetFieldsSaysSoWhenNoFieldCanBeRead)
+{
+    registerSales();
+    controller->getTables();
+    ASSERT_TRUE(selectTable("Customer"));
+    MakeSqliteFile(salesPath, {"DROP TABLE Customer"});   // gone since the list was filled
+    controller->getFields();
+    EXPECT_EQ(lstFields.count(), 0);
+    EXPECT_EQ(messages, QStringList{"No fields could be read for the table Customer."});
+}
+
 TEST_F(Schema, FilterExampleOnARegisteredFile)
 {
     registerSales();
@@ -233,7 +265,11 @@ TEST_F(Schema, UnknownKindReadsInformationSchema)
     EXPECT_EQ(controller->currentSource()->kind, "");
     EXPECT_TRUE(listed(lstTables).contains("[Line Items]"));
     // INFORMATION_SCHEMA.TABLES is read in catalog, schema, name order.
-    EXPECT_LT(listed(lstTables).indexOf("columns"), listed(lstTables).indexOf("[Line Items]"));
+    const qsizetype columnsAt = listed(lstTables).indexOf("columns");
+    const qsizetype lineItemsAt = listed(lstTables).indexOf("[Line Items]");
+    ASSERT_GE(columnsAt, 0) << "information_schema.columns is not listed";
+    ASSERT_GE(lineItemsAt, 0);
+    EXPECT_LT(columnsAt, lineItemsAt);
     ASSERT_TRUE(selectTable("[Line Items]"));
     controller->getFields();
     EXPECT_EQ(listed(lstFields), (QStringList{"id", "note"}));

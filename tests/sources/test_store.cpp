@@ -75,8 +75,17 @@ TEST(SavedCredentials, StoredEncryptedReadBackUnchangedAndUpdatedInPlace)
     SaveCredentials("dv_pg", "  dorvane ", " it's;a{pw} ");
     const QStringList raw = rawCredentialColumns("dv_pg");
     ASSERT_EQ(raw.size(), 2);
-    EXPECT_NE(raw[0], "dorvane");
-    EXPECT_FALSE(raw[1].contains("pw"));
+    // The columns hold sealed boxes under the key file, never the values: each opens with that
+    // key to the trimmed value and with no other key. (Base64 never holds ' ; { } or a blank,
+    // so the clear values cannot appear in it by chance.)
+    const QByteArray key = LoadOrCreateCredentialKey(CredentialKeyPath());
+    EXPECT_EQ(DecryptCredential(raw[0], key), QStringLiteral("dorvane"));
+    EXPECT_EQ(DecryptCredential(raw[1], key), QStringLiteral("it's;a{pw}"));
+    QByteArray otherKey = key;
+    otherKey[0] = char(otherKey[0] ^ 0x55);
+    EXPECT_FALSE(DecryptCredential(raw[0], otherKey));
+    EXPECT_FALSE(DecryptCredential(raw[1], otherKey));
+    EXPECT_FALSE(raw[1].contains("it's;a{pw}"));
     auto read = ReadSavedCredentials("dv_pg");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->user, "dorvane");
@@ -94,6 +103,18 @@ TEST(SavedCredentials, StoredEncryptedReadBackUnchangedAndUpdatedInPlace)
     DeleteSavedCredentials("a'b");
     EXPECT_FALSE(ReadSavedCredentials("a'b"));
     EXPECT_TRUE(ReadSavedCredentials("dv_pg"));
+}
+
+TEST(SavedCredentials, OneRowPerDsnWhateverBlanksSurroundTheName)
+{
+    SourcesHome home;
+    SaveCredentials(" dv_pg ", "u1", "p1");
+    SaveCredentials(" dv_pg ", "u2", "p2");
+    SaveCredentials("dv_pg", "u3", "p3");
+    const auto all = ReadAllSavedCredentials();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].dsn, "dv_pg");
+    EXPECT_EQ(all[0].credentials.password, "p3");
 }
 
 TEST(SavedCredentials, LoginOkCachesAndSavesOnlyWhenAsked)

@@ -1,6 +1,7 @@
 // GoogleTest entry point for tests that need a QApplication (run offscreen).
+#include "GTestSkips.h"
+
 #include <QApplication>
-#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
@@ -8,5 +9,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return dvtest::exitCodeOf(RUN_ALL_TESTS());
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Part of the test fixture "odbc_env": a throw-away MariaDB server for $DORVANE_TESTENV (first
-# argument), when the packages mariadb-server and odbc-mariadb are installed. Never fails: when
-# the server cannot be had, ${DORVANE_TESTENV}/mariadb.env says MARIADB_AVAILABLE=0 with the
-# reason, and the MariaDB tests skip. On success mariadb.env holds
+# Test fixture "mariadb_env" (set-up; runs after "odbc_env"): a throw-away MariaDB server for
+# $DORVANE_TESTENV (first argument), when the packages mariadb-server and odbc-mariadb are
+# installed, with its DSNs added to the odbc.ini / odbcinst.ini that odbc_env_setup.sh wrote:
+#   dv_mariadb       MariaDB Unicode driver, 127.0.0.1:33069 (or the MARIADB_PORT below),
+#                    database dorvane_test; log in as dorvane / dorvane_pw.
+#   dv_mariadb_down  the same driver on 127.0.0.1:54330 where nothing listens.
+# When the server cannot be had, ${DORVANE_TESTENV}/mariadb.env says MARIADB_AVAILABLE=0 with the
+# reason and the MariaDB cases skip (CTest reports them skipped); with CI=true, where the set-up
+# installs the packages, that is a failure instead (exit 1). On success mariadb.env holds
 #   MARIADB_AVAILABLE=1, MARIADB_PORT, MARIADB_SOCKET, MARIADB_DIR, MARIADB_DRIVER (library)
 # and the server has the database dorvane_test and the login dorvane / dorvane_pw (from
 # 127.0.0.1 and localhost) with every right on that database.
@@ -16,10 +21,20 @@ TESTENV=${1:?usage: mariadb_env_setup.sh TESTENV}
 TESTENV=$(cd "$TESTENV" && pwd)
 FIRST_PORT=${DORVANE_MARIADB_PORT:-33069}
 ENVFILE="$TESTENV/mariadb.env"
+DOWN_PORT=54330
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+# What an earlier run of this test folder left behind, and servers of folders that are gone.
+bash "$HERE/mariadb_env_cleanup.sh" "$TESTENV" >/dev/null 2>&1
+bash "$HERE/mariadb_env_cleanup.sh" --orphans >/dev/null 2>&1
 
 unavailable() {
   printf 'MARIADB_AVAILABLE=0\nMARIADB_REASON="%s"\n' "$1" > "$ENVFILE"
   echo "MariaDB not available for the tests: $1" >&2
+  if [ "${CI:-}" = true ]; then
+    echo "CI=true: the set-up installs MariaDB, so a server that cannot start is a failure" >&2
+    exit 1
+  fi
   exit 0
 }
 
@@ -63,7 +78,7 @@ SOCK="$DIR/mysql.sock"
 fail() {   # give up: stop what runs, keep the logs' end in the reason
   local why=$1
   [ -f "$DIR/server.log" ] && tail -n 20 "$DIR/server.log" >&2
-  bash "$(dirname "$0")/mariadb_env_cleanup.sh" "$TESTENV" >/dev/null 2>&1
+  bash "$HERE/mariadb_env_cleanup.sh" "$TESTENV" >/dev/null 2>&1
   unavailable "$why"
 }
 
@@ -109,6 +124,35 @@ CREATE USER 'dorvane'@'localhost' IDENTIFIED BY 'dorvane_pw';
 GRANT ALL ON dorvane_test.* TO 'dorvane'@'127.0.0.1';
 GRANT ALL ON dorvane_test.* TO 'dorvane'@'localhost';
 SQL
+
+# The DSNs, replacing those of an earlier run (the file is normally fresh from odbc_env).
+for ini in odbc.ini odbcinst.ini; do
+  [ -f "$TESTENV/$ini" ] || fail "$TESTENV/$ini is missing (the odbc_env set-up did not run)"
+  awk '/^\[/ { skip = ($0 == "[dv_mariadb]" || $0 == "[dv_mariadb_down]" || $0 == "[MariaDB Unicode]") }
+       !skip' "$TESTENV/$ini" > "$TESTENV/$ini.tmp" && mv "$TESTENV/$ini.tmp" "$TESTENV/$ini"
+done
+cat >> "$TESTENV/odbcinst.ini" <<INI
+
+[MariaDB Unicode]
+Description=MariaDB Connector/ODBC
+Driver=$DRIVER
+INI
+cat >> "$TESTENV/odbc.ini" <<INI
+
+[dv_mariadb]
+Description=Dorvane test MariaDB
+Driver=MariaDB Unicode
+SERVER=127.0.0.1
+PORT=$PORT
+DATABASE=dorvane_test
+
+[dv_mariadb_down]
+Description=Dorvane test MariaDB (nothing listens)
+Driver=MariaDB Unicode
+SERVER=127.0.0.1
+PORT=$DOWN_PORT
+DATABASE=dorvane_test
+INI
 
 cat > "$ENVFILE" <<ENV
 MARIADB_AVAILABLE=1

@@ -11,13 +11,13 @@
 #               A second role dorvane_semi / se;mi{p}w (a password that needs brace quoting).
 #   dv_pg_down  the same driver on 127.0.0.1:54330 where nothing listens (server down)
 #   dv_sqlite   SQLite3 driver on ${DORVANE_TESTENV}/dv_sqlite.db (created empty by this script)
-#   dv_mariadb  only when a throw-away MariaDB server could be started (mariadb_env_setup.sh;
-#               ${DORVANE_TESTENV}/mariadb.env says MARIADB_AVAILABLE=1 or 0): MariaDB Unicode
-#               driver, 127.0.0.1:33069 (or the MARIADB_PORT there), database dorvane_test; log in
-#               as dorvane / dorvane_pw.
-#   dv_mariadb_down  the MariaDB driver on 127.0.0.1:54330 where nothing listens (with dv_mariadb)
+#   dv_pg_saved       as dv_pg, with the user and password dorvane / dorvane_pw saved in the DSN
+#   dv_sqlite_missing SQLite3 driver on a file that does not exist
+#   dv_mdb_missing    mdbtools on a file that does not exist (that driver gives no diagnostic)
+#   dv_sqlite{b}      dv_sqlite's file under a name with braces
+#   dv_mariadb, dv_mariadb_down  added by the fixture "mariadb_env" (mariadb_env_setup.sh)
 # Drivers in ${DORVANE_TESTENV}/odbcinst.ini, by library path: [SQLite3], [PostgreSQL Unicode],
-# [PostgreSQL ANSI], [MDBTools] (the ANSI mdbtools library), [MariaDB Unicode] (with dv_mariadb).
+# [PostgreSQL ANSI], [MDBTools] (the ANSI mdbtools library); [MariaDB Unicode] comes with dv_mariadb.
 # ${DORVANE_TESTENV}/pg.env holds PGHOST (the socket folder), PGPORT, PGDIR for scripts.
 #
 # Runs as root (initdb/pg_ctl through `runuser -u postgres --`, the cluster in a /tmp folder
@@ -160,35 +160,31 @@ Database=dorvane_test
 Description=Dorvane test SQLite
 Driver=SQLite3
 Database=$TESTENV/dv_sqlite.db
+
+[dv_pg_saved]
+Description=Dorvane test PostgreSQL with its own login
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$PORT
+Database=dorvane_test
+Username=dorvane
+Password=dorvane_pw
+
+[dv_sqlite_missing]
+Description=Dorvane test SQLite on a file that does not exist
+Driver=SQLite3
+Database=$TESTENV/missing/dv_missing.db
+
+[dv_mdb_missing]
+Description=Dorvane test Access file that does not exist (mdbtools fails without a diagnostic)
+Driver=MDBTools
+Database=$TESTENV/missing/dv_missing.mdb
+
+[dv_sqlite{b}]
+Description=Dorvane test SQLite under a name with braces
+Driver=SQLite3
+Database=$TESTENV/dv_sqlite.db
 INI
+rm -rf "$TESTENV/missing"
 
-# MariaDB where it can be had; its set-up never fails, it says so in mariadb.env.
-bash "$HERE/mariadb_env_setup.sh" "$TESTENV" || true
-MARIADB_AVAILABLE=0
-[ -f "$TESTENV/mariadb.env" ] && . "$TESTENV/mariadb.env"
-if [ "$MARIADB_AVAILABLE" = 1 ]; then
-  cat >> "$TESTENV/odbcinst.ini" <<INI
-
-[MariaDB Unicode]
-Description=MariaDB Connector/ODBC
-Driver=$MARIADB_DRIVER
-INI
-  cat >> "$TESTENV/odbc.ini" <<INI
-
-[dv_mariadb]
-Description=Dorvane test MariaDB
-Driver=MariaDB Unicode
-SERVER=127.0.0.1
-PORT=$MARIADB_PORT
-DATABASE=dorvane_test
-
-[dv_mariadb_down]
-Description=Dorvane test MariaDB (nothing listens)
-Driver=MariaDB Unicode
-SERVER=127.0.0.1
-PORT=$DOWN_PORT
-DATABASE=dorvane_test
-INI
-fi
-
-echo "odbc_env ready: PostgreSQL on 127.0.0.1:$PORT ($PGDIR), MariaDB: $MARIADB_AVAILABLE, DSNs in $TESTENV/odbc.ini"
+echo "odbc_env ready: PostgreSQL on 127.0.0.1:$PORT ($PGDIR), DSNs in $TESTENV/odbc.ini"

@@ -3,6 +3,7 @@
 #include "main/workbench/SqlRunner.h"
 #include "../dataaccess/DbTestSupport.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -230,6 +231,7 @@ TEST(RunnerPostgres, SelectIntoIsAnActionThatListsANewTable)
 TEST(RunnerSqlite, BytesThatAreNotUtf8DoNotBreakTheResult)
 {
     QTemporaryDir dir;
+    QFile(dir.filePath("bytes.sqlite")).open(QIODevice::WriteOnly);   // the driver opens existing files only
     auto c = dvtest::open(dv::db::fileConnectionString(dir.filePath("bytes.sqlite")));
     std::atomic<bool> stop{false};
     const ExecutionResult r =

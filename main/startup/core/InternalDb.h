@@ -53,6 +53,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Opens the store and reads every page of it once, for the start of a run: a damaged store is
+// then reported there, once, rather than by every later use. Throws db::Error.
+void CheckInternalDb();
+
 // Names kept from the original routines.
 std::unique_ptr<InternalDb> OpenInternalDb();                // throws db::Error
 void CloseInternalDb(std::unique_ptr<InternalDb> &db) noexcept;

@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
 namespace dv::store {
 
 namespace {
@@ -73,18 +76,63 @@ QString sqliteMessage(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+bool isFileSystemFailure(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_READONLY
+        || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+QString fileSystemFailureText(const QString &path, int rc, int systemErrno, const QString &message)
+{
+    const int primary = rc & 0xff;
+    QString advice;
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        advice = QStringLiteral("The disk is full: free some space on it and try again.");
+    else if (systemErrno == EROFS)
+        advice = QStringLiteral("It is on a read-only disk: set DORVANE_HOME to a folder on a writable disk "
+                                "(or copy the file there) and try again.");
+    else if (systemErrno == EACCES || systemErrno == EPERM || primary == SQLITE_PERM
+             || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)
+        advice = QStringLiteral("You may have no permission to read or write it: give yourself read and write "
+                                "access to the file and its folder and try again.");
+    else
+        advice = QStringLiteral("Check the disk and try again.");
+    QString detail = message;
+    if (systemErrno != 0) detail += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemErrno));
+    return QStringLiteral("The internal database %1 could not be read or written (%2). The file was left as it "
+                          "is and is probably fine; do not delete it. %3")
+        .arg(path, detail, advice);
+}
+
+QString damagedStoreText(const QString &path, const QString &why)
+{
+    return QStringLiteral("The internal database %1 is damaged (%2). It was left as it is: restore it from a "
+                          "backup copy, or move it aside to have a new one created (the settings, saved queries "
+                          "and passwords in it are then lost).")
+        .arg(path, why);
+}
+
+QString notAStoreText(const QString &path, const QString &why)
+{
+    return QStringLiteral("The file %1 is not a valid Dorvane internal database (%2). "
+                          "It was left as it is; move it aside to have a new one created.")
+        .arg(path, why);
+}
+
 void throwStatementError(sqlite3 *db, int rc, const QString &sql)
 {
     const int primary = rc & 0xff;
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     const QString message = sqliteMessage(db);
     const QString file = db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw db::Error(db::kTimeout,
                         QStringLiteral("The internal database %1 stayed busy: %2").arg(file, message));
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
-        || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)
-        throw db::Error(kStoreUnavailable,
-                        QStringLiteral("The internal database %1 cannot be used: %2").arg(file, message));
+    if (primary == SQLITE_CORRUPT) throw db::Error(kStoreUnavailable, damagedStoreText(file, message));
+    if (primary == SQLITE_NOTADB) throw db::Error(kStoreUnavailable, notAStoreText(file, message));
+    if (isFileSystemFailure(rc))
+        throw db::Error(kStoreUnavailable, fileSystemFailureText(file, rc, systemErrno, message));
     throw db::Error(db::kStatementError, message + QStringLiteral(" in: ") + sql.simplified());
 }
 
@@ -146,7 +194,10 @@ sqlite3 *openConnection(const QString &path, int flags)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = sqliteMessage(db);
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
+        if (isFileSystemFailure(rc))
+            throw db::Error(kStoreUnavailable, fileSystemFailureText(path, rc, systemErrno, message));
         throw db::Error(kStoreUnavailable,
                         QStringLiteral("Cannot open the internal database %1: %2").arg(path, message));
     }

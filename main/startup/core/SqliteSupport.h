@@ -13,6 +13,13 @@ namespace dv::store {
 inline constexpr long kStoreUnavailable = db::kProviderFailure;
 
 QString sqliteMessage(sqlite3 *db);
+// The store's failure texts, each with the advice that fits: a failing disk or file system
+// (full, read-only, no permission: the file is probably fine), a damaged file, a file that is
+// not a store at all.
+bool isFileSystemFailure(int rc);
+QString fileSystemFailureText(const QString &path, int rc, int systemErrno, const QString &message);
+QString damagedStoreText(const QString &path, const QString &why);
+QString notAStoreText(const QString &path, const QString &why);
 // Throws db::Error for a failed statement (busy -> kTimeout, damaged file -> kProviderFailure).
 [[noreturn]] void throwStatementError(sqlite3 *db, int rc, const QString &sql);
 
@@ -49,6 +56,7 @@ void addYesNoTriggers(sqlite3 *db);
 
 namespace dv::store {
 // Opens the store at `path`, creating it first when the file does not exist. An existing file
-// that is not a store is reported (kStoreUnavailable) and left untouched.
+// that is not a store (its tables and columns are checked against the shipped schema) is
+// reported (kStoreUnavailable) and left untouched.
 sqlite3 *openStore(const QString &path);
 } // namespace dv::store

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QRandomGenerator>
+
+#include <mutex>
 
 #include <cerrno>
 #include <cstring>
@@ -168,27 +172,73 @@ void createStore(const QString &path)
 
 [[noreturn]] void rejectFile(const QString &path, const QString &why)
 {
-    throw db::Error(kStoreUnavailable,
-                    QStringLiteral("The file %1 is not a valid Dorvane internal database (%2). "
-                                   "It was left as it is; move it aside to have a new one created.")
-                        .arg(path, why));
+    throw db::Error(kStoreUnavailable, notAStoreText(path, why));
 }
 
-// Opens an existing file and makes sure it is a store before anything writes to it.
+using Columns = QMap<QString, QStringList>;   // table -> its columns, in order
+
+Columns columnsOf(sqlite3 *db)
+{
+    Columns out;
+    Statement st(db, QStringLiteral(
+        "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+        "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, p.cid"));
+    while (st.step())
+        out[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 0)))]
+            << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 1)));
+    return out;
+}
+
+// The tables and columns the shipped schema script creates, built once per script text.
+Columns expectedColumns()
+{
+    bool found = false;
+    const QString schema = readAsset(QStringLiteral("schema.sql"), &found);
+    static std::mutex mutex;
+    static QHash<QString, Columns> built;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!found) return {};
+    auto it = built.constFind(schema);
+    if (it != built.constEnd()) return *it;
+    sqlite3 *mem = openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    Columns columns;
+    try {
+        execScript(mem, schema, QStringLiteral("Reading the schema script"));
+        columns = columnsOf(mem);
+    } catch (...) {
+        closeConnection(mem);
+        throw;
+    }
+    closeConnection(mem);
+    built.insert(schema, columns);
+    return columns;
+}
+
+// Another program's SQLite file may well have a table called Setup: a store has every table and
+// column of the schema (tables and columns of its own beyond those are left alone).
+void checkSchema(sqlite3 *db, const QString &path)
+{
+    const Columns have = columnsOf(db);
+    if (!have.contains(QStringLiteral("Setup"))) rejectFile(path, QStringLiteral("it has no Setup table"));
+    const Columns want = expectedColumns();
+    for (auto t = want.constBegin(); t != want.constEnd(); ++t) {
+        if (!have.contains(t.key())) rejectFile(path, QStringLiteral("it has no %1 table").arg(t.key()));
+        for (const QString &column : t.value())
+            if (!have.value(t.key()).contains(column, Qt::CaseInsensitive))
+                rejectFile(path, QStringLiteral("its %1 table has no %2 column").arg(t.key(), column));
+    }
+}
+
+// Opens an existing file and makes sure it is a store before anything writes to it. A failing
+// disk is told apart from a file that is not a store: each gets its own advice.
 sqlite3 *openExisting(const QString &path)
 {
     sqlite3 *db = openConnection(path, SQLITE_OPEN_READWRITE);
     try {
-        Statement st(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Setup'"));
-        st.step();
-        if (sqlite3_column_int(st.handle(), 0) == 0)
-            rejectFile(path, QStringLiteral("it has no Setup table"));
-    } catch (const db::Error &e) {
-        const QString why = sqliteMessage(db);
+        checkSchema(db, path);
+    } catch (...) {
         closeConnection(db);
-        if (e.number() == db::kTimeout || e.description().startsWith(QStringLiteral("The file ")))
-            throw;
-        rejectFile(path, why);
+        throw;
     }
     return db;
 }

@@ -21,6 +21,13 @@ std::optional<Credentials> CredentialCache::find(const QString &dsn) const
     return std::nullopt;
 }
 
+bool CredentialCache::firstUnreadableReport(const QString &dsn)
+{
+    if (m_unreadableReported.contains(dsn)) return false;
+    m_unreadableReported.append(dsn);
+    return true;
+}
+
 CredentialCache &credentialCache()
 {
     static CredentialCache cache;
@@ -46,19 +53,31 @@ QString GetDbFileSpec(const QString &name)
     return spec;
 }
 
-static QString decrypted(const db::Value &v)
+// The clear value; "" for an empty column, nullopt when the text does not decrypt.
+static std::optional<QString> decryptedOrNull(const db::Value &v)
 {
     if (v.isNull || v.text.isEmpty()) return QString();
-    return DecryptCredential(v.text).value_or(QString());
+    return DecryptCredential(v.text);
 }
 
-std::optional<Credentials> ReadSavedCredentials(const QString &dsn)
+static QString decrypted(const db::Value &v)
 {
+    return decryptedOrNull(v).value_or(QString());
+}
+
+std::optional<Credentials> ReadSavedCredentials(const QString &dsn, bool *unreadable)
+{
+    if (unreadable) *unreadable = false;
     auto store = OpenInternalDb();
     auto rs = store->query(QStringLiteral("SELECT * FROM DSNPasswords WHERE DSN = ?"), {dsn});
     std::optional<Credentials> found;
     // User and password are the third and fourth columns.
-    if (!rs->eof()) found = Credentials{decrypted(rs->value(2)), decrypted(rs->value(3))};
+    if (!rs->eof()) {
+        const std::optional<QString> user = decryptedOrNull(rs->value(2));
+        const std::optional<QString> password = decryptedOrNull(rs->value(3));
+        if (user && password) found = Credentials{*user, *password};
+        else if (unreadable) *unreadable = true;
+    }
     rs->close();
     CloseInternalDb(store);
     return found;
@@ -66,17 +85,18 @@ std::optional<Credentials> ReadSavedCredentials(const QString &dsn)
 
 void SaveCredentials(const QString &dsn, const QString &user, const QString &password)
 {
+    const QString name = dsn.trimmed();
     const QString u = EncryptCredential(user.trimmed());
     const QString p = EncryptCredential(password.trimmed());
     auto store = OpenInternalDb();
     const bool exists =
-        store->scalar(QStringLiteral("SELECT COUNT(*) FROM DSNPasswords WHERE DSN = ?"), {dsn}).str().toInt() > 0;
+        store->scalar(QStringLiteral("SELECT COUNT(*) FROM DSNPasswords WHERE DSN = ?"), {name}).str().toInt() > 0;
     if (exists)
         store->execute(QStringLiteral("UPDATE DSNPasswords SET DSNUserID = ?, DSNPassword = ? WHERE DSN = ?"),
-                       {u, p, dsn});
+                       {u, p, name});
     else
         store->execute(QStringLiteral("INSERT INTO DSNPasswords (DSN, DSNUserID, DSNPassword) VALUES (?, ?, ?)"),
-                       {dsn.trimmed(), u, p});
+                       {name, u, p});
     CloseInternalDb(store);
 }
 
@@ -110,6 +130,14 @@ void AcceptLogin(const QString &dsn, const QString &user, const QString &passwor
 {
     credentialCache().set(dsn, {user, password});
     if (savePassword) SaveCredentials(dsn, user, password);
+}
+
+QString MissingDatabaseFileMessage(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool access = suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb");
+    return (access ? QStringLiteral("Could not find Access Database file: ")
+                   : QStringLiteral("Could not find database file: ")) + path;
 }
 
 static std::unique_ptr<db::Connection> newConnection(const QString &connectionString, int timeout)
@@ -152,12 +180,15 @@ std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, cons
         if (!source.isDsn) {
             const QString &path = source.dsnOrFile;
             if (path.isEmpty() || !QFileInfo(path).isFile()) {
-                hooks.message(QStringLiteral("Could not find Access Database file: ") + path);
+                hooks.message(MissingDatabaseFileMessage(path));
                 return nullptr;
             }
             cs = db::fileConnectionString(path);
         } else {
-            std::optional<Credentials> c = ReadSavedCredentials(source.dsnOrFile);
+            bool unreadable = false;
+            std::optional<Credentials> c = ReadSavedCredentials(source.dsnOrFile, &unreadable);
+            if (unreadable && credentialCache().firstUnreadableReport(source.dsnOrFile))
+                hooks.message(QString::fromLatin1(kUnreadableCredentialsMessage).arg(source.dsnOrFile));
             if (!c) c = credentialCache().find(source.dsnOrFile);
             cs = db::dsnConnectionString(source.dsnOrFile, c ? c->user : QString(), c ? c->password : QString());
         }

@@ -6,6 +6,7 @@
 #include "platform/dataaccess/Db.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,10 +24,18 @@ class CredentialCache {
 public:
     void set(const QString &dsn, const Credentials &c);
     std::optional<Credentials> find(const QString &dsn) const;
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_unreadableReported.clear();
+    }
+    // True the first time it is asked for a DSN: saved credentials that no longer decrypt are
+    // reported once a run, not on every open.
+    bool firstUnreadableReport(const QString &dsn);
 
 private:
     QList<QPair<QString, Credentials>> m_entries;
+    QStringList m_unreadableReported;
 };
 CredentialCache &credentialCache();
 
@@ -38,9 +47,14 @@ inline constexpr long kTypeMismatch = 13;
 // DatabaseFileSpec of the Databases row with that name, "" when there is none. Throws db::Error.
 QString GetDbFileSpec(const QString &name);
 
-// DSNPasswords row of a DSN, decrypted; nullopt when there is none. Throws db::Error.
-std::optional<Credentials> ReadSavedCredentials(const QString &dsn);
-// Updates the DSN's row or adds one; user and password are stored encrypted. Throws db::Error.
+// DSNPasswords row of a DSN, decrypted; nullopt when there is none or when it no longer decrypts
+// (key file lost or replaced: *unreadable is then set). Throws db::Error.
+std::optional<Credentials> ReadSavedCredentials(const QString &dsn, bool *unreadable = nullptr);
+inline constexpr char kUnreadableCredentialsMessage[] =
+    "The saved user and password of %1 could not be read (the key file that encrypted them is "
+    "missing or was replaced). Log in again; check \"Save Password\" to replace them.";
+// Updates the DSN's row or adds one; user and password are stored encrypted. The DSN is
+// trimmed for both the look-up and the insert. Throws db::Error.
 void SaveCredentials(const QString &dsn, const QString &user, const QString &password);
 // All DSNPasswords rows ordered by DSN, decrypted ("" for a value that does not decrypt).
 struct SavedCredentials {
@@ -49,6 +63,9 @@ struct SavedCredentials {
 };
 QList<SavedCredentials> ReadAllSavedCredentials();
 void DeleteSavedCredentials(const QString &dsn);
+
+// The message for a registered file that is gone: Access files keep their own wording.
+QString MissingDatabaseFileMessage(const QString &path);
 
 // The refusal of a credential form with a blank user or password ("" when both are given).
 QString MissingCredentialMessage(const QString &user, const QString &password);

@@ -91,6 +91,14 @@ static QString catalogSpelling(db::Connection &connection, const QString &name)
     return found;
 }
 
+// The table list encloses a name with blanks in brackets; brackets inside a name belong to it.
+static QString unbracketed(const QString &listed)
+{
+    if (listed.size() >= 2 && listed.startsWith(QLatin1Char('[')) && listed.endsWith(QLatin1Char(']')))
+        return listed.mid(1, listed.size() - 2);
+    return listed;
+}
+
 ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table,
                               ProcessTrace *trace)
 {
@@ -98,11 +106,21 @@ ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, c
         if (trace) trace->add(QString::fromLatin1(tag));
     };
     ColumnDescription out;
-    QString name = RemoveBrackets(table);
+    QString name = unbracketed(table);
     traceAdd("GetColumns-2");
     std::unique_ptr<db::Recordset> rs;
     step([&] { rs = connection.schemaColumns(name); });
     if (!rs) return out;
+    // A name that really is enclosed in brackets ("[x]") is listed as it is.
+    if (rs->eof() && name != table) {
+        std::unique_ptr<db::Recordset> asListed;
+        step([&] { asListed = connection.schemaColumns(table); });
+        if (asListed && !asListed->eof()) {
+            rs->close();
+            rs = std::move(asListed);
+            name = table;
+        }
+    }
     // Drivers that match the name exactly (SQLite, PostgreSQL) find nothing for a name listed
     // in upper or lower case: read again under the catalog's spelling.
     if (rs->eof()) {

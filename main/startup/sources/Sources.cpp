@@ -249,6 +249,10 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
     }
     ColumnDescription columns;
     if (!getColumns(table, columns)) return;
+    if (columns.count == 0) {   // a name the driver cannot look up, or a failed read
+        ShowMessage(w.window, QStringLiteral("No fields could be read for the table %1.").arg(table));
+        return;
+    }
     g->setRedraw(false);
     g->setRows(1 + columns.count);
     for (int i = 0; i < columns.count; ++i) {

@@ -93,12 +93,9 @@ void frmMain::Form_Load()
     QCoreApplication::processEvents();
 
     // The store (and on the first run the sample database) is created here. A store that cannot
-    // be opened is reported once: the list then shows the DSNs alone, and neither the Setup row
-    // nor the counters are touched, so no second box repeats the same failure.
-    m_storeUsable = RunTrapped([] {
-        auto db = OpenInternalDb();
-        CloseInternalDb(db);
-    });
+    // be opened, or has a damaged page, is reported once: the list then shows the DSNs alone, and
+    // neither the Setup row nor the counters are touched, so no second box repeats the failure.
+    m_storeUsable = RunTrapped([] { CheckInternalDb(); });
     RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(m_storeUsable); });
     if (m_menus.mnuUpperCase->isChecked())
         convertListCase(true);
