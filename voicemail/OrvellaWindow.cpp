@@ -163,6 +163,14 @@ OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
 
 OrvellaWindow::~OrvellaWindow()
 {
+    if (m_encoder) {   // closed while converting: the encoder stops, nothing is mailed
+        m_encoder->disconnect(this);
+        m_encoder->kill();
+        m_encoder->waitForFinished(1000);
+        delete m_encoder;
+        m_encoder = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
     if (m_mode != Idle)
         onStop();
     if (m_tray)

@@ -280,6 +280,22 @@ TEST_F(OrvellaWindowTest, TheWindowStaysLiveWhileTheEncoderRuns)
     EXPECT_TRUE(child(w.get(), "cmdMail")->isEnabled());
 }
 
+TEST_F(OrvellaWindowTest, ClosingWhileConvertingMailsNothing)
+{
+    writeScript(bin.filePath(QStringLiteral("enc")), QStringLiteral("sleep 1\necho wma > Orvella.wma\n"));
+    qputenv("ORVELLA_ENCODER", "enc");
+    auto w = openWindow();
+    w->onRecord();
+    QTest::qWait(300);
+    w->onStop();
+    w->onMail();
+    ASSERT_TRUE(w->converting());
+    w.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::qWait(1500);
+    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("mail.args"))));
+}
+
 TEST_F(OrvellaWindowTest, AMailProgramThatRefusesIsReported)
 {
     writeScript(bin.filePath(QStringLiteral("xdg-email")), QStringLiteral("exit 3\n"));
