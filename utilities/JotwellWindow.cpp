@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -64,8 +65,11 @@ JotwellWindow::JotwellWindow(QWidget *parent)
     m_fileDialog->setNameFilters({kAllFiles, kTextFiles});
     m_fileDialog->selectNameFilter(kTextFiles);
 
+    connect(m_text->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { followLineEnds(position, added); });
     buildMenus();
     setFixedSize(kWindowWidth, kWindowHeight);
+    m_maxFileBytes = editableFileLimit(availableMemory());
 }
 
 JotwellWindow::~JotwellWindow() = default;
@@ -109,28 +113,81 @@ QString JotwellWindow::text() const
 
 void JotwellWindow::setText(const QString &text)
 {
+    m_mixedLineEnds = false;
     m_text->setPlainText(text);
 }
 
 void JotwellWindow::newText()
 {
+    m_mixedLineEnds = false;
     m_text->clear();
     m_format = TextFormat();
+}
+
+// A file that mixes line ends keeps each line's own in its block. Qt drops a joined
+// block's state together with the break that went, which is right; a split keeps the
+// state in the first part, so followLineEnds() hands it on to the last part, whose break
+// it is, and the breaks typed in between take the file's usual line end.
+void JotwellWindow::setLineEnds(const LineEnds &ends)
+{
+    m_mixedLineEnds = !ends.isEmpty();
+    if (!m_mixedLineEnds)
+        return;
+    QTextBlock block = m_text->document()->firstBlock();
+    for (qsizetype i = 0; i < ends.size() && block.isValid(); ++i, block = block.next())
+        block.setUserState(int(ends[i]));
+}
+
+void JotwellWindow::followLineEnds(int position, int added)
+{
+    if (!m_mixedLineEnds || added <= 0)
+        return;
+    const QTextDocument *doc = m_text->document();
+    QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(position + added);
+    if (!first.isValid() || !last.isValid() || first == last)
+        return;
+    QTextBlock(last).setUserState(first.userState());
+    for (; first.isValid() && first != last; first = first.next())
+        first.setUserState(-1);
+}
+
+LineEnds JotwellWindow::lineEnds() const
+{
+    LineEnds ends;
+    if (!m_mixedLineEnds)
+        return ends;
+    const QTextDocument *doc = m_text->document();
+    ends.reserve(doc->blockCount());
+    for (QTextBlock block = doc->firstBlock(); block.isValid() && block.next().isValid(); block = block.next()) {
+        const int state = block.userState();
+        ends.append(state >= int(LineEnding::CrLf) && state <= int(LineEnding::Cr) ? LineEnding(state)
+                                                                                 : m_format.lineEnding);
+    }
+    return ends;
 }
 
 bool JotwellWindow::openFile(const QString &path)
 {
     m_lastError.clear();
+    m_lastWarning.clear();
     m_lastFileName = path;
-    LoadResult loaded = loadTextFile(path);
+    LoadResult loaded = loadTextFile(path, m_maxFileBytes);
     if (loaded.status == LoadResult::Status::NotFound)
         return true;
     if (loaded.status == LoadResult::Status::Failed) {
         m_lastError = loaded.error;
         return false;
     }
+    m_mixedLineEnds = false;
     m_text->setPlainText(loaded.content.text);
     m_format = loaded.content.format;
+    setLineEnds(loaded.content.lineEnds);
+    const QString unkept = unkeptContent(loaded.content.text);
+    if (!unkept.isEmpty())
+        m_lastWarning = QStringLiteral("%1 holds %2, which Jotwell cannot keep: saving it will "
+                                       "change the file.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), unkept);
     return true;
 }
 
@@ -138,7 +195,7 @@ bool JotwellWindow::saveAs(const QString &path)
 {
     m_lastError.clear();
     m_lastFileName = path;
-    const SaveResult saved = saveTextFile(path, text(), m_format);
+    const SaveResult saved = saveTextFile(path, text(), m_format, lineEnds());
     if (!saved.ok) {
         m_lastError = saved.error;
         return false;
@@ -214,6 +271,8 @@ void JotwellWindow::onOpen()
     }
     if (!ok)
         showError(m_lastError);
+    else if (!m_lastWarning.isEmpty())
+        showError(m_lastWarning);
 }
 
 void JotwellWindow::onSaveAs()

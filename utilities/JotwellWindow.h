@@ -29,11 +29,16 @@ public:
     const QString &lastFileName() const { return m_lastFileName; }
     QFileDialog *fileDialog() const { return m_fileDialog; }
     const QString &lastError() const { return m_lastError; }
+    // After a successful open: what of the file the editor cannot keep, for the user.
+    const QString &lastWarning() const { return m_lastWarning; }
+    // Files larger than this are refused; by default a share of the available memory.
+    void setFileSizeLimit(qint64 bytes) { m_maxFileBytes = bytes; }
+    qint64 fileSizeLimit() const { return m_maxFileBytes; }
 
 public slots:
     void newText();
-    // False with lastError() when the file exists but cannot be read; a missing file
-    // changes nothing and is no error.
+    // False with lastError() when the file exists but cannot be read, is no regular file
+    // or is too large; a missing file changes nothing and is no error.
     bool openFile(const QString &path);
     bool saveAs(const QString &path);          // false with lastError(); the file is unchanged
     bool printTo(dv::print::PrintSurface &surface);   // surface.copies() copies, one job
@@ -53,6 +58,9 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (JotwellWindow::*slot)());
     QString chooseFile(bool forSaving);
     void showError(const QString &message);
+    void setLineEnds(const LineEnds &ends);
+    void followLineEnds(int position, int added);
+    LineEnds lineEnds() const;
 
     QPlainTextEdit *m_text;
     QFileDialog *m_fileDialog;
@@ -60,6 +68,9 @@ private:
     TextFormat m_format;
     QString m_lastFileName;
     QString m_lastError;
+    QString m_lastWarning;
+    qint64 m_maxFileBytes = 0;
+    bool m_mixedLineEnds = false;   // blocks carry their own line ends
 };
 
 } // namespace dv::jotwell

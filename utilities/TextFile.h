@@ -2,13 +2,15 @@
 //
 // Files are read as UTF-8; a file whose bytes are not valid UTF-8 is read as Latin-1, which
 // keeps every byte, and is written back the same way. The editor works with "\n" line
-// breaks; the file's own line end (CR LF, LF or CR) is remembered and used again on save.
-// A save writes the text followed by one line end and replaces the file only once the new
-// content is completely on disk.
+// breaks; the line end of every line (CR LF, LF or a lone CR) is remembered and written
+// again on save, new lines taking the file's most frequent one. A save writes the text
+// followed by one line end and replaces the file only once the new content is completely
+// on disk. Only regular files are opened, and only those that fit in memory.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 namespace dv::jotwell {
 
@@ -22,16 +24,32 @@ struct TextFormat {
     bool operator==(const TextFormat &) const = default;
 };
 
+// Line end of each line break of a text, in order; empty when every one is the format's.
+using LineEnds = QVector<LineEnding>;
+
 struct DecodedText {
     QString text;        // "\n" line breaks
-    TextFormat format;
+    TextFormat format;   // lineEnding: the most frequent one
+    LineEnds lineEnds;   // a file that mixes them: one per "\n" of text
 };
 
 DecodedText decodeText(const QByteArray &bytes);
 
-// The text followed by one line end, in the format. A text with characters Latin-1 cannot
-// hold is written as UTF-8 instead (format is updated), so nothing typed is lost.
-QByteArray encodeText(const QString &text, TextFormat &format);
+// The text followed by one line end, in the format; the i-th "\n" is written as
+// lineEnds[i] where given, else as the format's line end. A text with characters Latin-1
+// cannot hold is written as UTF-8 instead (format is updated), so nothing typed is lost.
+QByteArray encodeText(const QString &text, TextFormat &format, const LineEnds &lineEnds = {});
+
+// What of a decoded text the editor cannot hold as it is (paragraph and frame separators
+// become line breaks there), for the user; empty when everything is kept. NUL and other
+// control characters are kept.
+QString unkeptContent(const QString &text);
+
+// The largest file the editor takes: a fraction of the memory available, since a text
+// takes many times its file size once it is laid out in the editor.
+qint64 editableFileLimit(qint64 availableMemory);
+// Memory this process may still use: MemAvailable, lowered by an address-space limit.
+qint64 availableMemory();
 
 struct LoadResult {
     enum class Status { Loaded, NotFound, Failed };
@@ -39,13 +57,15 @@ struct LoadResult {
     DecodedText content;
     QString error;       // Failed: a message for the user
 };
-LoadResult loadTextFile(const QString &path);
+// maxBytes: larger files are refused (Failed, with a message that says so).
+LoadResult loadTextFile(const QString &path, qint64 maxBytes);
 
 struct SaveResult {
     bool ok = false;
     TextFormat format;   // as written
     QString error;       // !ok: a message for the user
 };
-SaveResult saveTextFile(const QString &path, const QString &text, const TextFormat &format);
+SaveResult saveTextFile(const QString &path, const QString &text, const TextFormat &format,
+                        const LineEnds &lineEnds = {});
 
 } // namespace dv::jotwell

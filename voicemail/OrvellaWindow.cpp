@@ -1,18 +1,21 @@
 #include "voicemail/OrvellaWindow.h"
 
 #include "platform/audio/AudioReport.h"
+#include "platform/audio/MixerMap.h"
 #include "voicemail/VoiceMail.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -79,22 +82,19 @@ QIcon glyphIcon(Glyph glyph)
     return QIcon(pm);
 }
 
-// The microphone's entry in the capture selection list; the list's order is the driver's.
-int micItem(const MixerDeviceFactory &factory, uint32_t &controlType)
+// The microphone's entry in the recording-input list, found by name (the list's order is
+// the driver's); without one, the fourth entry of the mixer list.
+MicrophoneSelect micSelect(const MixerDeviceFactory &factory)
 {
-    for (uint32_t type : {CONTROL_MIXER, CONTROL_MUX}) {
-        CMixerBase probe(factory);
-        if (!probe.Init(DST_WAVEIN, NO_SOURCE, type))
-            continue;
-        controlType = type;
-        const QStringList names = probe.control().itemNames;
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].contains(QLatin1String("Mic"), Qt::CaseInsensitive))
-                return i;
-        return 3;
+    std::unique_ptr<IMixerDevice> device = factory ? factory() : makeAlsaMixerDevice();
+    MicrophoneSelect select;
+    if (device && device->deviceCount() > 0 && device->open()) {
+        select = microphoneSelect(device->destinations());
+        device->close();
     }
-    controlType = CONTROL_MIXER;
-    return 3;
+    if (!select.found)
+        select.item = 3;
+    return select;
 }
 
 } // namespace
@@ -163,6 +163,14 @@ OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
 
 OrvellaWindow::~OrvellaWindow()
 {
+    if (m_encoder) {   // closed while converting: the encoder stops, nothing is mailed
+        m_encoder->disconnect(this);
+        m_encoder->kill();
+        m_encoder->waitForFinished(1000);
+        delete m_encoder;
+        m_encoder = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
     if (m_mode != Idle)
         onStop();
     if (m_tray)
@@ -257,8 +265,8 @@ void OrvellaWindow::buildMixerControls(const DialogUnits &du)
 void OrvellaWindow::buildStatusLine(const DialogUnits &du)
 {
     m_status = new QLabel(QStringLiteral("Mic button must be in."), this);
+    // A label reads out its own text, so a screen reader hears every change of state.
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setAccessibleName(QStringLiteral("lblStatus"));
     m_status->setAccessibleDescription(QStringLiteral("Status"));
     m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_status->setAutoFillBackground(true);
@@ -281,9 +289,8 @@ void OrvellaWindow::bindMixer(const MixerDeviceFactory &factory)
     m_micFader = new CMixerFader(m_micVolume, factory, this);
     m_micFader->Init(DST_SPEAKERS, SRC_MICROPHONE, CONTROL_VOLUME, MAIN);
     m_micSelect = new CMixerSwitch(m_micSwitch, factory, this);
-    uint32_t listType = CONTROL_MIXER;
-    const int item = micItem(factory, listType);
-    m_micSelect->Init(DST_WAVEIN, NO_SOURCE, listType, item);
+    const MicrophoneSelect mic = micSelect(factory);
+    m_micSelect->Init(DST_WAVEIN, NO_SOURCE, mic.controlType, mic.item);
     m_muteSwitch = new CMixerSwitch(m_mute, factory, this);
     m_muteSwitch->Init(DST_SPEAKERS, NO_SOURCE, CONTROL_MUTE, 0);
 }
@@ -330,6 +337,8 @@ void OrvellaWindow::showIdle()
 
 void OrvellaWindow::onRecord()
 {
+    if (m_encoder)
+        return;   // the encoder is reading the recording
     if (m_mode != Idle) {
         m_record->setChecked(m_mode == Recording);
         return;
@@ -343,14 +352,22 @@ void OrvellaWindow::onRecord()
     m_seconds = 0;
     m_mode = Recording;
     m_stop->setFocus();
+    // A file that cannot be created still shows the recording and counts seconds; one
+    // that another Orvella holds is left alone, and that is said instead.
+    if (!m_recorder->StartRecording()
+        && m_recorder->lastOpenError() == CWaveFile::OpenError::InUse) {
+        showIdle();
+        m_record->setFocus();
+        return;
+    }
     m_timer.start();
-    // A file that cannot be created still shows the recording and counts seconds.
-    m_recorder->StartRecording();
     setStatus(QStringLiteral("Recording..."));
 }
 
 void OrvellaWindow::onPlay()
 {
+    if (m_encoder)
+        return;
     if (m_mode != Idle) {
         m_play->setChecked(m_mode == Playing);
         return;
@@ -363,7 +380,11 @@ void OrvellaWindow::onPlay()
     m_play->setChecked(true);
     m_mode = Playing;
     setStatus(QStringLiteral("Playing..."));
-    m_recorder->StartPlayback();
+    // A damaged or missing recording has been reported: back to idle at once.
+    if (!m_recorder->StartPlayback()) {
+        showIdle();
+        m_play->setFocus();
+    }
 }
 
 void OrvellaWindow::onStop()
@@ -401,10 +422,72 @@ void OrvellaWindow::onEndOfPlayback()
 
 void OrvellaWindow::onMail()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    runEncoder(encoderCommand(), m_currentDir);
-    QApplication::restoreOverrideCursor();
-    dv::shell::composeMail(voiceMessage(m_wmaPath, webAddress()));
+    if (m_encoder || m_mode != Idle)
+        return;
+    // Only a file this Mail converts is ever attached: an older one goes first.
+    QFile old(m_wmaPath);
+    if (old.exists() && !old.remove()) {
+        report(QStringLiteral("The earlier converted message %1 could not be removed: %2. The "
+                              "message was not mailed.")
+                   .arg(QDir::toNativeSeparators(m_wmaPath), old.errorString()));
+        return;
+    }
+    QStringList args = encoderArguments(encoderCommand());
+    m_encoderProgram = args.isEmpty() ? QString() : args.takeFirst();
+    m_encoder = new QProcess(this);
+    m_encoder->setWorkingDirectory(m_currentDir);
+    m_encoder->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    connect(m_encoder, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        EncoderRun run;
+        run.started = true;
+        run.crashed = status == QProcess::CrashExit;
+        run.exitCode = code;
+        run.errorOutput = m_encoder->readAllStandardError();
+        encoderEnded(run);
+    });
+    connect(m_encoder, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;   // the others end in finished()
+        EncoderRun run;
+        run.startError = m_encoder->errorString();
+        encoderEnded(run);
+    });
+    setConverting(true);
+    // The window keeps painting while the encoder works; its end continues the mail.
+    m_encoder->start(m_encoderProgram, args);
+}
+
+void OrvellaWindow::setConverting(bool on)
+{
+    if (on) {
+        m_statusBeforeMail = m_status->text();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setStatus(QStringLiteral("Converting..."));
+    } else {
+        QApplication::restoreOverrideCursor();
+        setStatus(m_statusBeforeMail);
+    }
+    m_record->setEnabled(!on);
+    m_play->setEnabled(!on);
+    m_mail->setEnabled(!on);
+}
+
+void OrvellaWindow::encoderEnded(EncoderRun run)
+{
+    if (!m_encoder)
+        return;
+    m_encoder->deleteLater();
+    m_encoder = nullptr;
+    setConverting(false);
+    const QFileInfo output(m_wmaPath);
+    run.outputWritten = output.isFile() && output.size() > 0;
+    const QString failure =
+        encoderFailure(m_encoderProgram.isEmpty() ? encoderCommand() : m_encoderProgram, run, m_wmaPath);
+    if (!failure.isEmpty())
+        report(failure);
+    else if (!dv::shell::composeMail(voiceMessage(m_wmaPath, webAddress())))
+        report(QStringLiteral("The mail program could not be opened with %1 attached.")
+                   .arg(QDir::toNativeSeparators(m_wmaPath)));
     m_record->setFocus();
 }
 

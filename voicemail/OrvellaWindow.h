@@ -14,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QProcess;
 class QPushButton;
 class QSlider;
 class QSystemTrayIcon;
@@ -41,6 +42,8 @@ public:
     int seconds() const { return m_seconds; }
     QString wavePath() const { return m_wavePath; }
     QString wmaPath() const { return m_wmaPath; }
+    // True while Mail waits for the encoder; the window stays live meanwhile.
+    bool converting() const { return m_encoder != nullptr; }
     audio::CVoiceRecorder &recorder();
 
 public slots:
@@ -68,6 +71,8 @@ private:
     void createTrayIcon();
     void setStatus(const QString &text);
     void showIdle();
+    void setConverting(bool on);
+    void encoderEnded(struct EncoderRun run);
 
     Mode m_mode = Idle;
     int m_seconds = 0;
@@ -81,6 +86,8 @@ private:
     QLabel *m_status = nullptr;
     CMixerFader *m_micFader = nullptr, *m_mainFader = nullptr;
     CMixerSwitch *m_micSelect = nullptr, *m_muteSwitch = nullptr;
+    QProcess *m_encoder = nullptr;
+    QString m_encoderProgram, m_statusBeforeMail;
     QPointer<QSystemTrayIcon> m_tray;
     QMenu *m_trayMenu = nullptr;
     bool m_closing = false;

@@ -55,20 +55,31 @@ QString webAddress()
                    QStringLiteral("https://www.example.org/dorvane/orvella/"));
 }
 
-bool runEncoder(const QString &commandLine, const QString &workingDirectory)
+QStringList encoderArguments(const QString &commandLine)
 {
-    // Split into program and arguments; no shell takes part.
-    QStringList parts = QProcess::splitCommand(commandLine);
-    if (parts.isEmpty())
-        return false;
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(parts.takeFirst(), parts);
-    if (!process.waitForStarted(-1))
-        return false;
-    process.waitForFinished(-1);
-    return true;
+    return QProcess::splitCommand(commandLine);
+}
+
+QString encoderFailure(const QString &program, const EncoderRun &run, const QString &outputPath)
+{
+    const QString notMailed = QStringLiteral(" The message was not mailed.");
+    if (!run.started)
+        return QStringLiteral("The encoder \"%1\" could not be started: %2.")
+                   .arg(program, run.startError) + notMailed;
+    // Its last words are what tells a user why (ffmpeg ends with the reason).
+    const QList<QByteArray> lines = run.errorOutput.trimmed().split('\n');
+    const QString said = lines.isEmpty() || lines.last().trimmed().isEmpty()
+                             ? QString()
+                             : QStringLiteral(":\n") + QString::fromLocal8Bit(lines.last().trimmed());
+    if (run.crashed)
+        return QStringLiteral("The encoder \"%1\" stopped abnormally%2.").arg(program, said) + notMailed;
+    if (run.exitCode != 0)
+        return QStringLiteral("The encoder \"%1\" failed with exit code %2%3.")
+                   .arg(program).arg(run.exitCode).arg(said) + notMailed;
+    if (!run.outputWritten)
+        return QStringLiteral("The encoder \"%1\" ended without writing %2.")
+                   .arg(program, QDir::toNativeSeparators(outputPath)) + notMailed;
+    return QString();
 }
 
 dv::shell::MailMessage voiceMessage(const QString &attachmentPath, const QString &webAddress)

@@ -17,9 +17,21 @@ QString recordingStatus(int seconds);   // "Recording... 12 Seconds"
 QString encoderCommand();   // ORVELLA_ENCODER, default: ffmpeg to Orvella.wma with wmav2
 QString webAddress();       // ORVELLA_WEB_ADDRESS
 
-// Runs the encoder in `workingDirectory` and waits for it without a time limit.
-// False when it could not be started; its exit code is not used.
-bool runEncoder(const QString &commandLine, const QString &workingDirectory);
+// The encoder's program and arguments from its command line; no shell takes part.
+QStringList encoderArguments(const QString &commandLine);
+
+// How one run of the encoder ended.
+struct EncoderRun {
+    bool started = false;
+    QString startError;       // why it could not be started
+    bool crashed = false;
+    int exitCode = 0;
+    QByteArray errorOutput;   // what it wrote to its error channel
+    bool outputWritten = false;   // the converted file exists and is not empty
+};
+// Empty when the converted file may be mailed; else, for the user, what failed. Only a
+// file this run wrote qualifies: the caller removes an older one before the run.
+QString encoderFailure(const QString &program, const EncoderRun &run, const QString &outputPath);
 
 dv::shell::MailMessage voiceMessage(const QString &attachmentPath, const QString &webAddress);
 

@@ -12,23 +12,49 @@ void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
 QString elemName(snd_mixer_elem_t *e) { return QString::fromLocal8Bit(snd_mixer_selem_get_name(e)); }
 
-uint32_t sourceTypeFor(const QString &name)
-{
-    const struct { const char *word; uint32_t type; } table[] = {
-        {"Mic", SRC_MICROPHONE}, {"Line", SRC_LINE},        {"CD", SRC_COMPACTDISC},
-        {"PCM", SRC_WAVEOUT},    {"Beep", SRC_PCSPEAKER},   {"Aux", SRC_AUXILIARY},
-        {"Synth", SRC_SYNTHESIZER}, {"Phone", SRC_TELEPHONE}, {"Digital", SRC_DIGITAL}};
-    for (const auto &t : table)
-        if (name.contains(QLatin1String(t.word), Qt::CaseInsensitive))
-            return t.type;
-    return SRC_UNDEFINED;
-}
-
 int playbackChannels(snd_mixer_elem_t *e)
 {
     return !snd_mixer_selem_is_playback_mono(e)
                    && snd_mixer_selem_has_playback_channel(e, SND_MIXER_SCHN_FRONT_RIGHT)
                ? 2 : 1;
+}
+
+int captureChannels(snd_mixer_elem_t *e)
+{
+    return !snd_mixer_selem_is_capture_mono(e)
+                   && snd_mixer_selem_has_capture_channel(e, SND_MIXER_SCHN_FRONT_RIGHT)
+               ? 2 : 1;
+}
+
+MixerElement describe(snd_mixer_elem_t *e)
+{
+    MixerElement m;
+    m.name = elemName(e);
+    m.playbackVolume = snd_mixer_selem_has_playback_volume(e);
+    m.playbackSwitch = snd_mixer_selem_has_playback_switch(e);
+    m.captureVolume = snd_mixer_selem_has_capture_volume(e);
+    m.captureSwitch = snd_mixer_selem_has_capture_switch(e);
+    if (m.playbackVolume || m.playbackSwitch)
+        m.playbackChannels = playbackChannels(e);
+    if (m.captureVolume || m.captureSwitch)
+        m.captureChannels = captureChannels(e);
+    if (m.playbackVolume)
+        snd_mixer_selem_get_playback_volume_range(e, &m.playbackMin, &m.playbackMax);
+    if (m.captureVolume)
+        snd_mixer_selem_get_capture_volume_range(e, &m.captureMin, &m.captureMax);
+    // Some drivers leave their input selection unmarked; its name gives it away.
+    const bool inputSelection = snd_mixer_selem_is_enum_capture(e) > 0
+                                || m.name == QLatin1String("Capture Source")
+                                || m.name == QLatin1String("Input Source");
+    if (snd_mixer_selem_is_enumerated(e) > 0 && inputSelection) {
+        const int n = snd_mixer_selem_get_enum_items(e);
+        for (int i = 0; i < n; ++i) {
+            char buf[64] = {};
+            snd_mixer_selem_get_enum_item_name(e, unsigned(i), sizeof buf - 1, buf);
+            m.captureSources << QString::fromLocal8Bit(buf);
+        }
+    }
+    return m;
 }
 } // namespace
 
@@ -77,103 +103,24 @@ void AlsaMixerDevice::close()
     if (m_mixer)
         snd_mixer_close(m_mixer);
     m_mixer = nullptr;
+    m_elems.clear();
     m_destinations.clear();
     m_bindings.clear();
     m_snapshot.clear();
 }
 
-LineInfo AlsaMixerDevice::playbackLine(snd_mixer_elem_t *e, uint32_t componentType)
-{
-    LineInfo line;
-    line.componentType = componentType;
-    line.name = elemName(e);
-    line.shortName = line.name.left(15);
-    line.channels = playbackChannels(e);
-    if (snd_mixer_selem_has_playback_volume(e)) {
-        long lo = 0, hi = 0;
-        snd_mixer_selem_get_playback_volume_range(e, &lo, &hi);
-        ControlInfo c;
-        c.type = CONTROL_VOLUME;
-        c.id = m_nextId++;
-        c.flags = line.channels == 1 ? FLAG_UNIFORM : 0;
-        c.maximum = uint32_t(std::max(hi - lo, 0L));
-        c.steps = int(c.maximum);
-        line.controls.append(c);
-        m_bindings[c.id] = Binding{Volume, {e}, lo};
-    }
-    if (snd_mixer_selem_has_playback_switch(e)) {
-        ControlInfo c;
-        c.type = CONTROL_MUTE;
-        c.id = m_nextId++;
-        c.flags = FLAG_UNIFORM;
-        c.maximum = 1;
-        line.controls.append(c);
-        m_bindings[c.id] = Binding{Mute, {e}, 0};
-    }
-    return line;
-}
-
 void AlsaMixerDevice::build()
 {
-    std::vector<snd_mixer_elem_t *> playback, capture;
-    snd_mixer_elem_t *master = nullptr, *captureEnum = nullptr;
+    QVector<MixerElement> elements;
     for (auto *e = snd_mixer_first_elem(m_mixer); e; e = snd_mixer_elem_next(e)) {
         if (!snd_mixer_selem_is_active(e))
             continue;
-        const QString name = elemName(e);
-        if (snd_mixer_selem_has_playback_volume(e) || snd_mixer_selem_has_playback_switch(e))
-            playback.push_back(e);
-        if (snd_mixer_selem_has_capture_switch(e))
-            capture.push_back(e);
-        if (snd_mixer_selem_is_enum_capture(e) || name == QLatin1String("Capture Source")
-            || name == QLatin1String("Input Source"))
-            captureEnum = captureEnum ? captureEnum : e;
+        m_elems.push_back(e);
+        elements.append(describe(e));
     }
-    for (const char *preferred : {"Master", "Speaker", "PCM", "Headphone"}) {
-        for (auto *e : playback)
-            if (!master && elemName(e) == QLatin1String(preferred))
-                master = e;
-    }
-    if (master) {
-        LineInfo speakers = playbackLine(master, DST_SPEAKERS);
-        for (auto *e : playback)
-            if (e != master)
-                speakers.sources.append(playbackLine(e, sourceTypeFor(elemName(e))));
-        m_destinations.append(speakers);
-    }
-    LineInfo wavein;
-    wavein.componentType = DST_WAVEIN;
-    wavein.name = QStringLiteral("Capture");
-    wavein.shortName = wavein.name;
-    if (!capture.empty()) {
-        ControlInfo c;
-        c.type = CONTROL_MIXER;
-        c.id = m_nextId++;
-        c.flags = FLAG_UNIFORM | FLAG_MULTIPLE;
-        c.items = uint32_t(capture.size());
-        c.maximum = 1;
-        for (auto *e : capture)
-            c.itemNames << elemName(e);
-        wavein.controls.append(c);
-        m_bindings[c.id] = Binding{CaptureList, capture, 0};
-    } else if (captureEnum) {
-        ControlInfo c;
-        c.type = CONTROL_MUX;
-        c.id = m_nextId++;
-        c.flags = FLAG_UNIFORM | FLAG_MULTIPLE;
-        const int n = snd_mixer_selem_get_enum_items(captureEnum);
-        c.items = uint32_t(std::max(n, 0));
-        c.maximum = 1;
-        for (int i = 0; i < n; ++i) {
-            char buf[64] = {};
-            snd_mixer_selem_get_enum_item_name(captureEnum, unsigned(i), sizeof buf - 1, buf);
-            c.itemNames << QString::fromLocal8Bit(buf);
-        }
-        wavein.controls.append(c);
-        m_bindings[c.id] = Binding{CaptureEnum, {captureEnum}, 0};
-    }
-    if (!wavein.controls.isEmpty())
-        m_destinations.append(wavein);
+    MixerMap map = mapMixerElements(elements);
+    m_destinations = std::move(map.destinations);
+    m_bindings = std::move(map.bindings);
 }
 
 bool AlsaMixerDevice::getValues(const ControlInfo &control, int channels, std::vector<uint32_t> &values)
@@ -181,31 +128,36 @@ bool AlsaMixerDevice::getValues(const ControlInfo &control, int channels, std::v
     const auto it = m_bindings.find(control.id);
     if (!m_mixer || it == m_bindings.end())
         return false;
-    const Binding &b = it->second;
+    const ElementBinding &b = it->second;
     switch (b.kind) {
-    case Volume:
+    case ElementBinding::PlaybackVolume:
+    case ElementBinding::CaptureVolume:
         for (int ch = 0; ch < channels && size_t(ch) < values.size(); ++ch) {
             long v = 0;
-            snd_mixer_selem_get_playback_volume(b.elems[0], snd_mixer_selem_channel_id_t(ch), &v);
+            const auto channel = snd_mixer_selem_channel_id_t(ch);
+            if (b.kind == ElementBinding::PlaybackVolume)
+                snd_mixer_selem_get_playback_volume(elem(b), channel, &v);
+            else
+                snd_mixer_selem_get_capture_volume(elem(b), channel, &v);
             values[size_t(ch)] = uint32_t(std::max(v - b.minimum, 0L));
         }
         break;
-    case Mute: {
+    case ElementBinding::Mute: {
         int on = 1;
-        snd_mixer_selem_get_playback_switch(b.elems[0], SND_MIXER_SCHN_FRONT_LEFT, &on);
+        snd_mixer_selem_get_playback_switch(elem(b), SND_MIXER_SCHN_FRONT_LEFT, &on);
         values.assign(values.size(), on ? 0 : 1);
         break;
     }
-    case CaptureList:
-        for (size_t i = 0; i < b.elems.size() && i < values.size(); ++i) {
+    case ElementBinding::CaptureSwitches:
+        for (qsizetype i = 0; i < b.elements.size() && size_t(i) < values.size(); ++i) {
             int on = 0;
-            snd_mixer_selem_get_capture_switch(b.elems[i], SND_MIXER_SCHN_FRONT_LEFT, &on);
-            values[i] = on ? 1 : 0;
+            snd_mixer_selem_get_capture_switch(elem(b, i), SND_MIXER_SCHN_FRONT_LEFT, &on);
+            values[size_t(i)] = on ? 1 : 0;
         }
         break;
-    case CaptureEnum: {
+    case ElementBinding::CaptureSource: {
         unsigned item = 0;
-        snd_mixer_selem_get_enum_item(b.elems[0], SND_MIXER_SCHN_FRONT_LEFT, &item);
+        snd_mixer_selem_get_enum_item(elem(b), SND_MIXER_SCHN_FRONT_LEFT, &item);
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = i == item ? 1 : 0;
         break;
@@ -220,31 +172,39 @@ bool AlsaMixerDevice::setValues(const ControlInfo &control, int channels, const 
     const auto it = m_bindings.find(control.id);
     if (!m_mixer || it == m_bindings.end() || values.empty())
         return false;
-    const Binding &b = it->second;
+    const ElementBinding &b = it->second;
+    const bool playback = b.kind == ElementBinding::PlaybackVolume;
     int err = 0;
     switch (b.kind) {
-    case Volume:
-        if (channels == 1)
-            err = snd_mixer_selem_set_playback_volume_all(b.elems[0], long(values[0]) + b.minimum);
-        else
-            for (int ch = 0; ch < channels && size_t(ch) < values.size() && err == 0; ++ch)
-                err = snd_mixer_selem_set_playback_volume(b.elems[0], snd_mixer_selem_channel_id_t(ch),
-                                                          long(values[size_t(ch)]) + b.minimum);
+    case ElementBinding::PlaybackVolume:
+    case ElementBinding::CaptureVolume:
+        if (channels == 1) {
+            const long v = long(values[0]) + b.minimum;
+            err = playback ? snd_mixer_selem_set_playback_volume_all(elem(b), v)
+                           : snd_mixer_selem_set_capture_volume_all(elem(b), v);
+        } else {
+            for (int ch = 0; ch < channels && size_t(ch) < values.size() && err == 0; ++ch) {
+                const long v = long(values[size_t(ch)]) + b.minimum;
+                const auto channel = snd_mixer_selem_channel_id_t(ch);
+                err = playback ? snd_mixer_selem_set_playback_volume(elem(b), channel, v)
+                               : snd_mixer_selem_set_capture_volume(elem(b), channel, v);
+            }
+        }
         break;
-    case Mute:
-        err = snd_mixer_selem_set_playback_switch_all(b.elems[0], values[0] ? 0 : 1);
+    case ElementBinding::Mute:
+        err = snd_mixer_selem_set_playback_switch_all(elem(b), values[0] ? 0 : 1);
         break;
-    case CaptureList:
-        for (size_t i = 0; i < b.elems.size() && i < values.size() && err == 0; ++i)
-            err = snd_mixer_selem_set_capture_switch_all(b.elems[i], values[i] ? 1 : 0);
+    case ElementBinding::CaptureSwitches:
+        for (qsizetype i = 0; i < b.elements.size() && size_t(i) < values.size() && err == 0; ++i)
+            err = snd_mixer_selem_set_capture_switch_all(elem(b, i), values[size_t(i)] ? 1 : 0);
         break;
-    case CaptureEnum: {
+    case ElementBinding::CaptureSource: {
         // A single selection: the newly set item wins; clearing the only item is not possible.
         unsigned current = 0;
-        snd_mixer_selem_get_enum_item(b.elems[0], SND_MIXER_SCHN_FRONT_LEFT, &current);
+        snd_mixer_selem_get_enum_item(elem(b), SND_MIXER_SCHN_FRONT_LEFT, &current);
         for (size_t i = 0; i < values.size(); ++i)
             if (values[i] && i != current)
-                err = snd_mixer_selem_set_enum_item(b.elems[0], SND_MIXER_SCHN_FRONT_LEFT, unsigned(i));
+                err = snd_mixer_selem_set_enum_item(elem(b), SND_MIXER_SCHN_FRONT_LEFT, unsigned(i));
         break;
     }
     }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerMap.h"
 
 #include <alsa/asoundlib.h>
 #include <map>
 
 namespace dv::audio::mixer {
 
-// ALSA simple mixer: the main playback element is the speakers line (volume, mute),
-// the other playback elements its sources, and the elements that can capture the
-// items of the wave-input line's selection list.
+// ALSA simple mixer: reads the element list and lays it out as mapMixerElements() says.
 class AlsaMixerDevice : public IMixerDevice {
 public:
     explicit AlsaMixerDevice(QString deviceName);
@@ -24,21 +23,15 @@ public:
     QVector<uint32_t> takeChanges() override;
 
 private:
-    enum Kind { Volume, Mute, CaptureList, CaptureEnum };
-    struct Binding {
-        Kind kind;
-        std::vector<snd_mixer_elem_t *> elems;   // list: one per item
-        long minimum = 0;
-    };
     void build();
-    LineInfo playbackLine(snd_mixer_elem_t *elem, uint32_t componentType);
+    snd_mixer_elem_t *elem(const ElementBinding &b, qsizetype i = 0) const { return m_elems[size_t(b.elements[i])]; }
 
     QString m_name;
     snd_mixer_t *m_mixer = nullptr;
+    std::vector<snd_mixer_elem_t *> m_elems;   // in the order given to the mapping
     QVector<LineInfo> m_destinations;
-    std::map<uint32_t, Binding> m_bindings;
+    std::map<uint32_t, ElementBinding> m_bindings;
     std::map<uint32_t, std::vector<uint32_t>> m_snapshot;
-    uint32_t m_nextId = 1;
 };
 
 } // namespace dv::audio::mixer

@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioReport.h"
 
+#include <QDir>
+
 namespace dv::audio {
 
 CVoiceRecorder::CVoiceRecorder(const PcmDeviceFactory &factory)
@@ -41,19 +43,34 @@ bool CVoiceRecorder::busy() const
     return m_in.isRunning() || m_out.isRunning() || m_in.deviceOpen();
 }
 
+QString CVoiceRecorder::inUseMessage(const QString &fileName)
+{
+    return QStringLiteral("The message %1 is in use by another Orvella. Stop or close that one "
+                          "first.").arg(QDir::toNativeSeparators(fileName));
+}
+
 bool CVoiceRecorder::StartRecording()
 {
+    m_lastOpenError = CWaveFile::OpenError::None;
     if (busy())
         return false;
     {
         std::lock_guard lock(m_fileMutex);
         m_file = std::make_unique<CWaveFile>();
-        if (!m_file->openForWriting(m_fileName, m_in.format())) {
+        const bool opened = m_file->openForWriting(m_fileName, m_in.format());
+        m_lastOpenError = m_file->openError();
+        if (!opened) {
+            const bool inUse = m_lastOpenError == CWaveFile::OpenError::InUse;
             m_file.reset();
+            if (inUse)
+                report(inUseMessage(m_fileName));
             return false;
         }
     }
-    return m_in.Start();
+    if (m_in.Start())
+        return true;
+    closeFile();
+    return false;
 }
 
 void CVoiceRecorder::StopRecording()
@@ -64,21 +81,28 @@ void CVoiceRecorder::StopRecording()
 
 bool CVoiceRecorder::StartPlayback()
 {
+    m_lastOpenError = CWaveFile::OpenError::None;
     if (busy())
         return false;
     CWaveFormat format;
     {
         std::lock_guard lock(m_fileMutex);
         m_file = std::make_unique<CWaveFile>();
-        if (!m_file->openForReading(m_fileName)) {
+        const bool opened = m_file->openForReading(m_fileName);
+        m_lastOpenError = m_file->openError();
+        if (!opened) {
+            const bool inUse = m_lastOpenError == CWaveFile::OpenError::InUse;
             m_file.reset();
-            report(QStringLiteral("Unable to open file"));
+            report(inUse ? inUseMessage(m_fileName) : QStringLiteral("Unable to open file"));
             return false;
         }
         format = m_file->format();
     }
     format.bufferFrames = m_out.format().bufferFrames;
-    return m_out.Start(&format);
+    if (m_out.Start(&format))
+        return true;
+    closeFile();
+    return false;
 }
 
 void CVoiceRecorder::StopPlayback()

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <sys/file.h>
 
 namespace dv::audio {
 
@@ -82,17 +83,39 @@ bool CWaveFile::fail(const QString &message)
     report(message, ReportKind::Plain);
     m_file.close();
     m_mode = NotOpen;
+    m_openError = OpenError::Malformed;
     return false;
+}
+
+// Advisory lock of the whole file, held until it is closed: one writer, or any number of
+// readers. Another program (a second window on the same folder) gets a refusal at once.
+bool CWaveFile::lock(bool exclusive)
+{
+    return ::flock(m_file.handle(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
 
 bool CWaveFile::openForWriting(const QString &fileName, const CWaveFormat &format)
 {
     close();
+    m_openError = OpenError::None;
     m_fileName = fileName;
     static_cast<CWaveFormat &>(*this) = format;
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Opened without truncating: the file is emptied only once it is ours.
+    if (!m_file.open(QIODevice::ReadWrite)) {
+        m_openError = OpenError::CannotOpen;
         return false;
+    }
+    if (!lock(true)) {
+        m_file.close();
+        m_openError = OpenError::InUse;
+        return false;
+    }
+    if (m_file.size() > 0 && (!m_file.resize(0) || !m_file.seek(0))) {
+        m_file.close();
+        m_openError = OpenError::CannotOpen;
+        return false;
+    }
     QByteArray header;
     header += "RIFF";
     header += QByteArray(4, '\0');
@@ -106,10 +129,12 @@ bool CWaveFile::openForWriting(const QString &fileName, const CWaveFormat &forma
     header += QByteArray(4, '\0');
     if (m_file.write(header) != header.size()) {
         m_file.close();
+        m_openError = OpenError::CannotOpen;
         return false;
     }
     m_riffPos = 4;
     m_dataPos = 42;
+    m_unsizedBytes = 0;
     m_mode = Writing;
     return true;
 }
@@ -117,15 +142,24 @@ bool CWaveFile::openForWriting(const QString &fileName, const CWaveFormat &forma
 bool CWaveFile::openForReading(const QString &fileName)
 {
     close();
+    m_openError = OpenError::None;
     m_fileName = fileName;
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_openError = OpenError::CannotOpen;
         return false;
+    }
+    if (!lock(false)) {
+        m_file.close();
+        m_openError = OpenError::InUse;
+        return false;
+    }
     const qint64 fileEnd = m_file.size();
     ChunkHeader riff;
     if (!readHeader(m_file, riff) || riff.id != "RIFF" || m_file.read(4) != "WAVE")
         return fail(QStringLiteral("Error descending into file"));
-    const qint64 riffEnd = std::min<qint64>(fileEnd, riff.dataPos + riff.size);
+    // A size of 0 was never written: the recording ended before its close.
+    const qint64 riffEnd = riff.size == 0 ? fileEnd : std::min<qint64>(fileEnd, riff.dataPos + riff.size);
     ChunkHeader fmt;
     if (!findChunk(m_file, "fmt ", riffEnd, fmt))
         return fail(QStringLiteral("Error descending in wave file"));
@@ -144,7 +178,31 @@ bool CWaveFile::write(const AudioBuffer &buffer)
 {
     if (m_mode != Writing)
         return false;
-    return m_file.write(buffer.bytes.constData(), buffer.length) == buffer.length;
+    if (m_file.write(buffer.bytes.constData(), buffer.length) != buffer.length)
+        return false;
+    m_unsizedBytes += buffer.length;
+    if (m_unsizedBytes >= kSizeUpdateBytes)
+        writeSizes();
+    return true;
+}
+
+// Both sizes as the file stands now, handed to the system so that they survive this
+// process; the next write goes on at the end.
+void CWaveFile::writeSizes()
+{
+    m_unsizedBytes = 0;
+    if (m_file.isSequential())   // a device: nothing to go back to
+        return;
+    const qint64 end = m_file.size();
+    char v[4];
+    putU32(v, quint32(end - m_dataPos - 4));
+    m_file.seek(m_dataPos);
+    m_file.write(v, 4);
+    putU32(v, quint32(end - 8));
+    m_file.seek(m_riffPos);
+    m_file.write(v, 4);
+    m_file.seek(end);
+    m_file.flush();
 }
 
 bool CWaveFile::read(AudioBuffer &buffer)
@@ -160,20 +218,17 @@ bool CWaveFile::read(AudioBuffer &buffer)
 
 void CWaveFile::close()
 {
-    if (m_mode == Writing) {
-        qint64 end = m_file.size();
-        if ((end - m_dataPos - 4) & 1) {   // chunks are word aligned
+    if (m_mode == Writing && !m_file.isSequential()) {
+        const qint64 end = m_file.size();
+        const quint32 dataSize = quint32(end - m_dataPos - 4);
+        if (dataSize & 1) {   // chunks are word aligned
             m_file.seek(end);
             m_file.write("\0", 1);
         }
-        const quint32 dataSize = quint32(end - m_dataPos - 4);
-        end = m_file.size();
-        char v[4];
+        writeSizes();
+        char v[4];   // the pad byte is not part of the data
         putU32(v, dataSize);
         m_file.seek(m_dataPos);
-        m_file.write(v, 4);
-        putU32(v, quint32(end - 8));
-        m_file.seek(m_riffPos);
         m_file.write(v, 4);
     }
     if (m_file.isOpen())

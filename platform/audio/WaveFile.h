@@ -18,17 +18,29 @@ struct AudioBuffer {
 class CWaveFile : public CWaveFormat {
 public:
     enum Mode { NotOpen = 0, Reading = 1, Writing = 2 };
+    // Why the last open failed.
+    enum class OpenError { None, CannotOpen, InUse, Malformed };
+
+    // While recording, both sizes in the header are brought up to date after this many
+    // bytes of sound (about a second at the default format), so a recording cut short by
+    // a crash or a kill keeps what was captured.
+    static constexpr qint64 kSizeUpdateBytes = 22050;
 
     CWaveFile() = default;
     ~CWaveFile();
     CWaveFile(const CWaveFile &) = delete;
     CWaveFile &operator=(const CWaveFile &) = delete;
 
-    // Creates or truncates the file and writes the header up to the data chunk.
+    // Creates or truncates the file and writes the header up to the data chunk. The file
+    // is held exclusively until close: a file another writer or reader holds is refused
+    // (OpenError::InUse) and left untouched.
     bool openForWriting(const QString &fileName, const CWaveFormat &format);
     // Finds WAVE, reads "fmt " into the format record and stops at the first data byte.
-    // Failures are reported and leave the file closed.
+    // A RIFF size of 0 (a recording that never reached its close) is taken from the
+    // file's length. Malformed files are reported and leave the file closed; a file
+    // being written is refused (OpenError::InUse) without a report.
     bool openForReading(const QString &fileName);
+    OpenError openError() const { return m_openError; }
 
     bool IsOpen() const { return m_mode != NotOpen; }
     Mode mode() const { return m_mode; }
@@ -46,12 +58,16 @@ public:
 
 private:
     bool fail(const QString &message);
+    bool lock(bool exclusive);
+    void writeSizes();
 
     QString m_fileName;
     Mode m_mode = NotOpen;
     QFile m_file;
     qint64 m_riffPos = 0;   // offset of the RIFF size field
     qint64 m_dataPos = 0;   // offset of the data size field
+    qint64 m_unsizedBytes = 0;   // written since the sizes were last brought up to date
+    OpenError m_openError = OpenError::None;
 };
 
 } // namespace dv::audio

@@ -21,6 +21,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -402,4 +405,98 @@ TEST(JotwellWindow, MinimizeMinimizes)
     w.show();
     trigger(w, "mnuMinimize");
     EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
+}
+
+TEST(JotwellWindow, MixedLineEndsSurviveEditsElsewhere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mixed.txt"));
+    writeAll(path, "one\r\ntwo\rthree\r\nfour\nfive\r\n");
+    JotwellWindow w;
+    ASSERT_TRUE(w.openFile(path));
+    EXPECT_TRUE(w.lastWarning().isEmpty()) << w.lastWarning().toStdString();
+    // A new first line, typed as a user would, and a word added inside "three".
+    QTextCursor c(w.textBox()->document());
+    c.insertText(QStringLiteral("zero"));
+    c.insertBlock();
+    c = QTextCursor(w.textBox()->document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral(" and more"));
+    // "five" loses its line end: the last two lines become one.
+    c = QTextCursor(w.textBox()->document()->findBlockByNumber(5));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.deleteChar();
+    ASSERT_EQ(w.text(), QStringLiteral("zero\none\ntwo\nthree and more\nfour\nfive"));
+    ASSERT_TRUE(w.saveAs(path)) << w.lastError().toStdString();
+    // The typed break takes the usual CR LF; every other line keeps its own.
+    EXPECT_EQ(QString::fromLatin1(readAll(path).toPercentEncoding()), QString::fromLatin1(QByteArray("zero\r\none\r\ntwo\rthree and more\r\nfour\nfive\r\n").toPercentEncoding()));
+
+    // A file with one kind of line end stays with it.
+    writeAll(path, "a\nb\n");
+    ASSERT_TRUE(w.openFile(path));
+    QTextCursor end(w.textBox()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("c"));
+    ASSERT_TRUE(w.saveAs(path));
+    EXPECT_EQ(readAll(path), QByteArray("a\nb\nc\n"));
+}
+
+TEST(JotwellWindow, OpeningSaysWhatTheEditorCannotKeep)
+{
+    QTemporaryDir dir;
+    // NUL and other control bytes are kept as they are.
+    QByteArray binary("\x7F" "ELF\x02\x01\x01", 7);
+    binary += QByteArray(40, '\0') + "\x01\x02\r\x03\r\n\x04\n" + QByteArray("\0\0tail", 6);
+    const QString bin = dir.filePath(QStringLiteral("program.bin"));
+    writeAll(bin, binary);
+    JotwellWindow w;
+    ASSERT_TRUE(w.openFile(bin));
+    EXPECT_TRUE(w.lastWarning().isEmpty()) << w.lastWarning().toStdString();
+    ASSERT_TRUE(w.saveAs(bin + QStringLiteral(".saved")));
+    EXPECT_EQ(readAll(bin + QStringLiteral(".saved")).toHex(' '), (binary + "\r\n").toHex(' '));
+
+    // Separators become line breaks in the editor: said on open, and true.
+    for (const char *sep : {"\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"}) {
+        SCOPED_TRACE(QByteArray(sep).toHex().toStdString());
+        const QString path = dir.filePath(QStringLiteral("sep.txt"));
+        writeAll(path, QByteArray("first") + sep + "second\r\n");
+        ASSERT_TRUE(w.openFile(path));
+        EXPECT_TRUE(w.lastWarning().contains(QStringLiteral("sep.txt"))) << w.lastWarning().toStdString();
+        EXPECT_TRUE(w.lastWarning().contains(QStringLiteral("1 paragraph or frame separator")));
+        EXPECT_EQ(w.text(), QStringLiteral("first\nsecond\n"));
+    }
+}
+
+TEST(JotwellWindow, PipesDevicesAndHugeFilesAreRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    JotwellWindow w;
+    w.setText(QStringLiteral("kept"));
+    EXPECT_FALSE(w.openFile(QStringLiteral("/dev/zero")));
+    EXPECT_TRUE(w.lastError().contains(QStringLiteral("/dev/zero is not a regular file"))) << w.lastError().toStdString();
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    writeAll(big, QByteArray(2 << 20, 'x'));
+    w.setFileSizeLimit(1 << 20);
+    EXPECT_FALSE(w.openFile(big));
+    EXPECT_EQ(w.lastError(), QStringLiteral("The file %1 is too large to edit: 2.0 MB, with memory for at most 1.0 MB.")
+                                 .arg(big));
+    EXPECT_EQ(w.text(), QStringLiteral("kept"));
+    // The default limit comes from the memory available: well above 50 MB here.
+    EXPECT_GT(JotwellWindow().fileSizeLimit(), qint64(50) << 20);
+
+    // Through the menu the message is shown.
+    w.show();
+    QString shown;
+    auto watch = onModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(big);
+            static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    trigger(w, "mnuOpen");
+    watch.reset();
+    EXPECT_TRUE(shown.contains(QStringLiteral("is too large to edit"))) << shown.toStdString();
 }

@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace dv::jotwell;
 
@@ -96,6 +101,11 @@ TEST(TextFile, WritesBackTheSameBytesPlusOneLineEnd)
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n')
             everyByte.append(char(b));
+    // A binary file: every byte value, lone CRs and LFs among CR LF lines.
+    QByteArray binary;
+    for (int b = 0; b < 1024; ++b)
+        binary.append(char((b * 37 + b / 7) & 0xFF));
+    binary += "\r\nline\r\nlone\rcr\r\n\r\r\n\n\rend";
     const struct {
         QByteArray file;
         QByteArray lineEnd;
@@ -106,12 +116,40 @@ TEST(TextFile, WritesBackTheSameBytesPlusOneLineEnd)
         {bytes("\xEF\xBB\xBF\xE2\x82\xAC 5\r\n"), bytes("\r\n")},
         {everyByte + "\r\n" + everyByte, bytes("\r\n")},
         {everyByte + "\n" + everyByte, bytes("\n")},
+        {bytes("a\r\nb\rc\r\nd\r\n"), bytes("\r\n")},         // a lone CR among CR LF lines
+        {bytes("a\nb\r\nc\rd\n\n"), bytes("\n")},               // all three kinds
+        {bytes("\r\r\n\n\r"), bytes("\r")},
+        {binary, bytes("\r")},   // lone CRs are its most frequent line end
     };
     int i = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(i++);
         DecodedText d = decodeText(c.file);
-        EXPECT_EQ(encodeText(d.text, d.format), c.file + c.lineEnd);
+        EXPECT_EQ(encodeText(d.text, d.format, d.lineEnds).toHex(' '), (c.file + c.lineEnd).toHex(' '));
+    }
+}
+
+TEST(TextFile, MixedLineEndsAreListedPerLine)
+{
+    using E = LineEnding;
+    const DecodedText d = decodeText(bytes("a\r\nb\rc\r\nd\ne"));
+    EXPECT_EQ(d.text, QStringLiteral("a\nb\nc\nd\ne"));
+    EXPECT_EQ(d.format.lineEnding, E::CrLf);
+    EXPECT_EQ(d.lineEnds, (LineEnds{E::CrLf, E::Cr, E::CrLf, E::Lf}));
+    // One kind throughout needs no list.
+    EXPECT_TRUE(decodeText(bytes("a\r\nb\r\n")).lineEnds.isEmpty());
+    EXPECT_TRUE(decodeText(bytes("a\nb\n")).lineEnds.isEmpty());
+    // Breaks beyond the list (lines the user added) take the format's line end.
+    TextFormat format;
+    EXPECT_EQ(encodeText(QStringLiteral("1\n2\n3\n4"), format, {E::Cr, E::Lf}), bytes("1\r2\n3\r\n4\r\n"));
+}
+
+TEST(TextFile, SeparatorsTheEditorTurnsIntoBreaksAreNamed)
+{
+    EXPECT_TRUE(unkeptContent(QString(QStringLiteral("binary")) + QChar(0) + QChar(1) + QChar(0xFFFC)).isEmpty());
+    for (char16_t c : {u'\u2029', u'\uFDD0', u'\uFDD1'}) {
+        const QString said = unkeptContent(QStringLiteral("a") + QChar(c) + QStringLiteral("b") + QChar(c));
+        EXPECT_TRUE(said.startsWith(QStringLiteral("2 paragraph or frame separator"))) << said.toStdString();
     }
 }
 
@@ -126,18 +164,70 @@ TEST(TextFile, TextLatin1CannotHoldIsWrittenAsUtf8)
 
 TEST(TextFile, LoadReportsMissingAndUnreadable)
 {
+    constexpr qint64 kLimit = 1 << 20;
     QTemporaryDir dir;
-    EXPECT_EQ(loadTextFile(dir.filePath(QStringLiteral("absent.txt"))).status, LoadResult::Status::NotFound);
-    EXPECT_EQ(loadTextFile(QString()).status, LoadResult::Status::NotFound);
-    const LoadResult folder = loadTextFile(dir.path());
+    EXPECT_EQ(loadTextFile(dir.filePath(QStringLiteral("absent.txt")), kLimit).status, LoadResult::Status::NotFound);
+    EXPECT_EQ(loadTextFile(QString(), kLimit).status, LoadResult::Status::NotFound);
+    const LoadResult folder = loadTextFile(dir.path(), kLimit);
     EXPECT_EQ(folder.status, LoadResult::Status::Failed);
     EXPECT_FALSE(folder.error.isEmpty());
 
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     writeAll(path, bytes("x\ny"));
-    const LoadResult ok = loadTextFile(path);
+    const LoadResult ok = loadTextFile(path, kLimit);
     ASSERT_EQ(ok.status, LoadResult::Status::Loaded);
     EXPECT_EQ(ok.content.text, QStringLiteral("x\ny"));
+    // Through a link the file itself is opened.
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(loadTextFile(link, kLimit).content.text, QStringLiteral("x\ny"));
+}
+
+TEST(TextFile, OnlyRegularFilesThatFitAreOpened)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    writeAll(big, QByteArray(3000, 'x'));
+    const struct {
+        const char *name;
+        QString path;
+        qint64 limit;
+        const char *says;
+    } cases[] = {
+        {"named pipe", fifo, 1 << 20, "is not a regular file"},
+        {"endless device", QStringLiteral("/dev/zero"), 1 << 20, "is not a regular file"},
+        {"empty device", QStringLiteral("/dev/null"), 1 << 20, "is not a regular file"},
+        {"too large", big, 2999, "is too large to edit"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A pipe without a writer would block the open for good: give up after a while
+        // and release it by opening the other end.
+        auto load = std::async(std::launch::async, [&] { return loadTextFile(c.path, c.limit); });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            QFile writer(fifo);
+            writer.open(QIODevice::WriteOnly);
+            writer.close();
+            ADD_FAILURE() << "the open blocked";
+        }
+        const LoadResult r = load.get();
+        EXPECT_EQ(r.status, LoadResult::Status::Failed);
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.says))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QFileInfo(c.path).fileName())) << r.error.toStdString();
+    }
+    // At the limit it still opens.
+    EXPECT_EQ(loadTextFile(big, 3000).status, LoadResult::Status::Loaded);
+}
+
+TEST(TextFile, TheSizeLimitFollowsTheMemory)
+{
+    // Well above the 50 MB a test opens, on any machine with a few gigabytes free.
+    EXPECT_GE(editableFileLimit(qint64(2) << 30), qint64(100) << 20);
+    EXPECT_EQ(editableFileLimit(qint64(8) << 30), 4 * editableFileLimit(qint64(2) << 30));
+    EXPECT_EQ(editableFileLimit(-1), 0);
+    EXPECT_GT(availableMemory(), 0);
 }
 
 TEST(TextFile, SaveCreatesAndReplaces)
@@ -166,6 +256,8 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndSaysWhy)
     }
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("keep.txt"))) << r.error.toStdString();
+    // What the system said, not "Unknown error".
+    EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.error.toStdString();
     EXPECT_EQ(readAll(path), bytes("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});   // no leftovers
 

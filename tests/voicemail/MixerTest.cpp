@@ -1,7 +1,8 @@
-// Fader arithmetic, and the slider/check-box bindings against an in-memory mixer
-// (the CI machine has no sound card) and against the real ALSA mixer.
+// Fader arithmetic, the mapping of sound-card mixer elements, and the slider/check-box
+// bindings against an in-memory mixer (the CI machine has no sound card) and against ALSA.
 #include "platform/audio/FaderMath.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerMap.h"
 #include "voicemail/MixerControls.h"
 
 #include <QCheckBox>
@@ -294,18 +295,188 @@ TEST(MixerSwitch, WrongTypeOrItemIsRefused)
     EXPECT_FALSE(box.isChecked());
 }
 
-TEST(MixerOnAlsa, BindsOrFailsCleanlyOnThisMachine)
+TEST(MixerOnAlsa, AMixerThatCannotBeOpenedLeavesTheControlsUnbound)
 {
-    // CI has no sound card: the binding must fail quietly; on a desktop it binds.
+    qputenv("ORVELLA_MIXER_DEVICE", "no_such_mixer_device");
     Diagnostics diag;
     QSlider slider(Qt::Vertical);
     CMixerFader fader(&slider);
-    const bool bound = fader.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_VOLUME, MAIN);
-    EXPECT_EQ(slider.isEnabled(), bound);
-    EXPECT_EQ(diag.texts.isEmpty(), bound);
-    fader.pollChanges();
+    EXPECT_FALSE(fader.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_VOLUME, MAIN));
     QCheckBox box;
     CMixerSwitch mute(&box);
-    const bool muteBound = mute.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_MUTE, 0);
-    EXPECT_EQ(box.isEnabled(), muteBound);
+    EXPECT_FALSE(mute.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_MUTE, 0));
+    qunsetenv("ORVELLA_MIXER_DEVICE");
+    EXPECT_FALSE(slider.isEnabled());
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_EQ(diag.texts, (QStringList{QStringLiteral("Could not open mixer device"),
+                                       QStringLiteral("Could not open mixer device")}));
+}
+
+// ---- element mapping --------------------------------------------------------
+
+namespace {
+
+// Element lists as typical devices report them (names, capabilities, channels).
+MixerElement playback(const char *name, int channels, bool withSwitch = true)
+{
+    MixerElement e;
+    e.name = QLatin1String(name);
+    e.playbackVolume = true;
+    e.playbackSwitch = withSwitch;
+    e.playbackChannels = channels;
+    e.playbackMax = 87;
+    return e;
+}
+MixerElement capture(const char *name, int channels, bool withVolume = true)
+{
+    MixerElement e;
+    e.name = QLatin1String(name);
+    e.captureVolume = withVolume;
+    e.captureSwitch = true;
+    e.captureChannels = channels;
+    e.captureMin = -10;
+    e.captureMax = 63;
+    return e;
+}
+MixerElement boost(const char *name)   // a volume common to playback and capture
+{
+    MixerElement e;
+    e.name = QLatin1String(name);
+    e.playbackVolume = e.captureVolume = true;
+    e.playbackChannels = e.captureChannels = 2;
+    e.playbackMax = e.captureMax = 3;
+    return e;
+}
+MixerElement selection(const char *name, QStringList items)
+{
+    MixerElement e;
+    e.name = QLatin1String(name);
+    e.captureSources = std::move(items);
+    return e;
+}
+MixerElement both(MixerElement p, const MixerElement &c)
+{
+    p.captureVolume = c.captureVolume;
+    p.captureSwitch = c.captureSwitch;
+    p.captureChannels = c.captureChannels;
+    p.captureMin = c.captureMin;
+    p.captureMax = c.captureMax;
+    return p;
+}
+
+const LineInfo *findLine(const QVector<LineInfo> &lines, uint32_t type)
+{
+    for (const LineInfo &l : lines)
+        if (l.componentType == type)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MixerMap, TypicalDevicesBindEveryControlTheyCan)
+{
+    using K = ElementBinding::Kind;
+    const struct Device {
+        const char *name;
+        QVector<MixerElement> elements;
+        const char *master;          // "" when there is none
+        int masterChannels;
+        const char *micLine;         // "" when the microphone slider stays unbound
+        K micKind;
+        uint32_t selectType;         // 0 when the "Mic" check box stays unbound
+        QStringList selectItems;
+        int micItem;
+    } devices[] = {
+        {"laptop codec: Mic Boost, Capture and Input Source",
+         {playback("Master", 1), playback("Headphone", 2), playback("Speaker", 2), playback("PCM", 2, false),
+          boost("Mic Boost"), capture("Capture", 2), selection("Auto-Mute Mode", {}),
+          boost("Internal Mic Boost"), selection("Input Source", {"Mic", "Internal Mic"})},
+         "Master", 1, "Capture", K::CaptureVolume, CONTROL_MUX, {"Mic", "Internal Mic"}, 0},
+        {"desktop codec with a microphone loop-back",
+         {playback("Master", 1), playback("Headphone", 2), playback("PCM", 2, false), playback("Front Mic", 2),
+          boost("Front Mic Boost"), playback("Line", 2), playback("Mic", 2), boost("Mic Boost"),
+          capture("Capture", 2), selection("Input Source", {"Front Mic", "Rear Mic", "Line"})},
+         "Master", 1, "Front Mic", K::PlaybackVolume, CONTROL_MUX, {"Front Mic", "Rear Mic", "Line"}, 0},
+        {"USB headset",
+         {playback("Speaker", 2), capture("Mic", 1), playback("Auto Gain Control", 1, true)},
+         "Speaker", 2, "Mic", K::CaptureVolume, CONTROL_MIXER, {"Mic"}, 0},
+        {"USB headset with side tone",
+         {playback("PCM", 2), both(playback("Mic", 1), capture("Mic", 1))},
+         "PCM", 2, "Mic", K::PlaybackVolume, CONTROL_MIXER, {"Mic"}, 0},
+        {"sound server's default device",
+         {playback("Master", 2), capture("Capture", 2)},
+         "Master", 2, "Capture", K::CaptureVolume, CONTROL_MIXER, {"Capture"}, 0},
+        {"old card with capture switches on every input",
+         {playback("Master", 2), playback("PCM", 2), both(playback("Line", 2), capture("Line", 2, false)),
+          both(playback("CD", 2), capture("CD", 2, false)), both(playback("Mic", 1), capture("Mic", 1, false)),
+          capture("Capture", 2)},
+         "Master", 2, "Mic", K::PlaybackVolume, CONTROL_MIXER, {"Line", "CD", "Mic", "Capture"}, 2},
+        {"digital output only", {[] { MixerElement e; e.name = "IEC958"; e.playbackSwitch = true; return e; }()},
+         "", 0, "", K::PlaybackVolume, 0, {}, 0},
+    };
+    for (const Device &d : devices) {
+        SCOPED_TRACE(d.name);
+        const MixerMap map = mapMixerElements(d.elements);
+        const LineInfo *speakers = findLine(map.destinations, DST_SPEAKERS);
+        if (*d.master) {
+            ASSERT_NE(speakers, nullptr);
+            EXPECT_EQ(speakers->name, QLatin1String(d.master));
+            EXPECT_EQ(speakers->channels, d.masterChannels);
+        } else {
+            EXPECT_EQ(speakers, nullptr);
+        }
+
+        // Bound as the window binds them, on a mixer that is this map.
+        auto card = std::make_shared<FakeMixerState>();
+        card->lines = map.destinations;
+        QSlider mainVol(Qt::Vertical), micVol(Qt::Vertical);
+        QCheckBox mute, mic;
+        CMixerFader mainFader(&mainVol, factoryOf(card)), micFader(&micVol, factoryOf(card));
+        CMixerSwitch muteSwitch(&mute, factoryOf(card)), micSwitch(&mic, factoryOf(card));
+        EXPECT_EQ(mainFader.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_VOLUME, MAIN), *d.master != 0);
+        EXPECT_EQ(muteSwitch.Init(DST_SPEAKERS, NO_SOURCE, CONTROL_MUTE, 0), *d.master != 0);
+        ASSERT_EQ(micFader.Init(DST_SPEAKERS, SRC_MICROPHONE, CONTROL_VOLUME, MAIN), *d.micLine != 0);
+        if (*d.micLine) {
+            EXPECT_EQ(micFader.base().lineName(), QLatin1String(d.micLine));
+            const ElementBinding &b = map.bindings.at(micFader.base().control().id);
+            EXPECT_EQ(b.kind, d.micKind);
+            EXPECT_EQ(d.elements[b.elements.first()].name, QLatin1String(d.micLine));
+            // The slider's range starts at the element's own minimum.
+            const MixerElement &e = d.elements[b.elements.first()];
+            EXPECT_EQ(b.minimum, d.micKind == K::CaptureVolume ? e.captureMin : e.playbackMin);
+            EXPECT_EQ(micVol.maximum(), d.micKind == K::CaptureVolume ? e.captureMax - e.captureMin
+                                                                      : e.playbackMax - e.playbackMin);
+        }
+        const MicrophoneSelect select = microphoneSelect(map.destinations);
+        ASSERT_EQ(select.found, d.selectType != 0);
+        if (!select.found)
+            continue;
+        EXPECT_EQ(select.controlType, d.selectType);
+        EXPECT_EQ(select.item, d.micItem);
+        const LineInfo *wavein = findLine(map.destinations, DST_WAVEIN);
+        ASSERT_NE(wavein, nullptr);
+        ASSERT_EQ(wavein->controls.size(), 1);
+        EXPECT_EQ(wavein->controls[0].itemNames, d.selectItems);
+        EXPECT_TRUE(micSwitch.Init(DST_WAVEIN, NO_SOURCE, select.controlType, select.item));
+        EXPECT_TRUE(mic.isEnabled());
+        mic.click();   // reaches the microphone's own entry
+        EXPECT_EQ(card->values[wavein->controls[0].id].at(size_t(select.item)), 1u);
+    }
+}
+
+TEST(MixerMap, TheMicrophoneEntryIsFoundByName)
+{
+    const struct { QStringList items; int item; } cases[] = {
+        {{"Mic"}, 0},
+        {{"Line", "CD", "Mic", "Front Mic"}, 2},        // "Mic" itself first
+        {{"Front Mic", "Rear Mic", "Line"}, 0},
+        {{"Line", "Mic Boost", "Internal Mic"}, 2},     // a boost is no input
+        {{"CD", "Line", "Aux", "MIC"}, 3},
+        {{"Capture"}, 0},                               // the one recording path there is
+        {{"Line", "CD"}, -1},
+        {{}, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(microphoneItem(c.items), c.item) << c.items.join(u',').toStdString();
 }

@@ -1,9 +1,13 @@
 // The voice-mail window offscreen, recording through ALSA's "null" device, with
-// stand-in ffmpeg and xdg-email first on PATH that record how they were called.
+// stand-in ffmpeg and xdg-email first on PATH that record how they were called. Like the
+// real one, the xdg-email stand-in refuses an attachment that does not exist.
+#include "ReportLog.h"
 #include "platform/audio/AudioReport.h"
 #include "voicemail/OrvellaWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -39,6 +43,13 @@ void writeScript(const QString &path, const QString &body)
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
 QString readText(const QString &path)
 {
     QFile f(path);
@@ -57,13 +68,14 @@ bool waitFor(Pred pred, int ms = 5000)
     return true;
 }
 
-// Sizes in the header agree with the file: the recording was closed properly.
+// Sizes in the header agree with the file: the recording was closed properly, and it
+// holds sound.
 void expectCompleteWave(const QString &path)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = f.readAll();
-    ASSERT_GE(bytes.size(), 46);
+    ASSERT_GE(bytes.size(), 46 + 2000) << "no sound was recorded";
     EXPECT_EQ(bytes.left(4), "RIFF");
     EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
     const quint32 data = qFromLittleEndian<quint32>(bytes.constData() + 42);
@@ -82,7 +94,13 @@ protected:
                     QStringLiteral("pwd > \"%1/ffmpeg.cwd\"\nprintf '%s\\n' \"$@\" > \"%1/ffmpeg.args\"\n"
                                    "echo wma > Orvella.wma\n").arg(bin.path()));
         writeScript(bin.filePath(QStringLiteral("xdg-email")),
-                    QStringLiteral("printf '%s\\n--\\n' \"$@\" > \"%1/mail.args\"\n").arg(bin.path()));
+                    QStringLiteral("for a; do\n"
+                                   "  if [ \"$prev\" = --attach ] && [ ! -f \"$a\" ]; then\n"
+                                   "    echo \"xdg-email: file '$a' does not exist\" >&2; exit 2\n"
+                                   "  fi\n"
+                                   "  prev=$a\n"
+                                   "done\n"
+                                   "printf '%s\\n--\\n' \"$@\" > \"%1/mail.args\"\n").arg(bin.path()));
         oldPath = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + oldPath);
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
@@ -116,6 +134,12 @@ protected:
         return w->findChild<T *>(QLatin1String(name));
     }
     static QString status(QWidget *w) { return child<QLabel>(w, "lblStatus")->text(); }
+    static void mailAndWait(OrvellaWindow &w)
+    {
+        w.onMail();
+        ASSERT_TRUE(waitFor([&] { return !w.converting(); }, 10000));
+    }
+    QString wmaIn(const QString &dir) const { return QDir(dir).filePath(QStringLiteral("Orvella.wma")); }
     static QString focused()
     {
         QWidget *f = QApplication::focusWidget();
@@ -169,7 +193,11 @@ TEST_F(OrvellaWindowTest, SpaceBarRecordsStopsAndMails)
     EXPECT_FALSE(child(w.get(), "cmdRecord")->isChecked());
     expectCompleteWave(w->wavePath());
 
+    writeText(wmaIn(work.path()), "an older message");
     space();
+    EXPECT_TRUE(w->converting());
+    ASSERT_TRUE(waitFor([&] { return !w->converting(); }));
+    EXPECT_EQ(readText(wmaIn(work.path())), QStringLiteral("wma\n"));   // this Mail's own
     EXPECT_EQ(readText(bin.filePath(QStringLiteral("ffmpeg.args"))),
               QStringLiteral("-y\n-i\nOrvella.wav\n-c:a\nwmav2\nOrvella.wma\n"));
     EXPECT_EQ(readText(bin.filePath(QStringLiteral("ffmpeg.cwd"))).trimmed(), QDir(work.path()).canonicalPath());
@@ -183,15 +211,188 @@ TEST_F(OrvellaWindowTest, SpaceBarRecordsStopsAndMails)
     EXPECT_EQ(focused(), QStringLiteral("cmdRecord"));
 }
 
-TEST_F(OrvellaWindowTest, MailIsComposedEvenWithoutTheEncoder)
+TEST_F(OrvellaWindowTest, MailNeverAttachesAFileThisMailDidNotConvert)
 {
-    qputenv("ORVELLA_ENCODER", "no-such-encoder-anywhere -i Orvella.wav");
+    // Each encoder fails in its own way; an older Orvella.wma lies in the folder each time.
+    const struct {
+        const char *name;
+        QString script;    // empty: the command names no program at all
+        QString command;
+        QString says;
+    } cases[] = {
+        {"encoder missing", {}, QStringLiteral("no-such-encoder-anywhere -i Orvella.wav"),
+         QStringLiteral("The encoder \"no-such-encoder-anywhere\" could not be started: ")},
+        {"encoder fails", QStringLiteral("echo 'Orvella.wav: Invalid data found when processing input' >&2\nexit 1\n"),
+         QStringLiteral("enc"),
+         QStringLiteral("The encoder \"enc\" failed with exit code 1:\nOrvella.wav: Invalid data found when processing input.")},
+        {"encoder writes nothing", QStringLiteral("exit 0\n"), QStringLiteral("enc"),
+         QStringLiteral("The encoder \"enc\" ended without writing ")},
+        {"encoder crashes", QStringLiteral("echo partial > Orvella.wma\nkill -SEGV $$\n"), QStringLiteral("enc"),
+         QStringLiteral("The encoder \"enc\" stopped abnormally.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (!c.script.isEmpty())
+            writeScript(bin.filePath(QStringLiteral("enc")), c.script);
+        qputenv("ORVELLA_ENCODER", c.command.toLocal8Bit());
+        QFile::remove(bin.filePath(QStringLiteral("mail.args")));
+        auto w = openWindow(dir.path());
+        dv::audio::test::ReportLog log;
+        w->onRecord();
+        QTest::qWait(300);
+        w->onStop();
+        writeText(wmaIn(dir.path()), "the previous message");
+        mailAndWait(*w);
+        EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("mail.args")))) << "a mail was composed";
+        EXPECT_FALSE(QFile::exists(wmaIn(dir.path())) && readText(wmaIn(dir.path())) == QStringLiteral("the previous message"));
+        ASSERT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.texts().first().startsWith(c.says)) << log.texts().first().toStdString();
+        EXPECT_TRUE(log.texts().first().endsWith(QStringLiteral("The message was not mailed.")));
+        // The window is ready for the next try.
+        EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
+        EXPECT_TRUE(child(w.get(), "cmdMail")->isEnabled());
+        EXPECT_EQ(focused(), QStringLiteral("cmdRecord"));
+    }
+}
+
+TEST_F(OrvellaWindowTest, TheWindowStaysLiveWhileTheEncoderRuns)
+{
+    writeScript(bin.filePath(QStringLiteral("enc")), QStringLiteral("sleep 1\necho wma > Orvella.wma\n"));
+    qputenv("ORVELLA_ENCODER", "enc");
     auto w = openWindow();
     w->onRecord();
+    QTest::qWait(300);
+    w->onStop();
+    QElapsedTimer clock;
+    clock.start();
+    w->onMail();
+    EXPECT_LT(clock.elapsed(), 700);   // it did not wait for the encoder
+    EXPECT_TRUE(w->converting());
+    EXPECT_EQ(status(w.get()), QStringLiteral("Converting..."));
+    for (const char *name : {"cmdRecord", "cmdPlay", "cmdMail"})
+        EXPECT_FALSE(child(w.get(), name)->isEnabled()) << name;
+    w->onRecord();   // ignored: the encoder reads the recording
+    EXPECT_EQ(w->mode(), OrvellaWindow::Idle);
+    ASSERT_TRUE(waitFor([&] { return !w->converting(); }));
+    EXPECT_TRUE(readText(bin.filePath(QStringLiteral("mail.args"))).contains(wmaIn(work.path())));
+    EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
+    EXPECT_TRUE(child(w.get(), "cmdMail")->isEnabled());
+}
+
+TEST_F(OrvellaWindowTest, ClosingWhileConvertingMailsNothing)
+{
+    writeScript(bin.filePath(QStringLiteral("enc")), QStringLiteral("sleep 1\necho wma > Orvella.wma\n"));
+    qputenv("ORVELLA_ENCODER", "enc");
+    auto w = openWindow();
+    w->onRecord();
+    QTest::qWait(300);
     w->onStop();
     w->onMail();
-    EXPECT_TRUE(readText(bin.filePath(QStringLiteral("mail.args"))).contains(QStringLiteral("Orvella.wma")));
-    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("ffmpeg.args"))));
+    ASSERT_TRUE(w->converting());
+    w.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::qWait(1500);
+    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("mail.args"))));
+}
+
+TEST_F(OrvellaWindowTest, AMailProgramThatRefusesIsReported)
+{
+    writeScript(bin.filePath(QStringLiteral("xdg-email")), QStringLiteral("exit 3\n"));
+    auto w = openWindow();
+    dv::audio::test::ReportLog log;
+    w->onRecord();
+    QTest::qWait(300);
+    w->onStop();
+    mailAndWait(*w);
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("The mail program could not be opened with %1 attached.")
+                                           .arg(wmaIn(work.path()))});
+}
+
+TEST_F(OrvellaWindowTest, AFailedPlayReturnsTheWindowToIdle)
+{
+    const struct { const char *name; QByteArray bytes; QStringList says; } cases[] = {
+        {"damaged", QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20),
+         {QStringLiteral("Error descending in wave file"), QStringLiteral("Unable to open file")}},
+        {"not a wave file", QByteArray("just some text"),
+         {QStringLiteral("Error descending into file"), QStringLiteral("Unable to open file")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = openWindow();
+        writeText(w->wavePath(), c.bytes);
+        dv::audio::test::ReportLog log;
+        w->onPlay();
+        EXPECT_EQ(log.texts(), c.says);
+        EXPECT_EQ(w->mode(), OrvellaWindow::Idle);
+        EXPECT_FALSE(child(w.get(), "cmdPlay")->isChecked());
+        EXPECT_FALSE(child(w.get(), "cmdStop")->isEnabled());
+        for (const char *name : {"cmdRecord", "cmdPlay", "cmdMail"})
+            EXPECT_TRUE(child(w.get(), name)->isEnabled()) << name;
+        EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
+        EXPECT_FALSE(w->recorder().fileOpen());
+        w->onRecord();   // and recording works again at once
+        EXPECT_EQ(w->mode(), OrvellaWindow::Recording);
+        w->onStop();
+    }
+}
+
+TEST_F(OrvellaWindowTest, ARecordingThatWasNeverClosedStillPlays)
+{
+    // As a crash leaves it: both sizes 0, the samples on disk.
+    QByteArray bytes("RIFF\0\0\0\0WAVEfmt \x12\0\0\0", 20);
+    bytes += QByteArray("\x01\0\x01\0\x11\x2B\0\0\x22\x56\0\0\x02\0\x10\0\0\0", 18);
+    bytes += QByteArray("data\0\0\0\0", 8) + QByteArray(6000, '\x10');
+    auto w = openWindow();
+    writeText(w->wavePath(), bytes);
+    dv::audio::test::ReportLog log;
+    w->onPlay();
+    EXPECT_EQ(w->mode(), OrvellaWindow::Playing);
+    ASSERT_TRUE(waitFor([&] { return w->mode() == OrvellaWindow::Idle; }));
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+TEST_F(OrvellaWindowTest, ASecondWindowOnTheSameFolderSaysTheMessageIsInUse)
+{
+    auto first = openWindow();
+    first->onRecord();
+    QTest::qWait(300);
+    auto second = openWindow();
+    dv::audio::test::ReportLog log;
+    second->onRecord();
+    EXPECT_EQ(second->mode(), OrvellaWindow::Idle);
+    EXPECT_EQ(status(second.get()), QStringLiteral("Stopped"));
+    second->onPlay();   // nor can it play what the first one is writing
+    EXPECT_EQ(second->mode(), OrvellaWindow::Idle);
+    const QString inUse = dv::audio::CVoiceRecorder::inUseMessage(first->wavePath());
+    EXPECT_EQ(log.texts(), (QStringList{inUse, inUse}));
+    EXPECT_TRUE(inUse.contains(QStringLiteral(" is in use by another Orvella")));
+    QTest::qWait(200);
+    first->onStop();
+    expectCompleteWave(first->wavePath());   // not truncated under the first one
+    second->onRecord();   // free again
+    EXPECT_EQ(second->mode(), OrvellaWindow::Recording);
+    second->onStop();
+}
+
+TEST_F(OrvellaWindowTest, TheStatusLineReadsOutItsText)
+{
+    auto w = openWindow();
+    QLabel *label = child<QLabel>(w.get(), "lblStatus");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Press Space Bar to Record, Stop, Mail"));
+    w->onRecord();
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Recording..."));
+    w->onTimerTick();
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Recording... 1 Seconds"));
+    w->onStop();
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Stopped"));
+    // Captionless controls carry their names; buttons with a caption read it out.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QSlider>(w.get(), "sldMic"))->text(QAccessible::Name),
+              QStringLiteral("sldMic"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child(w.get(), "cmdMail"))->text(QAccessible::Name),
+              QStringLiteral("Mail..."));
 }
 
 TEST_F(OrvellaWindowTest, PlaybackReturnsToStoppedAtTheEnd)
@@ -233,6 +434,7 @@ TEST_F(OrvellaWindowTest, RecordingStopsItselfAfterAnHour)
 {
     auto w = openWindow();
     w->onRecord();
+    QTest::qWait(300);
     for (int i = 0; i < 3599; ++i)
         w->onTimerTick();
     EXPECT_EQ(status(w.get()), QStringLiteral("Recording... 3599 Seconds"));

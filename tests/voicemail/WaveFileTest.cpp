@@ -3,6 +3,7 @@
 #include "ReportLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -165,6 +166,9 @@ TEST(WaveFile, MalformedFilesReportAndStayClosed)
         {"fmt runs past the end", riff("fmt " + u32(400) + fmtBody(1, 11025, 16, true)),
          "Error ascending in File"},
         {"no data chunk", riff(fmt + chunk("LIST", "xx")), "error reading data chunk"},
+        // A RIFF size of 0 is read from the file's length, which still has to hold the chunks.
+        {"unsized, no fmt chunk", "RIFF" + u32(0) + "WAVE" + chunk("data", "ABCD"), "Error descending in wave file"},
+        {"unsized, no data chunk", "RIFF" + u32(0) + "WAVE" + fmt, "error reading data chunk"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,4 +190,90 @@ TEST(WaveFile, MissingFileFailsQuietly)
     CWaveFile file;
     EXPECT_FALSE(file.openForReading(QStringLiteral("/nonexistent/none.wav")));
     EXPECT_TRUE(log.texts().isEmpty());
+}
+
+TEST(WaveFile, ARecordingThatNeverReachedItsCloseIsReadToTheEnd)
+{
+    // A crash, kill or logout leaves the sizes as they were written at the start: 0.
+    const QByteArray header = "fmt " + u32(18) + fmtBody(1, 11025, 16, true);
+    const QByteArray samples = QByteArray(5000, '\x11') + QByteArray(3, '\x22');
+    const struct { const char *name; QByteArray bytes; } cases[] = {
+        {"both sizes 0", "RIFF" + u32(0) + "WAVE" + header + "data" + u32(0) + samples},
+        {"data size 0 only", "RIFF" + u32(46 - 8 + 5003) + "WAVE" + header + "data" + u32(0) + samples},
+        {"sizes from an earlier update", "RIFF" + u32(46 - 8 + 2000) + "WAVE" + header + "data" + u32(2000) + samples},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ReportLog log;
+        CWaveFile file;
+        ASSERT_TRUE(file.openForReading(writeFile(dir, c.bytes)));
+        EXPECT_EQ(file.samplesPerSec, 11025u);
+        EXPECT_EQ(readAll(file), samples);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }
+}
+
+TEST(WaveFile, TheHeaderIsKeptCurrentWhileRecording)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rec.wav"));
+    CWaveFile file;
+    ASSERT_TRUE(file.openForWriting(path, CWaveFormat{}));
+    AudioBuffer b;
+    b.bytes = QByteArray(2000, '\x05');
+    b.length = 2000;
+    const auto header = [&] {
+        QFile f(path);   // as another program sees it, while the recording goes on
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        return std::pair{qFromLittleEndian<quint32>(bytes.constData() + 4),
+                         qFromLittleEndian<quint32>(bytes.constData() + 42)};
+    };
+    for (int n = 0; n < 11; ++n)
+        ASSERT_TRUE(file.write(b));
+    EXPECT_EQ(header(), (std::pair{0u, 0u}));   // less than a second so far
+    ASSERT_TRUE(file.write(b));                  // 24,000 bytes: more than a second
+    EXPECT_EQ(header(), (std::pair{24038u, 24000u}));
+    for (int n = 0; n < 12; ++n)
+        ASSERT_TRUE(file.write(b));
+    EXPECT_EQ(header(), (std::pair{48038u, 48000u}));
+    file.close();
+    EXPECT_EQ(header(), (std::pair{48038u, 48000u}));
+}
+
+TEST(WaveFile, AFileInUseIsNeitherTruncatedNorRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Orvella.wav"));
+    AudioBuffer b;
+    b.bytes = QByteArray(2000, '\x07');
+    b.length = 2000;
+    ReportLog log;
+    CWaveFile recording;
+    ASSERT_TRUE(recording.openForWriting(path, CWaveFormat{}));
+    ASSERT_TRUE(recording.write(b));
+
+    CWaveFile second, reader;
+    EXPECT_FALSE(second.openForWriting(path, CWaveFormat{}));
+    EXPECT_EQ(second.openError(), CWaveFile::OpenError::InUse);
+    EXPECT_FALSE(reader.openForReading(path));
+    EXPECT_EQ(reader.openError(), CWaveFile::OpenError::InUse);
+    EXPECT_TRUE(log.texts().isEmpty());   // the caller says it, once
+
+    ASSERT_TRUE(recording.write(b));   // the first recording goes on untouched
+    recording.close();
+    EXPECT_EQ(QFileInfo(path).size(), 46 + 4000);
+
+    // Closed, it may be read, by several at once, but not rewritten while read.
+    CWaveFile readerA, readerB, writer;
+    ASSERT_TRUE(readerA.openForReading(path));
+    ASSERT_TRUE(readerB.openForReading(path));
+    EXPECT_FALSE(writer.openForWriting(path, CWaveFormat{}));
+    EXPECT_EQ(writer.openError(), CWaveFile::OpenError::InUse);
+    EXPECT_EQ(readAll(readerA), QByteArray(4000, '\x07'));
+    readerA.close();
+    readerB.close();
+    EXPECT_TRUE(writer.openForWriting(path, CWaveFormat{}));
+    EXPECT_EQ(writer.openError(), CWaveFile::OpenError::None);
 }
