@@ -164,8 +164,10 @@ void frmEditSnippet::cmdCancel_Click()
     reject();
 }
 
-QList<FormImageControl> frmEditSnippet::formImage() const
+QList<FormImageControl> frmEditSnippet::formImage()
 {
+    // Places are those of the laid-out dialog, also before it is first shown.
+    layout()->activate();
     QList<FormImageControl> controls;
     auto place = [this](const QWidget *w, FormImageControl c) {
         const QPoint at = w->mapTo(this, QPoint(0, 0));

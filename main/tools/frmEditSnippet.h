@@ -38,7 +38,7 @@ public:
     void cmdGoogle_Click();
 
     // The dialog's text boxes and labels with their places in twips, in control order.
-    QList<FormImageControl> formImage() const;
+    QList<FormImageControl> formImage();
 
     QLabel *lblName = nullptr, *lblText = nullptr;
     QLineEdit *txtName = nullptr;         // txtSQLSyntaxName, txtVBLibraryRoutineName, ...
