@@ -59,7 +59,8 @@ void frmEditSnippet::buildControls()
     txtText->setAccessibleDescription(m_lib.textLabel);
     const bool smallText = m_lib.kind == SnippetKind::VBLibraryRoutine || m_lib.kind == SnippetKind::WinAPIDeclare;
     txtText->setFont(courier(smallText ? 9.75 : 12, false));
-    txtText->setTabChangesFocus(false);
+    txtText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtText->setVerticalScrollBarPolicy(m_lib.kind == SnippetKind::WinAPIDeclare ? Qt::ScrollBarAlwaysOff
                                                                                  : Qt::ScrollBarAlwaysOn);
     // The shipped library is for reading and copying only.
@@ -125,15 +126,17 @@ void frmEditSnippet::Form_Load()
     });
 }
 
-void frmEditSnippet::showEvent(QShowEvent *event)
+void frmEditSnippet::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    Form_Activate();
+    QDialog::setVisible(visible);
+    // After the dialog's own choice of focus, which would select the whole name.
+    if (visible)
+        Form_Activate();
 }
 
 void frmEditSnippet::Form_Activate()
 {
-    txtName->setFocus();
+    txtName->setFocus(Qt::OtherFocusReason);
     txtName->end(false);
 }
 

@@ -46,8 +46,7 @@ public:
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdPrint = nullptr, *cmdCopy = nullptr;
     QPushButton *cmdGoogle = nullptr;     // Win32 API only
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     void buildControls();

@@ -451,26 +451,39 @@ TEST_F(SnippetWindows, Win32ApiGoogleAndTypeAhead)
     EXPECT_EQ(urls, (QStringList{GoogleSearchUrl("SendMessage"), GoogleSearchUrl("A&B"), GoogleSearchUrl("")}));
 }
 
-// With DORVANE_SNIPPET_SHOTS set to a folder, saves a picture of each window for a look by eye.
-TEST_F(SnippetWindows, Screenshots)
+// Every window draws at its size and a shown dialog puts the caret after the name, nothing
+// selected. With DORVANE_SNIPPET_SHOTS set to a folder the pictures are kept for a look by eye.
+TEST_F(SnippetWindows, WindowsDrawAndShownDialogsPutTheCaretAfterTheName)
 {
     const QString folder = qEnvironmentVariable("DORVANE_SNIPPET_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "DORVANE_SNIPPET_SHOTS not set";
     for (SnippetKind kind : AllLibraries()) {
         const SnippetLibrary &l = Library(kind);
+        SCOPED_TRACE(l.listForm.toStdString());
         fill(kind, {"SendMessage", "Beep", "O'Neil's"});
         frmSnippetList list(kind, services());
         list.Form_Load();
         list.show();
-        list.grab().save(folder + "/" + l.listForm + ".png");
+        const QPixmap listPicture = list.grab();
+        EXPECT_EQ(listPicture.size(), list.size());
+        bool selected = true;
+        int caret = -1;
+        QPixmap dialogPicture;
         list.MSFlexGrid1->setRow(1);
         answer = [&](frmEditSnippet &d) {
             d.show();
-            d.grab().save(folder + "/" + l.editForm + ".png");
+            selected = d.txtName->hasSelectedText();
+            caret = d.txtName->cursorPosition();
+            dialogPicture = d.grab();
             d.cmdCancel->click();
         };
         list.MSFlexGrid1_DblClick();
+        EXPECT_FALSE(selected);
+        EXPECT_EQ(caret, list.MSFlexGrid1->textMatrix(1, 1).size());
+        EXPECT_FALSE(dialogPicture.isNull());
+        if (!folder.isEmpty()) {
+            listPicture.save(folder + "/" + l.listForm + ".png");
+            dialogPicture.save(folder + "/" + l.editForm + ".png");
+        }
     }
 }
 
