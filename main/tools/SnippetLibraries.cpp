@@ -158,8 +158,9 @@ const QList<SnippetKind> &AllLibraries()
 QString ListQuery(const SnippetLibrary &lib)
 {
     QString sql = selectAndFrom(lib);
-    // Unordered members list in table order, which is key order in this store.
-    sql += lib.orderedByName ? QStringLiteral("ORDER BY a.%1").arg(lib.nameColumn)
+    // Unordered members list in table order, which is key order in this store. Names sort
+    // ignoring case, as the type-ahead finds them ("sleep" beside "SendMessage").
+    sql += lib.orderedByName ? QStringLiteral("ORDER BY a.%1 COLLATE NOCASE").arg(lib.nameColumn)
                              : QStringLiteral("ORDER BY a.%1").arg(lib.keyColumn);
     if (lib.limitTo500)
         sql += QStringLiteral(" LIMIT 500");

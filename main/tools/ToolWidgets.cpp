@@ -1,5 +1,6 @@
 #include "main/tools/ToolWidgets.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,16 @@ QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *field)
     auto *l = new QLabel(caption, parent);
     l->setBuddy(field);
     return l;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace dv::tools

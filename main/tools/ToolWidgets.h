@@ -16,4 +16,12 @@ QLineEdit *lineBox(QWidget *parent, const char *name, const QString &description
 // A caption label that is the buddy of `field`.
 QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *field);
 
+// The hourglass pointer for the life of the object, restored in every case.
+struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 } // namespace dv::tools

@@ -44,11 +44,6 @@ QString mountPointOf(const QString &path)
     return info.isValid() ? info.rootPath() : QStringLiteral("/");
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 frmFileReNamer::frmFileReNamer(DirectoryMemory &memory, QWidget *parent) : QDialog(parent), m_memory(memory)

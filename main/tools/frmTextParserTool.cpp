@@ -50,12 +50,6 @@ QComboBox *tokenCombo(QWidget *parent, const char *name, const QString &descript
     return c;
 }
 
-// Restores the normal pointer when an operation ends, also when it throws.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 frmTextParserTool::frmTextParserTool(QWidget *parent) : QDialog(parent)
