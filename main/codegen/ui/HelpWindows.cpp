@@ -90,6 +90,7 @@ frmDatabaseRules::frmDatabaseRules(QWidget *parent) : QDialog(parent)
     column->addStretch();
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the texts wrap instead
     scroll->setWidget(page);
     auto *top = new QVBoxLayout(this);
     top->addWidget(scroll, 1);
