@@ -1,0 +1,105 @@
+#include "main/codegen/ui/FormFieldWindows.h"
+
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/Module1.h"
+#include "platform/print/QtPrintSurface.h"
+#include "platform/widgets/Twips.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+
+namespace dv::codegen::ui {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+
+// The printer lives exactly as long as the surface that draws on it.
+struct PrinterHolder {
+    QPrinter printer{QPrinter::HighResolution};
+};
+class OwnedPrinterSurface : private PrinterHolder, public print::QtPrintSurface {
+public:
+    OwnedPrinterSurface() : QtPrintSurface(&printer) {}
+    QPrinter &qprinter() { return printer; }
+};
+
+std::unique_ptr<print::PrintSurface> systemPrintSurface(QWidget *parent, const QString &jobName)
+{
+    auto surface = std::make_unique<OwnedPrinterSurface>();
+    QPrinter &printer = surface->qprinter();
+    if (print::QtPrintSurface::printerConfigured()) {
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted) return nullptr;
+        // The surface prints each copy itself.
+        surface->setCopies(printer.copyCount());
+        printer.setCopyCount(1);
+    } else {
+        print::QtPrintSurface::usePdf(printer, QString(), jobName);
+        QMessageBox::information(parent, kTitle,
+                                 QStringLiteral("No printer is set up; the output goes to ") + printer.outputFileName());
+    }
+    printer.setDocName(jobName);
+    return surface;
+}
+
+} // namespace
+
+Hooks WithDefaults(Hooks hooks)
+{
+    if (!hooks.message)
+        hooks.message = [](QWidget *parent, const QString &text) { QMessageBox::information(parent, kTitle, text); };
+    if (!hooks.standardError)
+        hooks.standardError = [](QWidget *parent, const db::Error &e) {
+            QMessageBox::warning(parent, kTitle, StandardErrorText(e.number(), e.description()));
+        };
+    if (!hooks.runModal) hooks.runModal = [](QDialog &dialog) { return dialog.exec(); };
+    if (!hooks.printSurface) hooks.printSurface = systemPrintSurface;
+    return hooks;
+}
+
+QString JoinedSelect(const TableDescription &table, const QString &kind, CasePreference casePreference)
+{
+    auto name = [&](const QString &n) { return CaseAndBrackets(n, casePreference); };
+    const QString main = name(table.table);
+    QString columns = main + QStringLiteral(".*");
+    QString from = main;
+    int joined = 0;
+    for (int i = 0; i < table.count() && i < table.fields.size(); ++i) {
+        const FormFieldValues &f = table.field(i);
+        if (!f.hasLookup()) continue;
+        // Each join has its own alias: two ID columns may share one lookup table.
+        const QString alias = QStringLiteral("L%1").arg(++joined);
+        const QString id = name(table.column(i).name);
+        columns += QStringLiteral(", ") + alias + u'.' + name(f.lookupField);
+        from += QStringLiteral(" LEFT JOIN ") + name(f.lookupTable) + u' ' + alias + QStringLiteral(" ON ") + main
+                + u'.' + id + QStringLiteral(" = ") + alias + u'.' + id;
+    }
+    return RowLimitedSelect(kind, 500, columns, from);
+}
+
+TextWidth FontTextWidth(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? int(screen->logicalDotsPerInch()) : widgets::kDefaultDpi;
+    return [metrics, dpi](const QString &text) {
+        return widgets::pixelsToTwips(metrics.horizontalAdvance(text), dpi);
+    };
+}
+
+void NameControl(QWidget *w, const QString &name, const QString &description)
+{
+    w->setObjectName(name);
+    if (description.isEmpty()) return;
+    w->setAccessibleName(name);
+    w->setAccessibleDescription(description);
+}
+
+} // namespace dv::codegen::ui
