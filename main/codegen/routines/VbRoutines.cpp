@@ -181,8 +181,10 @@ QString VBSelect(const TableDescription &table, const RoutineOptions &options, b
     out += lines({"        End If", "        gRS.Close", "        Set gRS = Nothing", "    End If", "    "});
     if (includeComboFills) {
         for (const RoutineColumn &c : t.columns) {
-            if (!c.shown || !c.isComboBox()) continue;
-            out += VBFillComboBox(QStringLiteral("cbo") + (c.lookup ? c.LFu : c.Cu), c.LT, c.C, c.LF);
+            // A combo box without a lookup has no table to be filled from: "SELECT col,  FROM "
+            // would fail every time the form loads.
+            if (!c.shown || !c.isComboBox() || !c.lookup) continue;
+            out += VBFillComboBox(QStringLiteral("cbo") + c.LFu, c.LT, c.C, c.LF);
         }
     }
     out += VBErrorTrapBottomWithCloseDb();
