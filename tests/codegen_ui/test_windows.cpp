@@ -14,6 +14,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -82,6 +83,7 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QFile(home.file("fixture.sqlite")).open(QIODevice::WriteOnly);   // the driver opens existing files only
         conn = openConnection(db::fileConnectionString(home.file("fixture.sqlite")));
         for (const QString &s : FixtureSchema()) conn->execute(s);
         conn->execute(R"(UPDATE "Sales" SET "Paid" = 1)");

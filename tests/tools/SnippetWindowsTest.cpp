@@ -41,13 +41,11 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         qputenv("DORVANE_HOME", home.path().toUtf8());
-        previousError = setErrorHandler([this](long n, const QString &d) { errors << StandardErrorText(n, d); });
-        previousMessage = setMessageHandler([this](const QString &text) { messages << text; });
+        previousMessages = setUserMessages(&recorder);
     }
     void TearDown() override
     {
-        setErrorHandler(previousError);
-        setMessageHandler(previousMessage);
+        setUserMessages(previousMessages);
         qunsetenv("DORVANE_HOME");
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
@@ -103,8 +101,15 @@ protected:
     QStringList urls, errors, messages;
     QList<SeenDialog> seen;
     std::function<void(frmEditSnippet &)> answer;
-    ErrorHandler previousError;
-    MessageHandler previousMessage;
+    // Standard errors and plain messages land in the lists above instead of message boxes.
+    struct Recorder : UserMessages {
+        explicit Recorder(SnippetWindows &t) : t(t) {}
+        void standardError(long n, const QString &d) override { t.errors << StandardErrorText(n, d); }
+        void message(const QString &text) override { t.messages << text; }
+        bool askYesNo(const QString &text) override { t.messages << text; return false; }
+        SnippetWindows &t;
+    } recorder{*this};
+    UserMessages *previousMessages = nullptr;
 };
 
 QStringList names(const QString &prefix, int count)

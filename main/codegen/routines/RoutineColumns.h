@@ -1,0 +1,46 @@
+// The names and roles of one column as the routine generators write them, worked out once per
+// table so that every generator uses the same forms.
+#pragma once
+
+#include "main/codegen/TableDescription.h"
+#include "main/codegen/routines/RoutineOptions.h"
+
+#include <QList>
+#include <QString>
+
+namespace dv::codegen {
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+struct RoutineColumn {
+    QString C;     // bracketed, in the case setting
+    QString Cu;    // underscore form, in the case setting
+    QString Cr;    // plain name
+    QString LF, LFu, LFr;   // the lookup field in the same three forms
+    QString LT;    // lookup table as stored
+    bool lookup = false;    // lookup table and lookup field both set
+    bool shown = false;     // form field visible
+    QString objectType;
+    QString category;
+    bool dateTimeCreated = false;
+    bool dateTimeLastUpdated = false;
+
+    bool isTextBox() const { return objectType == kTextBox; }
+    bool isComboBox() const { return objectType == kComboBox; }
+    bool isCheckBox() const { return objectType == kCheckBox; }
+    bool lookupTextBox() const { return lookup && isTextBox(); }
+};
+
+struct RoutineTable {
+    QString T;      // as listed
+    QString Tid;    // identifier form
+    QString ID;     // first column as listed
+    QList<RoutineColumn> columns;   // columns[0] is the ID column
+};
+
+RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions &options);
+
+// Appends one line and its CR LF.
+inline void addLine(QString &out, const QString &line) { out += line + kCrLf; }
+
+} // namespace dv::codegen

@@ -1,0 +1,308 @@
+#include "main/codegen/routines/VbRoutines.h"
+
+#include "main/codegen/routines/RoutineColumns.h"
+#include "main/codegen/routines/VbSelect.h"
+
+namespace dv::codegen {
+
+namespace {
+
+QString lines(std::initializer_list<const char *> list)
+{
+    QString out;
+    for (const char *l : list) addLine(out, QString::fromLatin1(l));
+    return out;
+}
+
+QString q(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// The value-preparation line of one column, or "" when it gets none.
+QString prepLine(const RoutineColumn &c)
+{
+    const QString var = QStringLiteral("str") + c.Cu;
+    if (c.isTextBox()) {
+        if ((c.dateTimeCreated || c.dateTimeLastUpdated) && c.category == QLatin1String("Date"))
+            return var + QStringLiteral(" = \"'\" & Now() & \"'\"");
+        if (c.lookup) return QString();
+        const QString txt = QStringLiteral("txt") + c.Cu;
+        if (c.category == QLatin1String("Number") || c.category == QLatin1String("Boolean"))
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", Trim(%1))").arg(txt);
+        if (c.category == QLatin1String("Date"))
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Trim(%1) & \"'\")").arg(txt);
+        if (c.category == QLatin1String("Text"))
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Pad(Trim(%1)) & \"'\")").arg(txt);
+        return QString();
+    }
+    if (c.isComboBox()) {
+        if (c.lookup) {
+            const QString item = QStringLiteral("Trim(cbo%1.ItemData(cbo%1.ListIndex))").arg(c.LFu);
+            return var + QStringLiteral(" = IIf(%1 = \"\", \"Null\", %1)").arg(item);
+        }
+        return var + QStringLiteral(" = IIf(Trim(cbo%1) = \"\", \"Null\", \"'\" & Pad(Trim(cbo%1)) & \"'\")").arg(c.Cu);
+    }
+    if (c.isCheckBox())
+        return var + QStringLiteral(" = IIf(Trim(chk%1) = \"\", \"Null\", Trim(chk%1))").arg(c.Cu);
+    return QString();
+}
+
+// Columns 2..n of an INSERT (audit = created) or an UPDATE (audit = last updated). Lookup
+// columns shown as text boxes hold no value of their own and are left out.
+QList<RoutineColumn> valueColumns(const RoutineTable &t, bool insert)
+{
+    QList<RoutineColumn> out;
+    for (qsizetype i = 1; i < t.columns.size(); ++i) {
+        const RoutineColumn &c = t.columns.at(i);
+        const bool always = insert ? c.dateTimeCreated : c.dateTimeLastUpdated;
+        const bool never = insert ? c.dateTimeLastUpdated : c.dateTimeCreated;
+        if (!(always || (c.shown && !never)) || c.lookupTextBox()) continue;
+        out << c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString VBPrep(const TableDescription &table, const RoutineOptions &options)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    QString out;
+    for (qsizetype i = 1; i < t.columns.size(); ++i) {
+        const RoutineColumn &c = t.columns.at(i);
+        if (!c.shown && !c.dateTimeCreated && !c.dateTimeLastUpdated) continue;
+        const QString line = prepLine(c);
+        if (!line.isEmpty()) addLine(out, line + QLatin1Char(' '));
+    }
+    return out;
+}
+
+QString VBInsert(const TableDescription &table, const RoutineOptions &options)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    const QList<RoutineColumn> cols = valueColumns(t, true);
+    QString out;
+    QString piece = QStringLiteral("INSERT INTO ") + t.T + QStringLiteral(" (");
+    bool first = true;
+    const auto flush = [&] {
+        addLine(out, (first ? QStringLiteral("strSQL = ") : QStringLiteral("strSQL = strSQL & ")) + q(piece));
+        first = false;
+        piece.clear();
+    };
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        piece += cols.at(i).C + (i + 1 < cols.size() ? QStringLiteral(", ") : QStringLiteral(") "));
+        if (piece.size() > 60) flush();
+    }
+    if (!piece.isEmpty()) flush();
+    addLine(out, QStringLiteral("strSQL = strSQL & \"VALUES (\""));
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const QString var = QStringLiteral("str") + cols.at(i).Cu;
+        addLine(out, i + 1 < cols.size() ? QStringLiteral("strSQL = strSQL & %1 & \", \" & \" \"").arg(var)
+                                         : QStringLiteral("strSQL = strSQL & %1 & \")\" & \" \"").arg(var));
+    }
+    return out;
+}
+
+QString VBUpdate(const TableDescription &table, const RoutineOptions &options)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    const QList<RoutineColumn> cols = valueColumns(t, false);
+    QString out;
+    addLine(out, QStringLiteral("strSQL = \"UPDATE %1 SET \"").arg(t.T));
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const RoutineColumn &c = cols.at(i);
+        addLine(out, QStringLiteral("strSQL = strSQL & \"%1 = \" & str%2").arg(c.C, c.Cu) +
+                         (i + 1 < cols.size() ? QStringLiteral(" & \", \" & \" \"") : QStringLiteral(" & \" \"")));
+    }
+    addLine(out, QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%1 & \" \"").arg(t.ID, t.Tid));
+    return out;
+}
+
+QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &options)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    const QString frm = QStringLiteral("frm") + t.Tid;
+    QString out;
+    addLine(out, QStringLiteral("    OpenDb "));
+    addLine(out, QStringLiteral("    "));
+    out += Indent(VBPrep(table, options), 1);
+    addLine(out, QStringLiteral("    "));
+    addLine(out, QStringLiteral("    If gAddMode = True Then"));
+    out += Indent(VBInsert(table, options), 2);
+    addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
+    addLine(out, QStringLiteral("        If ") + frm + QStringLiteral(".MSFlexGrid1.Rows = 1 Then"));
+    addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".FillGrid"));
+    addLine(out, QStringLiteral("        Else"));
+    addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".AddGridRow"));
+    addLine(out, QStringLiteral("        End If"));
+    addLine(out, QStringLiteral("    Else"));
+    out += Indent(VBUpdate(table, options), 2);
+    addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
+    addLine(out, QStringLiteral("        ") + frm + QStringLiteral(".UpdateGridRow"));
+    addLine(out, QStringLiteral("    End If"));
+    addLine(out, QStringLiteral("    "));
+    addLine(out, QStringLiteral("    Unload Me"));
+    addLine(out, QStringLiteral("    Set frmEdit") + t.Tid + QStringLiteral(" = Nothing"));
+    addLine(out, QStringLiteral("    "));
+    out += VBErrorTrapBottomWithCloseDb();
+    return out;
+}
+
+QString VBDelete(const TableDescription &table, const RoutineOptions &options)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    QString out;
+    addLine(out, QStringLiteral("OpenDb "));
+    addLine(out, QStringLiteral("    "));
+    addLine(out, QStringLiteral("strSQL = \"DELETE From %1 WHERE %2 = \" & mlng%2").arg(t.T, t.ID));
+    addLine(out, QStringLiteral("gDb.Execute strSQL"));
+    addLine(out, QStringLiteral("    "));
+    return out;
+}
+
+QString VBSelect(const TableDescription &table, const RoutineOptions &options, bool includeComboFills)
+{
+    const RoutineTable t = RoutineTableOf(table, options);
+    QString out = VBErrorTrapTop();
+    out += lines({"    ", "    Dim strSQL As String", "    ", "    CenterForm Me", "    ", "    OpenDb", "    ",
+                  "    If gAddMode = True Then", "    Else"});
+    out += Indent(VBSelectSQLinVB(table, options, false), 2);
+    out += lines({"        gRS.Open strSQL, gDb ", "        If Not gRS.EOF Then", "            gRS.MoveFirst"});
+    const QString at12 = QStringLiteral("            ");
+    for (const RoutineColumn &c : t.columns) {
+        const QString own = at12 + QStringLiteral("txt%1 = \"\" & gRS(\"%2\")").arg(c.Cu, c.Cr);
+        if (c.isTextBox()) {
+            addLine(out, own);
+            if (c.lookup) addLine(out, at12 + QStringLiteral("txt%1 = \"\" & gRS(\"%2\")").arg(c.LFu, c.LFr));
+        } else if (c.isComboBox()) {
+            if (c.lookup) addLine(out, own);
+        } else if (c.isCheckBox()) {
+            addLine(out, at12 + QStringLiteral("chk%1 = \"\" & IIf(gRS(\"%2\") = True, 1, 0)").arg(c.Cu, c.Cr));
+        }
+    }
+    out += lines({"        End If", "        gRS.Close", "        Set gRS = Nothing", "    End If", "    "});
+    if (includeComboFills) {
+        for (const RoutineColumn &c : t.columns) {
+            // A combo box without a lookup has no table to be filled from: "SELECT col,  FROM "
+            // would fail every time the form loads.
+            if (!c.shown || !c.isComboBox() || !c.lookup) continue;
+            out += VBFillComboBox(QStringLiteral("cbo") + c.LFu, c.LT, c.C, c.LF);
+        }
+    }
+    out += VBErrorTrapBottomWithCloseDb();
+    addLine(out, QStringLiteral("    "));
+    return out;
+}
+
+QString VBFillComboBox(const QString &comboName, const QString &lookupTable, const QString &idColumn,
+                       const QString &lookupField)
+{
+    QString out;
+    // No closing quote: the VB editor closes a string at the end of its line.
+    addLine(out, QStringLiteral("    strSQL = \"SELECT %1, %2 FROM %3").arg(idColumn, lookupField, lookupTable));
+    out += lines({"    Set gRS = Nothing", "    gRS.Open strSQL, gDb", "    If Not gRS.EOF Then  'if no data",
+                  "        Do Until gRS.EOF"});
+    addLine(out, QStringLiteral("            %1.AddItem \"\" & gRS(\"%2\")").arg(comboName, lookupField));
+    addLine(out, QStringLiteral("            %1.ItemData(%1.NewIndex) = gRS(\"%2\")").arg(comboName, idColumn));
+    addLine(out, QStringLiteral("            If Val(txt%1) = gRS(\"%1\") Then").arg(idColumn));
+    addLine(out, QStringLiteral("                %1.ListIndex = %1.NewIndex").arg(comboName));
+    out += lines({"            End If", "            gRS.MoveNext", "        Loop", "    End If", "    gRS.Close",
+                  "    Set gRS = Nothing", "    "});
+    return out;
+}
+
+namespace {
+
+// SELECT {T}ID FROM {T} WHERE {T} = value, read into str{T}ID, at the given indentation. The
+// value passes through Pad so that a quote in a description cannot change the statement.
+QString descriptionLookup(const QString &T, const QString &Tid, const QString &indent)
+{
+    QString out;
+    addLine(out, indent + QStringLiteral("strSQL = \"SELECT %1ID \"").arg(T));
+    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"FROM %1 \"").arg(T));
+    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"WHERE %1 = '\" & Pad(strDescFieldValue) & \"'\"").arg(T));
+    addLine(out, indent + QStringLiteral("gRS.Open strSQL, gDb "));
+    addLine(out, indent + QStringLiteral("If Not gRS.EOF Then"));
+    addLine(out, indent + QStringLiteral("    gRS.MoveFirst"));
+    addLine(out, indent + QStringLiteral("    str%1ID = gRS(\"%2ID\") ").arg(Tid, T));
+    return out;
+}
+
+} // namespace
+
+QString VBSelectByDescription(const TableDescription &table)
+{
+    const QString T = table.table;
+    const QString Tid = RoutineTableOf(table, {}).Tid;
+    QString out;
+    addLine(out, QStringLiteral("Function  Get%1ID(strDescFieldValue)").arg(Tid));
+    addLine(out, QStringLiteral("    "));
+    out += descriptionLookup(T, Tid, QStringLiteral("    "));
+    out += lines({"        gRS.Close", "        Set gRS = Nothing", "    Else", "        gRS.Close", "        Set gRS = Nothing"});
+    addLine(out, QStringLiteral("        strSQL = \"INSERT INTO %1(%1) \"").arg(T));
+    addLine(out, QStringLiteral("        strSQL = strSQL & \"VALUES('\" & Pad(strDescFieldValue) & \"') \""));
+    addLine(out, QStringLiteral("        gDb.Execute strSQL"));
+    out += descriptionLookup(T, Tid, QStringLiteral("        "));
+    out += lines({"        End If", "        gRS.Close", "        Set gRS = Nothing", "    End If"});
+    addLine(out, QStringLiteral("    Get%1ID = str%1ID").arg(Tid));
+    out += lines({"    ", "End Function", ""});
+    return out;
+}
+
+QString VBErrorTrapTop()
+{
+    return lines({"    IF gErrorTrapOn Then", "        On Error GoTo ErrorTrap", "    End If"});
+}
+
+namespace {
+QString errorTrapBottom(const char *exitLine)
+{
+    return lines({"ErrorResume:", "    ", "    Screen.MousePointer = 0", "    ", exitLine, "    ", "ErrorTrap:", "    ",
+                  "    MsgBox \"Error No: \" & Err & \" \" & Error", "    ", "    Resume ErrorResume", "    ",
+                  "    Resume 0", "    "});
+}
+} // namespace
+
+QString VBErrorTrapBottom() { return errorTrapBottom("    Exit Sub"); }
+QString VBErrorTrapBottomFunction() { return errorTrapBottom("    Exit Function"); }
+
+QString VBErrorTrapBottomWithCloseDb()
+{
+    return lines({"ErrorResume:", "    On Error Resume Next", "    CloseDb", "    ", "    Screen.MousePointer = 0", "    ",
+                  "    Exit Sub", "", "    ", "ErrorTrap:", "    MsgBox \"Error No: \" & Err & \" \" & Error",
+                  "    Resume ErrorResume", "    Resume 0"});
+}
+
+QString VBErrorTrapBottomWithCloseRSandCloseDb()
+{
+    return lines({"ErrorResume:", "    On Error Resume Next", "    gRS.Close", "    Set gRS = Nothing", "    CloseDb",
+                  "    ", "    Screen.MousePointer = 0", "    ", "    Exit Sub", "", "    ", "ErrorTrap:",
+                  "    MsgBox \"Error No: \" & Err & \" \" & Error", "    Resume ErrorResume", "    Resume 0"});
+}
+
+QString Indent(const QString &text, int levels)
+{
+    const QString blanks(4 * qMax(0, levels), QLatin1Char(' '));
+    QString out;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(kCrLf); end >= 0; end = text.indexOf(kCrLf, start)) {
+        out += blanks + text.mid(start, end - start) + kCrLf;
+        start = end + kCrLf.size();
+    }
+    return out;
+}
+
+QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, const RoutineOptions &options)
+{
+    switch (item) {
+    case RoutineMenuItem::Select: return VBSelect(table, options, false);
+    case RoutineMenuItem::Insert: return Indent(VBPrep(table, options), 1) + kCrLf + Indent(VBInsert(table, options), 1);
+    case RoutineMenuItem::Update:
+        return Indent(VBPrep(table, options), 1) + kCrLf + Indent(VBUpdate(table, options), 1) +
+               QStringLiteral("    gDb.Execute strSQL") + kCrLf;
+    case RoutineMenuItem::InsertUpdate: return VBErrorTrapTop() + QStringLiteral("    ") + kCrLf + VBInsertUpdate(table, options);
+    case RoutineMenuItem::FillGrid: return VBFillGrid(table, options);
+    case RoutineMenuItem::SelectByDescription: return VBSelectByDescription(table);
+    }
+    return QString();
+}
+
+} // namespace dv::codegen

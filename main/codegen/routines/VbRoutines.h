@@ -1,0 +1,50 @@
+// Visual Basic 6 data-access routines built from a loaded table description: the statements
+// that collect a form's values, build INSERT, UPDATE and DELETE statements in strSQL, load a
+// record, fill a combo box, look up or add a description row, and the error-trap blocks.
+// Every function is pure: same description and options, same text. Every line ends in CR LF.
+// The generated code relies on the project module's globals (gDb, gRS, gAddMode, gErrorTrapOn)
+// and helpers (OpenDb, CloseDb, CenterForm, Pad, PutSpacesInLabels).
+#pragma once
+
+#include "main/codegen/TableDescription.h"
+#include "main/codegen/routines/RoutineOptions.h"
+
+#include <QString>
+
+namespace dv::codegen {
+
+// One str{Column} = … line per column that takes part (shown columns and the audit columns).
+QString VBPrep(const TableDescription &table, const RoutineOptions &options);
+// strSQL = "INSERT INTO …" in pieces of about 60 characters, then the VALUES lines.
+QString VBInsert(const TableDescription &table, const RoutineOptions &options);
+// strSQL = "UPDATE … SET …" with one line per column, then the WHERE line on the grid form's ID.
+QString VBUpdate(const TableDescription &table, const RoutineOptions &options);
+// The body of an edit form's OK handler: add or update, refresh the grid form, unload.
+QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &options);
+QString VBDelete(const TableDescription &table, const RoutineOptions &options);
+// The body of an edit form's load handler: read the record of the grid form's ID into the
+// controls, optionally followed by the fills of the shown combo boxes.
+QString VBSelect(const TableDescription &table, const RoutineOptions &options, bool includeComboFills);
+// Fills comboName from lookupTable: items are lookupField, item data idColumn; the item whose
+// ID equals txt{idColumn} is selected.
+QString VBFillComboBox(const QString &comboName, const QString &lookupTable, const QString &idColumn,
+                       const QString &lookupField);
+// Function Get{T}ID(strDescFieldValue): the ID of the row whose column {T} holds the value,
+// added first when no such row exists. For tables shaped like Color (ColorID, Color).
+QString VBSelectByDescription(const TableDescription &table);
+
+QString VBErrorTrapTop();
+QString VBErrorTrapBottom();
+QString VBErrorTrapBottomFunction();
+QString VBErrorTrapBottomWithCloseDb();
+QString VBErrorTrapBottomWithCloseRSandCloseDb();
+
+// Every line that ends in CR LF gets 4 x levels blanks in front; a last piece without a line
+// break is dropped.
+QString Indent(const QString &text, int levels);
+
+// The items of the VB menu's "Generate VB Code Functions" submenu and the text each produces.
+enum class RoutineMenuItem { Select, Insert, Update, InsertUpdate, FillGrid, SelectByDescription };
+QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, const RoutineOptions &options);
+
+} // namespace dv::codegen
