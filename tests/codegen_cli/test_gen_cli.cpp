@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -291,4 +292,36 @@ TEST_F(GenCommand, ProgramLinksNoWidgetsOrGui)
     EXPECT_TRUE(libs.contains("libQt6Core")) << libs.toStdString();
     EXPECT_FALSE(libs.contains("libQt6Widgets")) << libs.toStdString();
     EXPECT_FALSE(libs.contains("libQt6Gui")) << libs.toStdString();
+}
+
+// A DSN: without saved credentials the refused login ends the run (no dialog to ask); with the
+// user and password saved in the store it opens and generates for PostgreSQL.
+TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
+{
+    { auto store = OpenInternalDb(); }
+    const QString table = QStringLiteral("GenWidget%1").arg(QCoreApplication::applicationPid());
+    db::Connection pg;
+    pg.setConnectionString(QStringLiteral("DSN=dv_pg;UID=dorvane;PWD=dorvane_pw"));
+    pg.open();
+    pg.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+    pg.execute(QStringLiteral("CREATE TABLE \"%1\" (\"%1ID\" INTEGER PRIMARY KEY, \"WidgetName\" VARCHAR(40), "
+                              "\"Price\" NUMERIC(10,2), \"DateTimeCreated\" TIMESTAMP)")
+                   .arg(table));
+
+    const Outcome refused = run({"routine", "insert", "--source", "dv_pg", "--table", table});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("The login to dv_pg was refused")) << refused.err.toStdString();
+
+    SaveCredentials("dv_pg", "dorvane", "dorvane_pw");
+    const Outcome saved = run({"routine", "insert", "--source", "dv_pg", "--table", table});
+    EXPECT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains("    strWidgetName = IIf(Trim(txtWidgetName) = \"\", \"Null\", \"'\" & "
+                                   "Pad(Trim(txtWidgetName)) & \"'\") \r\n"))
+        << saved.out.toStdString();
+    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Trim(txtPrice)) \r\n"));
+    EXPECT_EQ(saved.out, menuText("dv_pg", table, RoutineMenuItem::Insert, CasePreference::None));
+
+    pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
+    pg.close();
 }
