@@ -1,0 +1,327 @@
+// dorvane-gen as a user runs it: the built program in a process of its own with a private data
+// directory. Its text must be what the VB menu produces for the same table (the same generators
+// on the table description it leaves in the store), its exit status must say what went wrong.
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
+#include "main/codegen/routines/VbRoutines.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/sources/Connections.h"
+#include "main/startup/sources/CurrentSource.h"
+#include "main/startup/sources/RegisteredDatabases.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace dv;
+using namespace dv::codegen;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kProgram = QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen");
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+OpenDbHooks quietHooks()
+{
+    OpenDbHooks h;
+    h.message = [](const QString &) {};
+    h.standardError = [](const db::Error &, bool) {};
+    h.login = [](const QString &) -> std::optional<Credentials> { return std::nullopt; };
+    h.restorePointer = [] {};
+    return h;
+}
+
+void makeSqliteFile(const QString &path, const QStringList &statements)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    for (const QString &s : statements) {
+        char *err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+    }
+    sqlite3_close(db);
+}
+
+// Every test gets a data directory of its own, shared by the program it runs and by the
+// in-process look at the store afterwards.
+class GenCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QFile::exists(kProgram)) << kProgram.toStdString();
+        oldHome = qgetenv("DORVANE_HOME");
+        qputenv("DORVANE_HOME", home.path().toLocal8Bit());
+        credentialCache().clear();
+    }
+    void TearDown() override
+    {
+        if (oldHome.isEmpty()) qunsetenv("DORVANE_HOME");
+        else qputenv("DORVANE_HOME", oldHome);
+    }
+
+    Outcome run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DORVANE_HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.start(kProgram, args);
+        Outcome r;
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // Registers a new SQLite file under a name in the store's Databases table.
+    QString registerFile(const QString &name, const QStringList &statements)
+    {
+        const QString path = home.filePath(name + QStringLiteral(".sqlite"));
+        makeSqliteFile(path, statements);
+        AddDatabaseRow(name, path);
+        return path;
+    }
+
+    // What the VB menu item produces for the table with the form fields now in the store.
+    QString menuText(const QString &sourceName, const QString &table, RoutineMenuItem item, CasePreference pref)
+    {
+        const std::optional<CurrentSource> source = FindDataSource(LoadDataSourceRegistry().entries, sourceName);
+        if (!source) return QStringLiteral("<no source>");
+        auto conn = OpenDataSource(*source, quietHooks());
+        if (!conn) return QStringLiteral("<not opened>");
+        UserSource user(*conn, source->kind, source->name, {});
+        const QString text = RoutineMenuText(item, LoadTableDescription(user, table), {pref, source->kind});
+        CloseDb(conn);
+        return text;
+    }
+
+    QTemporaryDir home;
+    QByteArray oldHome;
+};
+
+} // namespace
+
+TEST_F(GenCommand, PrintsWhatTheMenuMakesAndLeavesTheFormFieldsInTheStore)
+{
+    const struct {
+        const char *kind;
+        RoutineMenuItem item;
+        const char *table;      // as given on the command line
+        const char *listed;     // as the table list shows it
+    } cases[] = {
+        {"select", RoutineMenuItem::Select, "Customers", "Customers"},
+        {"insert", RoutineMenuItem::Insert, "Customers", "Customers"},
+        {"update", RoutineMenuItem::Update, "Products", "Products"},
+        {"insertupdate", RoutineMenuItem::InsertUpdate, "Orders", "Orders"},
+        {"fillgrid", RoutineMenuItem::FillGrid, "Suppliers", "Suppliers"},
+        {"insert", RoutineMenuItem::Insert, "order details", "[Order Details]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.table);
+        const Outcome r = run({"routine", c.kind, "--source", "Sample", "--table", c.table});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_FALSE(r.out.isEmpty());
+        EXPECT_EQ(r.out, menuText("Sample", c.listed, c.item, CasePreference::None));
+        EXPECT_FALSE(r.out.contains(QRegularExpression("[^\r]\n"))) << "every line ends in CR LF";
+    }
+
+    // The form fields were created with the default rules, the lookup found through the
+    // source's table list.
+    const QList<FormFieldRow> rows = ListFormFields("Sample", "Customers");
+    ASSERT_EQ(rows.size(), 13);
+    EXPECT_EQ(rows[6].field, "RegionID");
+    EXPECT_EQ(rows[6].values.lookupTable, "Region");
+    EXPECT_EQ(rows[6].values.lookupField, "RegionName");
+}
+
+TEST_F(GenCommand, SelectAndInsertTextOfTheSampleCustomers)
+{
+    const Outcome select = run({"routine", "select", "--source", "Sample", "--table", "Customers"});
+    ASSERT_EQ(select.status, 0) << select.err.toStdString();
+    const QString &s = select.out;
+    EXPECT_TRUE(s.startsWith("    IF gErrorTrapOn Then\r\n        On Error GoTo ErrorTrap\r\n    End If\r\n"))
+        << s.toStdString();
+    for (const char *line : {
+             "    Dim strSQL As String\r\n",
+             "        strSQL = strSQL & \"FROM Customers a, Region b \"\r\n",
+             "        strSQL = strSQL & \"WHERE CustomerID = \" & frmCustomers.mlngCustomerID & \" AND \"\r\n",
+             "            txtCompanyName = \"\" & gRS(\"CompanyName\")\r\n",
+             "            txtRegionID = \"\" & gRS(\"RegionID\")\r\n",
+             "        gRS.Close\r\n",
+         })
+        EXPECT_TRUE(s.contains(QString::fromLatin1(line))) << line << "\n" << s.toStdString();
+    // Select is without the combo fills.
+    EXPECT_FALSE(s.contains("AddItem"));
+
+    const Outcome insert = run({"routine", "insert", "--source", "Sample", "--table", "Customers"});
+    ASSERT_EQ(insert.status, 0) << insert.err.toStdString();
+    const QString &i = insert.out;
+    for (const char *line : {
+             "    strCompanyName = IIf(Trim(txtCompanyName) = \"\", \"Null\", \"'\" & Pad(Trim(txtCompanyName)) & \"'\") \r\n",
+             "    strRegionID = IIf(Trim(cboRegionName.ItemData(cboRegionName.ListIndex)) = \"\", \"Null\", "
+             "Trim(cboRegionName.ItemData(cboRegionName.ListIndex))) \r\n",
+             "    strDateTimeCreated = \"'\" & Now() & \"'\" \r\n",
+             "    strSQL = strSQL & \"VALUES (\"\r\n",
+         })
+        EXPECT_TRUE(i.contains(QString::fromLatin1(line))) << line << "\n" << i.toStdString();
+    EXPECT_TRUE(i.contains("    strSQL = \"INSERT INTO Customers (")) << i.toStdString();
+    // The prep lines, a line break, then the insert lines.
+    EXPECT_TRUE(i.contains(" \r\n\r\n    strSQL = \"INSERT INTO")) << i.toStdString();
+}
+
+TEST_F(GenCommand, CaseOptionChangesNamesInTheText)
+{
+    const Outcome normal = run({"routine", "insert", "--source", "Sample", "--table", "Customers", "--case", "normal"});
+    const Outcome upper = run({"routine", "insert", "--source", "Sample", "--table", "Customers", "--case", "upper"});
+    const Outcome lower = run({"routine", "insert", "--source=Sample", "--table=Customers", "--case=lower"});
+    ASSERT_EQ(normal.status, 0) << normal.err.toStdString();
+    ASSERT_EQ(upper.status, 0) << upper.err.toStdString();
+    ASSERT_EQ(lower.status, 0) << lower.err.toStdString();
+    EXPECT_TRUE(normal.out.contains("strCompanyName = IIf(Trim(txtCompanyName)"));
+    EXPECT_TRUE(upper.out.contains("strCOMPANYNAME = IIf(Trim(txtCOMPANYNAME)")) << upper.out.toStdString();
+    EXPECT_TRUE(upper.out.contains("INSERT INTO CUSTOMERS (")) << upper.out.toStdString();
+    EXPECT_TRUE(lower.out.contains("strcompanyname = IIf(Trim(txtcompanyname)")) << lower.out.toStdString();
+    EXPECT_EQ(upper.out, menuText("Sample", "CUSTOMERS", RoutineMenuItem::Insert, CasePreference::Upper));
+}
+
+TEST_F(GenCommand, BadUsageExitsTwoWithTheUsageText)
+{
+    const QList<QStringList> cases = {
+        {},
+        {"frobnicate"},
+        {"routine"},
+        {"routine", "delete", "--source", "Sample", "--table", "Customers"},
+        {"routine", "select", "--source", "Sample"},
+        {"routine", "select", "--table", "Customers"},
+        {"routine", "select", "--source", "Sample", "--table"},
+        {"routine", "select", "--source", "Sample", "--table", "Customers", "--case", "title"},
+        {"routine", "select", "--source", "Sample", "--table", "Customers", "--verbose"},
+        {"routine", "select", "insert", "--source", "Sample", "--table", "Customers"},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith("dorvane-gen: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: dorvane-gen routine KIND")) << r.err.toStdString();
+    }
+    // Bad usage is found before the store is touched.
+    EXPECT_FALSE(QFile::exists(home.filePath("Dorvane.mdb")));
+
+    // A table the source does not have: said by name, nothing printed.
+    const Outcome r = run({"routine", "select", "--source", "Sample", "--table", "NoSuchTable"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("has no table named NoSuchTable")) << r.err.toStdString();
+}
+
+TEST_F(GenCommand, SourcesThatCannotBeOpenedExitThree)
+{
+    { auto store = OpenInternalDb(); }
+    const QString gone = home.filePath("gone.sqlite");
+    AddDatabaseRow("Gone", gone);
+
+    const Outcome unknown = run({"routine", "select", "--source", "No Such Source", "--table", "Customers"});
+    EXPECT_EQ(unknown.status, 3);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_TRUE(unknown.err.contains("no data source named \"No Such Source\"")) << unknown.err.toStdString();
+
+    const Outcome missing = run({"routine", "select", "--source", "Gone", "--table", "Customers"});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_EQ(missing.err, "Could not find database file: " + gone + "\n");
+    EXPECT_FALSE(QFile::exists(gone)) << "opening never creates the missing file";
+}
+
+TEST_F(GenCommand, ReservedColumnNameExitsOneBeforeAnyFormFieldIsWritten)
+{
+    { auto store = OpenInternalDb(); }
+    registerFile("Shop", {
+                             "CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), "
+                             "Zone VARCHAR(10), Password VARCHAR(10))",
+                             "CREATE TABLE Color (ColorID INTEGER PRIMARY KEY, Color VARCHAR(20))",
+                         });
+    for (const char *kind : {"select", "insert", "update", "insertupdate", "fillgrid"}) {
+        SCOPED_TRACE(kind);
+        const Outcome r = run({"routine", kind, "--source", "Shop", "--table", "Shift"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        // The first reserved column only.
+        EXPECT_EQ(r.err, ReservedColumnMessage("Zone", "Shift") + "\n");
+    }
+    EXPECT_TRUE(ListFormFields("Shop", "Shift").isEmpty());
+
+    // Select By Description is not verified, as on the menu; a table shaped like Color passes.
+    const Outcome byDescription = run({"routine", "selectbydescription", "--source", "Shop", "--table", "Color"});
+    ASSERT_EQ(byDescription.status, 0) << byDescription.err.toStdString();
+    EXPECT_TRUE(byDescription.out.startsWith("Function  GetColorID(strDescFieldValue)\r\n"))
+        << byDescription.out.toStdString();
+    EXPECT_EQ(byDescription.out, menuText("Shop", "Color", RoutineMenuItem::SelectByDescription, CasePreference::None));
+
+    // The sample's own Employees table has a Password column.
+    const Outcome employees = run({"routine", "update", "--source", "Sample", "--table", "Employees"});
+    EXPECT_EQ(employees.status, 1);
+    EXPECT_EQ(employees.err, ReservedColumnMessage("Password", "Employees") + "\n");
+}
+
+TEST_F(GenCommand, ProgramLinksNoWidgetsOrGui)
+{
+    QProcess ldd;
+    ldd.start("ldd", {kProgram});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libs = QString::fromUtf8(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libs.contains("libQt6Core")) << libs.toStdString();
+    EXPECT_FALSE(libs.contains("libQt6Widgets")) << libs.toStdString();
+    EXPECT_FALSE(libs.contains("libQt6Gui")) << libs.toStdString();
+}
+
+// A DSN: without saved credentials the refused login ends the run (no dialog to ask); with the
+// user and password saved in the store it opens and generates for PostgreSQL.
+TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
+{
+    { auto store = OpenInternalDb(); }
+    const QString table = QStringLiteral("GenWidget%1").arg(QCoreApplication::applicationPid());
+    db::Connection pg;
+    pg.setConnectionString(QStringLiteral("DSN=dv_pg;UID=dorvane;PWD=dorvane_pw"));
+    pg.open();
+    pg.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+    pg.execute(QStringLiteral("CREATE TABLE \"%1\" (\"%1ID\" INTEGER PRIMARY KEY, \"WidgetName\" VARCHAR(40), "
+                              "\"Price\" NUMERIC(10,2), \"DateTimeCreated\" TIMESTAMP)")
+                   .arg(table));
+
+    const Outcome refused = run({"routine", "insert", "--source", "dv_pg", "--table", table});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("The login to dv_pg was refused")) << refused.err.toStdString();
+
+    SaveCredentials("dv_pg", "dorvane", "dorvane_pw");
+    const Outcome saved = run({"routine", "insert", "--source", "dv_pg", "--table", table});
+    EXPECT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains("    strWidgetName = IIf(Trim(txtWidgetName) = \"\", \"Null\", \"'\" & "
+                                   "Pad(Trim(txtWidgetName)) & \"'\") \r\n"))
+        << saved.out.toStdString();
+    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Trim(txtPrice)) \r\n"));
+    EXPECT_EQ(saved.out, menuText("dv_pg", table, RoutineMenuItem::Insert, CasePreference::None));
+
+    pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
+    pg.close();
+}
