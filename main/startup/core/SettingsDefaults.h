@@ -19,4 +19,9 @@ inline constexpr bool kYesNo = false;
 // Language of a new Setup row.
 inline constexpr const char *kLanguageId = "en";
 
+// Update service: its base address (Setup.BlankString2) and the public key downloads must be
+// signed with (Setup.BlankString3). Empty: no service is named, so no check is made.
+inline constexpr const char *kUpdateServiceAddress = "";
+inline constexpr const char *kUpdatePublicKey = "";
+
 } // namespace dv::defaults

@@ -1,5 +1,7 @@
 #include "main/startup/core/SetupSettings.h"
 
+#include "main/startup/core/SettingsDefaults.h"
+
 #include <QSet>
 
 namespace dv {
@@ -75,6 +77,18 @@ bool SetupSettings::isNull(const QString &column) const
 QString SetupSettings::text(const QString &column) const
 {
     return m_values.value(key(column)).str();
+}
+
+QString SetupSettings::updateServiceAddress() const
+{
+    const QString stored = text(QStringLiteral("BlankString2")).trimmed();
+    return stored.isEmpty() ? QString::fromLatin1(defaults::kUpdateServiceAddress) : stored;
+}
+
+QString SetupSettings::updatePublicKey() const
+{
+    const QString stored = text(QStringLiteral("BlankString3")).trimmed();
+    return stored.isEmpty() ? QString::fromLatin1(defaults::kUpdatePublicKey) : stored;
 }
 
 bool SetupSettings::yesNo(const QString &column) const

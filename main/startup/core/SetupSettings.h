@@ -51,6 +51,10 @@ public:
     QString fieldListboxWidth() const { return text(QStringLiteral("FieldListboxWidth")); }
     // Recipient of the diagnosis mail kept in BlankString1 (trimmed; "" when none).
     QString diagnosisRecipient() const { return text(QStringLiteral("BlankString1")).trimmed(); }
+    // Base address of the update service kept in BlankString2, and the public key its downloads
+    // are checked against kept in BlankString3 (trimmed; the defaults when empty or Null).
+    QString updateServiceAddress() const;
+    QString updatePublicKey() const;
 
     // The generator options of a run: the About-form texts of this row, the run's width
     // defaults and the letter case of the Case menu.

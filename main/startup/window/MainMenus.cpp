@@ -100,7 +100,6 @@ void buildDatabaseAndSQL(MainMenus &x, QMenuBar *bar)
     x.mnuRevertDatabase = item(x.mnuDatabaseHasChanged, "mnuRevertDatabase",
                                QStringLiteral("Revert To Default Form Field Settings For Entrire Database"));
     x.mnuWhatAreFormFields = item(x.mnuDatabaseHasChanged, "mnuWhatAreFormFields", QStringLiteral("What Are Form Fields?"));
-    x.notYetAvailable << x.mnuRevertTable << x.mnuRevertDatabase << x.mnuWhatAreFormFields;
 
     x.mnuSQL = menu(bar, "mnuSQL", QStringLiteral("&SQL"));
     x.mnuListRecords = item(x.mnuSQL, "mnuListRecords", QStringLiteral("List Records"));
@@ -179,9 +178,7 @@ void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
     x.mnuSearchMSDN = item(x.mnuReference, "mnuSearchMSDN", QStringLiteral("Search MSDN"));
     x.mnuSearchKnowledgeBase = item(x.mnuReference, "mnuSearchKnowledgeBase", QStringLiteral("Search Knowledge Base"));
     x.mnuSQLSyntax = item(x.mnuReference, "mnuSQLSyntax", QStringLiteral("SQL Syntax"));
-    x.notYetAvailable << x.mnuDTS << x.mnuTextParserTool << x.mnuFileReNamer << x.mnuMyVBCodeLibrary
-                      << x.mnuVBCodeLibrary << x.mnuWin32API << x.mnuSearchGoogle << x.mnuSearchMSDN
-                      << x.mnuSearchKnowledgeBase << x.mnuSQLSyntax;
+    x.notYetAvailable << x.mnuDTS;
 }
 
 void buildSupport(MainMenus &x, QMenuBar *bar)
@@ -205,9 +202,6 @@ void buildSupport(MainMenus &x, QMenuBar *bar)
 
     x.mnuAdmin = menu(bar, "mnuAdmin", QStringLiteral("Admin"));
     x.mnuTrapErrors = check(x.mnuAdmin, "mnuTrapErrors", QStringLiteral("Trap Errors"), true);
-    x.notYetAvailable << x.mnuCheckForUpdates << x.mnuQuickTips << x.mnuDatabaseDesignRequirements << x.mnuHomePage
-                      << x.mnuSupportPage << x.mnuContactUs << x.mnuTellAFriend << x.mnuAboutDorvane
-                      << x.mnuPasswordVault;
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "main/service/ErrorTrap.h"
 #include "main/service/Messages.h"
-#include "main/service/UpdateCheck.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
+#include "main/startup/window/FeatureMenus.h"
 #include "main/startup/window/Lifecycle.h"
 #include "main/startup/window/SpinButton.h"
 #include "main/startup/window/frmEditSetup.h"
@@ -53,6 +53,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildLayout();
     buildSourcesController();
     wireMenus();
+    m_features = new FeatureMenus(*this);
     wireControls();
 }
 
@@ -135,7 +136,7 @@ void frmMain::readSetupAndCountRun()
     m_options = settings.generatorOptions;
     applyStoredListWidths(settings.dbListboxWidth, settings.tableListboxWidth, settings.fieldListboxWidth);
     if (IsUpdateCheckRun(settings.numberOfTimesRan))
-        checkForUpdateSilently();
+        m_features->checkForUpdates(false);
 }
 
 void frmMain::applyStoredListWidths(const QString &db, const QString &table, const QString &field)

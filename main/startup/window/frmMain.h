@@ -28,6 +28,7 @@ class FlexGrid;
 }
 class SpinButton;
 class SourcesController;
+class FeatureMenus;
 class frmEditSetup;
 
 class frmMain : public QMainWindow {
@@ -54,6 +55,8 @@ public:
     // Setup dialog saved), with the letter case of the Case menu. Features take them by value.
     GeneratorOptions generatorOptions() const;
     SourcesController *sources() const { return m_sources.get(); }
+    // The items leading to the feature windows and functions (update check among them).
+    FeatureMenus *features() const { return m_features; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +87,7 @@ private:
     MainMenus m_menus{};
     GeneratorOptions m_options;
     std::unique_ptr<SourcesController> m_sources;
+    FeatureMenus *m_features = nullptr;   // child of the window
     bool m_closingDone = false;
     bool m_storeUsable = true;   // false when the store could not be opened at start-up
 

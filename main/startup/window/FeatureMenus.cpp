@@ -1,0 +1,197 @@
+#include "main/startup/window/FeatureMenus.h"
+
+#include "main/codegen/FormFields.h"
+#include "main/codegen/ui/HelpWindows.h"
+#include "main/service/AppVersion.h"
+#include "main/service/ErrorTrap.h"
+#include "main/service/Launchers.h"
+#include "main/service/ServiceUi.h"
+#include "main/service/UpdateCheck.h"
+#include "main/service/WebLinks.h"
+#include "main/service/frmPasswordVault.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/SetupSettings.h"
+#include "main/startup/sources/Sources.h"
+#include "main/startup/window/MainMenus.h"
+#include "main/startup/window/frmMain.h"
+#include "main/tools/frmFileReNamer.h"
+#include "main/tools/frmSnippetList.h"
+#include "main/tools/frmTextParserTool.h"
+#include "platform/paths/DataPaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <memory>
+
+namespace dv {
+
+UpdateSettings UpdateSettingsFrom(const SetupSettings &setup, const QString &programDirectory,
+                                  const QString &runningVersion)
+{
+    UpdateSettings s;
+    s.serviceBaseAddress = setup.updateServiceAddress();
+    s.publicKey = setup.updatePublicKey();
+    s.programDirectory = programDirectory;
+    s.runningVersion = runningVersion;
+    return s;
+}
+
+FeatureMenus::FeatureMenus(frmMain &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("featureMenus"));
+    connect(window.menus().mnuCheckForUpdates, &QAction::triggered, this, [this] { checkForUpdates(true); });
+    connectReferenceAndSupport();
+    connectToolsAndLibrary();
+    connectDatabase();
+}
+
+void FeatureMenus::checkForUpdates(bool fromMenu)
+{
+    if (m_update && m_update->isBusy())
+        return;   // the running check answers for both
+    SetupSettings setup;
+    try {
+        setup = SetupSettings::load();
+    } catch (const db::Error &) {
+        // An unreadable store was reported at start-up; the defaults name no service.
+    }
+    UpdateSettings settings = UpdateSettingsFrom(setup, programDirectory(), GetAppVersion());
+    if (settings.serviceBaseAddress.trimmed().isEmpty()) {
+        if (fromMenu)
+            ShowUserMessage(noUpdateServiceText());
+        return;
+    }
+    QPointer<QFrame> frame = m_window.fraDownloadingNewVersion;
+    UpdateHooks hooks = messageBoxUpdateHooks(&m_window, [frame](bool visible) {
+        if (!frame)
+            return;
+        frame->setVisible(visible);
+        if (visible)
+            frame->raise();
+    });
+    delete m_update;
+    m_update = new UpdateCheck(std::move(settings), std::move(hooks), this);
+    m_update->GetServerData(fromMenu);
+}
+
+void FeatureMenus::connectReferenceAndSupport()
+{
+    const MainMenus &m = m_window.menus();
+    connect(m.mnuSearchGoogle, &QAction::triggered, this, [this] {
+        const QTextCursor c = m_window.txtSQL->textCursor();
+        searchWeb(m_links, selectedSearchTerm(m_window.txtSQL->toPlainText(), c.selectionStart(),
+                                              c.selectionEnd() - c.selectionStart()));
+    });
+    const std::pair<QAction *, WebPage> pages[] = {{m.mnuSearchMSDN, WebPage::DeveloperLibrary},
+                                                   {m.mnuSearchKnowledgeBase, WebPage::KnowledgeBase},
+                                                   {m.mnuHomePage, WebPage::HomePage},
+                                                   {m.mnuSupportPage, WebPage::SupportPage},
+                                                   {m.mnuContactUs, WebPage::ContactUs}};
+    for (const auto &[action, page] : pages)
+        connect(action, &QAction::triggered, this, [this, page = page] { openWebPage(m_links, page); });
+    connect(m.mnuTellAFriend, &QAction::triggered, this,
+            [this] { TellAFriend(m_links, [](const QString &text) { ShowUserMessage(text); }); });
+    connect(m.mnuQuickTips, &QAction::triggered, this, [this] { showQuickTips(&m_window); });
+    connect(m.mnuAboutDorvane, &QAction::triggered, this, [this] { showAbout(&m_window, m_links, GetAppVersion()); });
+    connect(m.mnuDatabaseDesignRequirements, &QAction::triggered, this, [this] {
+        codegen::ui::frmDatabaseRules rules(&m_window);
+        rules.exec();
+    });
+    connect(m.mnuPasswordVault, &QAction::triggered, this, [this] {
+        RunTrapped([this] {
+            frmPasswordVault::openFromMenu(&m_window, QDir(dataDirectory()).filePath(QStringLiteral("PasswordVault.txt")),
+                                           m_vaultPassword, dialogVaultPrompts(&m_window));
+        });
+    });
+}
+
+void FeatureMenus::connectToolsAndLibrary()
+{
+    const MainMenus &m = m_window.menus();
+    connect(m.mnuTextParserTool, &QAction::triggered, this,
+            [this] { RunTrapped([this] { tools::frmTextParserTool::showModal(&m_window); }); });
+    connect(m.mnuFileReNamer, &QAction::triggered, this,
+            [this] { RunTrapped([this] { tools::frmFileReNamer::showModal(&m_window); }); });
+    const std::pair<QAction *, tools::SnippetKind> libraries[] = {
+        {m.mnuMyVBCodeLibrary, tools::SnippetKind::MyVBRoutine},
+        {m.mnuVBCodeLibrary, tools::SnippetKind::VBLibraryRoutine},
+        {m.mnuWin32API, tools::SnippetKind::WinAPIDeclare},
+        {m.mnuSQLSyntax, tools::SnippetKind::SQLSyntax}};
+    for (const auto &[action, kind] : libraries)
+        connect(action, &QAction::triggered, this,
+                [this, kind = kind] { RunTrapped([&] { tools::frmSnippetList::showModal(&m_window, kind); }); });
+}
+
+void FeatureMenus::connectDatabase()
+{
+    const MainMenus &m = m_window.menus();
+    connect(m.mnuRevertTable, &QAction::triggered, this, [this] { revertFormFields(false); });
+    connect(m.mnuRevertDatabase, &QAction::triggered, this, [this] { revertFormFields(true); });
+    connect(m.mnuWhatAreFormFields, &QAction::triggered, this, [this] {
+        std::unique_ptr<QDialog> help(codegen::ui::CreateFormFieldsHelp(&m_window));
+        help->exec();
+    });
+}
+
+QString FeatureMenus::displayedSourceName() const
+{
+    // Form fields are filed under the name the list shows for the current source.
+    const int index = m_window.sources()->currentIndex();
+    for (int i = 0; i < m_window.lstDataSources->count(); ++i) {
+        const QListWidgetItem *item = m_window.lstDataSources->item(i);
+        if (index > 0 && item->data(Qt::UserRole).toInt() == index)
+            return item->text();
+    }
+    const auto &current = m_window.sources()->currentSource();
+    return current ? current->name : QString();
+}
+
+void FeatureMenus::revertFormFields(bool wholeDatabase)
+{
+    SourcesController *sources = m_window.sources();
+    const std::optional<CurrentSource> current = sources->currentSource();
+    if (!current) {
+        ShowUserMessage(codegen::kSelectDataSourceFirst);
+        return;
+    }
+    const QListWidgetItem *selected = m_window.lstTables->currentItem();
+    const QString table = selected && selected->isSelected() ? selected->text() : QString();
+    if (!wholeDatabase && table.isEmpty()) {
+        ShowUserMessage(codegen::kSelectTableFirst);
+        return;
+    }
+    std::unique_ptr<db::Connection> connection = sources->openDb();
+    if (!connection)
+        return;   // reported
+    QStringList tables;
+    for (int i = 0; i < m_window.lstTables->count(); ++i)
+        tables << m_window.lstTables->item(i)->text();
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
+
+    QProgressDialog progress(QStringLiteral("Reverting form fields..."), QStringLiteral("Cancel"), 0,
+                             wholeDatabase ? int(tables.size()) : 1, &m_window);
+    progress.setObjectName(QStringLiteral("prgRevertFormFields"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    const codegen::Progress step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunTrapped([&] {
+        if (wholeDatabase)
+            codegen::RevertToDefaultFormFieldSettingsForEntireDatabase(source, step);
+        else
+            codegen::RevertToDefaultFormFieldSettings(source, {table}, step);
+    });
+    QGuiApplication::restoreOverrideCursor();
+    SourcesController::closeDb(connection);
+}
+
+} // namespace dv

@@ -1,0 +1,56 @@
+// The menu items of the main window that lead to finished feature windows and functions: the
+// update check, the web reference and support pages, the tools and code libraries, the
+// form-field reverts and their help, and the password vault.
+#pragma once
+
+#include "main/service/ServiceSettings.h"
+#include "main/service/UpdateCheck.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace dv {
+
+class SetupSettings;
+class frmMain;
+
+// The update settings of a run: the service address and key from the Setup row, the program
+// directory and running version as given. The maker's site keeps its default.
+UpdateSettings UpdateSettingsFrom(const SetupSettings &setup, const QString &programDirectory,
+                                  const QString &runningVersion);
+
+// What the update check from the menu says when no service is named in the settings.
+inline QString noUpdateServiceText()
+{
+    return QStringLiteral("No update service is set up, so Dorvane cannot check for a newer version.");
+}
+
+// Connects the items once; lives as a child of the window.
+class FeatureMenus : public QObject {
+public:
+    explicit FeatureMenus(frmMain &window);
+
+    // One update check at a time, with the settings as stored now. From the menu the user also
+    // hears that nothing newer exists, or that no service is set up.
+    void checkForUpdates(bool fromMenu);
+    // The check of the run (null before the first); it lives until the next one starts.
+    UpdateCheck *updateCheck() const { return m_update; }
+
+    const WebLinkSettings &webLinks() const { return m_links; }
+
+private:
+    void connectReferenceAndSupport();
+    void connectToolsAndLibrary();
+    void connectDatabase();
+    void revertFormFields(bool wholeDatabase);
+    QString displayedSourceName() const;
+
+    frmMain &m_window;
+    WebLinkSettings m_links;
+    // The vault password of the run: asked once, kept while the program runs.
+    QString m_vaultPassword;
+    QPointer<UpdateCheck> m_update;
+};
+
+} // namespace dv

@@ -1,0 +1,270 @@
+// The menu items that lead to the feature windows and functions, driven from the main window
+// offscreen: web pages through a stand-in browser, the recommendation mail through a stand-in
+// composer, the update check, the tool and library windows, and the form-field reverts on the
+// sample database.
+#include "main/service/UpdateCheck.h"
+#include "main/service/WebLinks.h"
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/RunState.h"
+#include "main/startup/core/SetupSettings.h"
+#include "main/startup/sources/Sources.h"
+#include "main/startup/window/FeatureMenus.h"
+#include "main/startup/window/frmMain.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace dv;
+
+namespace {
+
+// A private PATH with a stand-in browser (found through the desktop association) and a
+// stand-in mail composer; each writes its arguments NUL-separated to log/<name>.args.
+class StandInDesktop {
+public:
+    StandInDesktop()
+    {
+        root = tmp.path();
+        for (const char *d : {"bin", "log", "data/applications"})
+            QDir().mkpath(root + "/" + d);
+        for (const char *name : {"PATH", "XDG_DATA_HOME"})
+            saved.append({name, qgetenv(name)});
+        qputenv("PATH", QFile::encodeName(root + "/bin"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+        script("xdg-mime", "echo standin-browser.desktop\n");
+        script("browser", "");
+        script("xdg-email", "exit 0\n");
+        QFile desktop(root + "/data/applications/standin-browser.desktop");
+        if (desktop.open(QIODevice::WriteOnly))
+            desktop.write("[Desktop Entry]\nType=Application\nName=B\nExec=browser %u\n");
+    }
+    ~StandInDesktop()
+    {
+        for (const auto &[name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    void script(const QString &name, const QString &body)
+    {
+        QFile f(root + "/bin/" + name);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\0' \"$@\" > '" + root + "/log/" + name + ".tmp'\nmv '"
+                 + root + "/log/" + name + ".tmp' '" + root + "/log/" + name + ".args'\n" + body)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The arguments of the program's last run (removed after reading); {"<not run>"} after 5 s.
+    QStringList argsOf(const QString &name)
+    {
+        const QString path = root + "/log/" + name + ".args";
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(path) && t.elapsed() < 5000)
+            QTest::qWait(20);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {"<not run>"};
+        QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
+        args.removeLast();
+        f.remove();
+        return args;
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    QList<std::pair<const char *, QByteArray>> saved;
+};
+
+// Closes every modal window that comes up while it lives and notes their object names, so a
+// menu item that opens one returns instead of waiting for a user.
+class ModalCloser {
+public:
+    explicit ModalCloser(QString shotDir = {}) : m_shotDir(std::move(shotDir))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            if (!m_shotDir.isEmpty() && !seen.contains(w->objectName()))
+                w->grab().save(m_shotDir + "/" + w->objectName() + ".png");
+            seen << w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        m_timer.start(50);
+    }
+    QStringList seen;
+
+private:
+    QString m_shotDir;
+    QTimer m_timer;
+};
+
+class FeatureMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runState() = RunState();
+        runState().gErrorTrapOn = true;
+        window.Form_Load();
+    }
+    void TearDown() override { window.close(); }
+    void storeSetup(const QString &column, const QVariant &value)
+    {
+        auto db = OpenInternalDb();
+        SetupSettings::update(*db, {{column, value}});
+        CloseInternalDb(db);
+    }
+
+    TestHome home;
+    StandInDesktop desktop;
+    Recorder rec;
+    frmMain window;
+};
+
+} // namespace
+
+TEST_F(FeatureMenusTest, WiredItemsAreOffered)
+{
+    const MainMenus &m = window.menus();
+    for (QAction *a : {m.mnuCheckForUpdates, m.mnuQuickTips, m.mnuDatabaseDesignRequirements, m.mnuHomePage,
+                       m.mnuSupportPage, m.mnuContactUs, m.mnuTellAFriend, m.mnuAboutDorvane, m.mnuPasswordVault,
+                       m.mnuSearchGoogle, m.mnuSearchMSDN, m.mnuSearchKnowledgeBase, m.mnuSQLSyntax,
+                       m.mnuTextParserTool, m.mnuFileReNamer, m.mnuMyVBCodeLibrary, m.mnuVBCodeLibrary,
+                       m.mnuWin32API, m.mnuRevertTable, m.mnuRevertDatabase, m.mnuWhatAreFormFields}) {
+        EXPECT_FALSE(m.notYetAvailable.contains(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    // The start-up check of the first run names no service: nothing is said.
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FeatureMenusTest, ReferenceAndSupportItemsOpenTheirPagesInTheBrowser)
+{
+    const MainMenus &m = window.menus();
+    const WebLinkSettings sites;   // the run uses the default hosts
+    const std::pair<QAction *, WebPage> cases[] = {
+        {m.mnuSearchMSDN, WebPage::DeveloperLibrary}, {m.mnuSearchKnowledgeBase, WebPage::KnowledgeBase},
+        {m.mnuHomePage, WebPage::HomePage},           {m.mnuSupportPage, WebPage::SupportPage},
+        {m.mnuContactUs, WebPage::ContactUs}};
+    for (const auto &[action, page] : cases) {
+        action->trigger();
+        EXPECT_EQ(desktop.argsOf("browser"), QStringList{webAddress(sites, page)}) << action->objectName().toStdString();
+    }
+
+    // Search Google takes the selected text of the SQL box; without a selection, the start page.
+    window.txtSQL->setPlainText("SELECT * FROM [Order Details] WHERE a & b");
+    QTextCursor c = window.txtSQL->textCursor();
+    c.setPosition(9);
+    c.setPosition(29, QTextCursor::KeepAnchor);
+    window.txtSQL->setTextCursor(c);
+    m.mnuSearchGoogle->trigger();
+    EXPECT_EQ(desktop.argsOf("browser"), QStringList{searchAddress(sites, "FROM [Order Details]")});
+    c.clearSelection();
+    window.txtSQL->setTextCursor(c);
+    m.mnuSearchGoogle->trigger();
+    EXPECT_EQ(desktop.argsOf("browser"), QStringList{webAddress(sites, WebPage::SearchStart)});
+    EXPECT_FALSE(QFile::exists(home.file("test.htm")));
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FeatureMenusTest, TellAFriendReachesTheMailComposerOrSaysItCannot)
+{
+    window.menus().mnuTellAFriend->trigger();
+    const QStringList args = desktop.argsOf("xdg-email");
+    ASSERT_EQ(args.size(), 4) << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(args.mid(0, 3), (QStringList{"--subject", "Dorvane", "--body"}));
+    EXPECT_TRUE(args[3].startsWith("Check this out...\r\n\r\n")) << args[3].toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty());
+
+    QFile::remove(desktop.root + "/bin/xdg-email");
+    window.menus().mnuTellAFriend->trigger();
+    EXPECT_EQ(rec.messages, QStringList{mailLogonFailedText()});
+}
+
+TEST_F(FeatureMenusTest, UpdateCheckFromTheMenuUsesTheStoredServiceOrSaysThereIsNone)
+{
+    window.menus().mnuCheckForUpdates->trigger();
+    EXPECT_EQ(rec.messages, QStringList{noUpdateServiceText()});
+    EXPECT_EQ(window.features()->updateCheck(), nullptr);
+
+    // A stored service is asked; one that cannot be reached ends without a word.
+    rec.messages.clear();
+    storeSetup("BlankString2", "  http://127.0.0.1:9/updates/  ");
+    window.menus().mnuCheckForUpdates->trigger();
+    UpdateCheck *check = window.features()->updateCheck();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->requestAddress().startsWith("http://127.0.0.1:9/updates/reportin.asp?V="))
+        << check->requestAddress().toStdString();
+    QSignalSpy finished(check, &UpdateCheck::finished);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(15000));
+    EXPECT_EQ(finished.first().first().value<UpdateOutcome>(), UpdateOutcome::Silent);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window.fraDownloadingNewVersion->isVisible());
+}
+
+TEST(UpdateSettingsFromSetup, ServiceAndKeyComeFromTheSpareColumnsTrimmed)
+{
+    TestHome home;
+    auto db = OpenInternalDb();
+    struct Case { QVariant address, key; const char *wantAddress, *wantKey; };
+    const Case cases[] = {
+        {QVariant(), QVariant(), "", ""},
+        {"  ", "", "", ""},
+        {" https://updates.test ", QString(64, 'a') + "\t", "https://updates.test", nullptr},
+    };
+    for (const Case &c : cases) {
+        SetupSettings::update(*db, {{"BlankString2", c.address}, {"BlankString3", c.key}});
+        const UpdateSettings s = UpdateSettingsFrom(SetupSettings::load(*db), "/opt/dv", "4.2.000");
+        EXPECT_EQ(s.serviceBaseAddress, QString::fromLatin1(c.wantAddress));
+        EXPECT_EQ(s.publicKey, c.wantKey ? QString::fromLatin1(c.wantKey) : QString(64, 'a'));
+        EXPECT_EQ(s.programDirectory, "/opt/dv");
+        EXPECT_EQ(s.runningVersion, "4.2.000");
+        EXPECT_EQ(s.makerSite, defaultMakerSite());
+    }
+    CloseInternalDb(db);
+}
+
+TEST_F(FeatureMenusTest, ToolAndLibraryWindowsOpenFromTheirItems)
+{
+    const MainMenus &m = window.menus();
+    const std::pair<QAction *, const char *> cases[] = {
+        {m.mnuTextParserTool, "frmTextParserTool"},
+        {m.mnuFileReNamer, "frmFileReNamer"},
+        {m.mnuMyVBCodeLibrary, "frmMyVBRoutine"},
+        {m.mnuVBCodeLibrary, "frmVBLibraryRoutine"},
+        {m.mnuWin32API, "frmWinAPIDeclare"},
+        {m.mnuSQLSyntax, "frmSQLSyntax"},
+        {m.mnuQuickTips, "frmQuickTips"},
+        {m.mnuAboutDorvane, "frmAbout"},
+        {m.mnuDatabaseDesignRequirements, "frmDatabaseRules"},
+        {m.mnuWhatAreFormFields, "frmMessage"},
+        {m.mnuPasswordVault, "frmPasswordVault"},
+    };
+    const QString shots = qEnvironmentVariable("DORVANE_TEST_SHOTS");
+    for (const auto &[action, name] : cases) {
+        ModalCloser closer(shots);
+        action->trigger();
+        EXPECT_TRUE(closer.seen.contains(QLatin1String(name)))
+            << action->objectName().toStdString() << " showed: " << closer.seen.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    // Nothing is left open.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w != &window && w->isVisible() && qobject_cast<QDialog *>(w)) << w->objectName().toStdString();
+}

@@ -1,0 +1,134 @@
+// Database > Database Has Changed from the main window on the sample database: the reverts
+// throw away the form-field rows of the selected table or of the whole source and build
+// them again from the schema; rows of other sources stay.
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/core/RunState.h"
+#include "main/startup/sources/Sources.h"
+#include "main/startup/window/frmMain.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+QListWidgetItem *findItem(QListWidget *list, const QString &text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void doubleClick(QListWidget *list, QListWidgetItem *item)
+{
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// FFField of the rows filed under the source and table, sorted.
+QStringList formFields(const QString &database, const QString &table)
+{
+    auto db = OpenInternalDb();
+    auto rs = db->query("SELECT FFField FROM FormField WHERE FFDatabase = ? AND FFTable = ? ORDER BY FFField",
+                        {database, table});
+    QStringList out;
+    for (; !rs->eof(); rs->moveNext())
+        out << rs->value(0).str();
+    rs->close();
+    CloseInternalDb(db);
+    return out;
+}
+
+void addRow(const QString &database, const QString &table, const QString &field)
+{
+    auto db = OpenInternalDb();
+    db->execute("INSERT INTO FormField (FFDatabase, FFTable, FFField) VALUES (?, ?, ?)", {database, table, field});
+    CloseInternalDb(db);
+}
+
+class RevertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runState() = RunState();
+        runState().gErrorTrapOn = true;
+        window.Form_Load();
+    }
+    void TearDown() override { window.close(); }
+    void openSample()
+    {
+        QListWidgetItem *sample = findItem(window.lstDataSources, "Sample");
+        ASSERT_NE(sample, nullptr);
+        doubleClick(window.lstDataSources, sample);
+        ASSERT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_GT(window.lstTables->count(), 2);
+    }
+    QStringList sortedFieldsOf(const QString &table)
+    {
+        doubleClick(window.lstTables, findItem(window.lstTables, table));
+        QStringList fields;
+        for (int i = 0; i < window.lstFields->count(); ++i)
+            fields << window.lstFields->item(i)->text();
+        fields.sort();
+        return fields;
+    }
+
+    TestHome home;
+    Recorder rec;
+    frmMain window;
+};
+
+} // namespace
+
+TEST_F(RevertTest, WithoutDataSourceOrTableTheUserIsToldWhatToSelect)
+{
+    window.menus().mnuRevertTable->trigger();
+    window.menus().mnuRevertDatabase->trigger();
+    EXPECT_EQ(rec.messages, (QStringList{"Select Data Source Name (Database) first",
+                                         "Select Data Source Name (Database) first"}));
+    rec.messages.clear();
+    openSample();
+    window.lstTables->clearSelection();
+    window.lstTables->setCurrentItem(nullptr);
+    window.menus().mnuRevertTable->trigger();
+    EXPECT_EQ(rec.messages, QStringList{"Select a Table first"});
+}
+
+TEST_F(RevertTest, SelectedTableGetsFreshRowsAndLosesStaleOnes)
+{
+    openSample();
+    const QStringList columns = sortedFieldsOf("Customers");
+    ASSERT_FALSE(columns.isEmpty());
+    addRow("Sample", "Customers", "DroppedColumn");
+    addRow("Sample", "Employees", "DroppedColumn");
+
+    window.menus().mnuRevertTable->trigger();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(formFields("Sample", "Customers"), columns);
+    // Only the selected table was touched.
+    EXPECT_EQ(formFields("Sample", "Employees"), QStringList{"DroppedColumn"});
+}
+
+TEST_F(RevertTest, EntireDatabaseRebuildsEveryListedTableAndSparesOtherSources)
+{
+    openSample();
+    QStringList tables;
+    for (int i = 0; i < window.lstTables->count(); ++i)
+        tables << window.lstTables->item(i)->text();
+    addRow("Sample", "Customers", "DroppedColumn");
+    addRow("Other", "Customers", "Kept");
+
+    window.menus().mnuRevertDatabase->trigger();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(formFields("Other", "Customers"), QStringList{"Kept"});
+    EXPECT_FALSE(formFields("Sample", "Customers").contains("DroppedColumn"));
+    EXPECT_EQ(formFields("Sample", "Customers"), sortedFieldsOf("Customers"));
+    for (const QString &t : tables)
+        EXPECT_FALSE(formFields("Sample", t).isEmpty()) << t.toStdString();
+}
