@@ -365,8 +365,8 @@ bool TableCopy::run()
     const long long lastK = (m_maxId + kTransferRange - 1) / kTransferRange;
     for (long long k = 1; k <= lastK; ++k) {
         if (!plan) {
-            // The plan needs the source's fields: read them from a range that returns none.
-            auto rs = m_src.openRecordset(RangeSelectSql(m_srcQuoted, m_idQuoted, 0));
+            // The plan needs the source's fields: read them from a statement that returns no rows.
+            auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
             plan = planFor(*rs);
         }
         const long long n = copyRange(k, *plan);

@@ -193,7 +193,9 @@ void frmDTS::startTransfer(TransferRequest request)
     m_progress = new QProgressDialog(QStringLiteral("Preparing the transfer…"), QStringLiteral("Cancel"), 0, 0, this);
     m_progress->setObjectName(QStringLiteral("prgTransfer"));
     m_progress->setWindowTitle(QStringLiteral("Transfer Data"));
-    m_progress->setWindowModality(Qt::WindowModal);
+    // Not modal: a modal progress dialog pumps events inside setValue(), where the end of the
+    // transfer could delete it under its own call. The window's controls are disabled instead.
+    m_progress->setWindowModality(Qt::NonModal);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
@@ -201,7 +203,7 @@ void frmDTS::startTransfer(TransferRequest request)
         m_cancel = true;
         if (m_progress) m_progress->setLabelText(QStringLiteral("Cancelling after the rows under way…"));
     });
-    cmdTransferData->setEnabled(false);
+    setControlsEnabled(false);
     m_worker = QThread::create([this, request] {
         m_results = RunTransfer(request, [this](const TransferProgress &p) {
             QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
@@ -211,6 +213,13 @@ void frmDTS::startTransfer(TransferRequest request)
     connect(m_worker, &QThread::finished, this, [this] { transferFinished(); });
     m_worker->start();
     m_progress->show();
+}
+
+void frmDTS::setControlsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{lstSourceDatabaseSources, lstSourceTables, lstDestDatabaseSources,
+                                                       lstDestTables, cmdTransferData, chkDropTable})
+        w->setEnabled(enabled);
 }
 
 void frmDTS::showProgress(const TransferProgress &p)
@@ -227,11 +236,11 @@ void frmDTS::transferFinished()
     m_worker->wait();
     m_worker->deleteLater();
     m_worker = nullptr;
-    delete m_progress;
+    m_progress->deleteLater();
     m_progress = nullptr;
     CloseDb(m_source);
     CloseDb(m_dest);
-    cmdTransferData->setEnabled(true);
+    setControlsEnabled(true);
     bool allDone = !m_results.isEmpty();
     QStringList lines;
     for (const TableTransferResult &r : m_results) {

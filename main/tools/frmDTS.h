@@ -65,6 +65,7 @@ private:
     void cmdTransferData_Click();
     void startTransfer(TransferRequest request);
     void showProgress(const TransferProgress &p);
+    void setControlsEnabled(bool enabled);
     void transferFinished();
 
     DtsSetup m_setup;
