@@ -1,0 +1,93 @@
+// Copying tables between two open data sources: the source is read in ranges of 100 ID values
+// (the ID is a table's first column), each range is written to the destination inside one
+// transaction, the destination table is created from the source's columns when it is missing
+// (or matched by column names when it exists). No widgets, no event loop: the caller reports
+// progress and asks for cancellation through the callback.
+#pragma once
+
+#include "main/startup/sources/Schema.h"
+#include "platform/dataaccess/Db.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace dv::tools {
+
+// The highest ID value the walk reads (ranges 1-100 … 9999901-10000000).
+inline constexpr long long kTransferIdLimit = 10000000;
+inline constexpr long long kTransferRange = 100;
+
+struct TransferSide {
+    db::Connection *connection = nullptr;   // open
+    QString kind;                           // database kind: "PostgreSQL", "SQLite", "MySQL", …
+    QString name;                           // registered name (tells the same source apart)
+};
+
+struct TransferTable {
+    QString source;        // as listed (brackets allowed)
+    QString destination;   // empty: the source's name
+};
+
+struct TransferProgress {
+    int tableIndex = 0;          // 0-based in the request
+    int tableCount = 0;
+    QString table;
+    long long rowsWritten = 0;   // committed rows of this table
+    long long lastId = 0;        // highest ID value of the ranges done
+    long long maxId = 0;         // where the walk of this table ends
+};
+
+// Returns false to cancel: the walk stops after the range under way has been committed.
+using TransferCallback = std::function<bool(const TransferProgress &)>;
+
+enum class TransferStatus { Done, Incomplete, Cancelled, Failed, NotStarted };
+
+struct TableTransferResult {
+    QString table;                // source, as requested
+    QString destination;          // the destination table's name
+    TransferStatus status = TransferStatus::NotStarted;
+    long long sourceRows = 0;     // rows the source table held when the transfer began
+    long long rowsRead = 0;       // rows read from the source
+    long long rowsWritten = 0;    // rows committed at the destination
+    bool created = false;         // the destination table was created by this transfer
+    QString error;                // why it failed, or what was left out (Incomplete)
+};
+
+struct TransferRequest {
+    TransferSide source;
+    TransferSide destination;
+    QList<TransferTable> tables;
+    bool dropTableFirst = false;
+};
+
+// Runs the transfer table by table, in request order. A failing table does not stop the rest;
+// a cancel marks the table under way Cancelled and the following ones NotStarted.
+QList<TableTransferResult> RunTransfer(const TransferRequest &request, const TransferCallback &progress = {});
+
+// The text of a summary line: "Orders: 20000 of 20000 rows copied" and what went wrong.
+QString DescribeResult(const TableTransferResult &result);
+
+// --- Pieces, exposed for tests and the benchmark ----------------------------------------------
+
+// What the source's catalog says beyond the column description: the driver's type name and,
+// for decimals, precision and scale (0 / -1 when unknown).
+struct DeclaredType {
+    QString typeName;
+    int precision = 0;
+    int scale = -1;
+};
+// The destination's column type for a source column (ADO type, category, maximum length, and the
+// declared type: SQLite reports NUMERIC(12,2) as a double, its declaration says otherwise).
+QString MapColumnType(const ColumnInfo &column, const QString &sourceKind, const QString &destKind,
+                      const DeclaredType &declared = {});
+// A name quoted for the kind: `x` (MySQL), [x] (SQL Server, Access), "x" otherwise.
+QString QuoteIdentifier(const QString &name, const QString &kind);
+// A value as an SQL literal of the kind for a column of that ADO type; text is quoted with every
+// quote (and, where the kind treats it as an escape, backslash) doubled, numbers are checked.
+QString SqlLiteral(const db::Value &value, int adoType, const QString &kind);
+// The read of one range, as the walk sends it.
+QString RangeSelectSql(const QString &quotedTable, const QString &quotedId, long long k);
+
+} // namespace dv::tools

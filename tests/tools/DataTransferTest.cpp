@@ -1,0 +1,306 @@
+// Table copies between real databases: SQLite files through the SQLite ODBC driver and the
+// fixture's PostgreSQL server (dv_pg).
+#include "main/tools/DataTransfer.h"
+
+#include "../dataaccess/DbTestSupport.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace dv::tools;
+using dv::db::Value;
+
+namespace {
+
+// 20,000 rows with Nulls, quotes, backslashes, Unicode, dates, decimals and Yes/No values.
+const char *kOrdersSchema =
+    "CREATE TABLE \"Orders\" (OrderID INTEGER PRIMARY KEY, Name VARCHAR(50), Note TEXT, Amount NUMERIC(12,2), "
+    "Created DATETIME, Paid BOOLEAN, Qty INTEGER, Ratio DOUBLE)";
+const char *kOrdersRows =
+    "INSERT INTO \"Orders\" SELECT i, "
+    "CASE WHEN i % 7 = 0 THEN NULL ELSE 'Name ' || i || ' O''Brien' END, "
+    "CASE i % 5 WHEN 0 THEN 'Ünïcödé ✓ 日本 ' || i WHEN 1 THEN 'back\\slash \"dq\" ''q'' ;--' "
+    "WHEN 2 THEN '' ELSE NULL END, "
+    "CASE WHEN i % 11 = 0 THEN NULL ELSE printf('%d.%02d', i, i % 100) END, "
+    "CASE WHEN i % 13 = 0 THEN NULL ELSE printf('2024-%02d-%02d 10:%02d:%02d', 1 + i % 12, 1 + i % 28, i % 60, (i * 7) % 60) END, "
+    "CASE WHEN i % 3 = 0 THEN NULL ELSE i % 2 END, "
+    "i * 3 - 30000, "
+    "CASE WHEN i % 4 = 0 THEN NULL ELSE i / 8.0 END FROM c WHERE i <= 20000";
+
+// The Orders table with its 20,000 rows; the counting table c doubles itself up to 32768.
+void fillOrders(dv::db::Connection &c)
+{
+    c.execute(QString::fromUtf8(kOrdersSchema));
+    c.execute(QStringLiteral("CREATE TABLE c (i INTEGER PRIMARY KEY)"));
+    c.execute(QStringLiteral("INSERT INTO c VALUES (1)"));
+    for (int n = 0; n < 15; ++n) c.execute(QStringLiteral("INSERT INTO c SELECT i + (SELECT MAX(i) FROM c) FROM c"));
+    c.execute(QString::fromUtf8(kOrdersRows));
+}
+
+class DataTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pg = dvtest::open(dvtest::pgConnection());
+        prefix = QStringLiteral("dts_%1_").arg(getpid());
+    }
+    void TearDown() override
+    {
+        for (const QString &t : pgTables) pg->execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(t));
+    }
+    std::unique_ptr<dv::db::Connection> sqlite(const QString &file)
+    {
+        const QString path = dir.filePath(file);
+        if (!QFile::exists(path)) dvtest::newSqliteFile(path);
+        return dvtest::open(dv::db::fileConnectionString(path));
+    }
+    QString pgTable(const QString &name)
+    {
+        pgTables << prefix + name;
+        pg->execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(prefix + name));
+        return prefix + name;
+    }
+    static TransferRequest request(dv::db::Connection &from, const QString &fromKind, dv::db::Connection &to,
+                                   const QString &toKind, QList<TransferTable> tables)
+    {
+        TransferRequest r;
+        r.source = {&from, fromKind, fromKind + QStringLiteral(" source")};
+        r.destination = {&to, toKind, toKind + QStringLiteral(" destination")};
+        r.tables = std::move(tables);
+        return r;
+    }
+    long long count(dv::db::Connection &c, const QString &table)
+    {
+        return dvtest::rows(c, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).value(0).value(0).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<dv::db::Connection> pg;
+    QString prefix;
+    QStringList pgTables;
+};
+
+TEST_F(DataTransferTest, TwentyThousandRowsGoToPostgreSqlAndBackUnchanged)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    fillOrders(*src);
+    const QString mid = pgTable(QStringLiteral("Orders"));
+    ASSERT_EQ(count(*src, QStringLiteral("Orders")), 20000);
+
+    QList<TransferProgress> seen;
+    auto there = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"),
+                                     {{QStringLiteral("Orders"), mid}}),
+                             [&](const TransferProgress &p) { seen << p; return true; });
+    ASSERT_EQ(there.size(), 1);
+    EXPECT_EQ(there[0].status, TransferStatus::Done) << there[0].error.toStdString();
+    EXPECT_TRUE(there[0].created);
+    EXPECT_EQ(there[0].rowsWritten, 20000);
+    EXPECT_EQ(count(*pg, mid), 20000);
+    // The walk ends at the highest ID instead of going on to 10,000,000.
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last().maxId, 20000);
+    EXPECT_EQ(seen.last().lastId, 20000);
+    EXPECT_EQ(seen.last().rowsWritten, 20000);
+
+    // PostgreSQL holds the values with their types.
+    const auto pgRow = dvtest::rows(*pg, QStringLiteral("SELECT \"Name\", \"Note\", \"Amount\", \"Created\", \"Paid\" FROM \"%1\" "
+                                                        "WHERE \"OrderID\" IN (5, 6) ORDER BY 1").arg(mid));
+    ASSERT_EQ(pgRow.size(), 2);
+    EXPECT_EQ(pgRow[0], (QStringList{QStringLiteral("Name 5 O'Brien"), QStringLiteral("Ünïcödé ✓ 日本 5"),
+                                     QStringLiteral("5.05"), QStringLiteral("2024-06-06 10:05:35"), QStringLiteral("True")}));
+    EXPECT_EQ(pgRow[1][1], QStringLiteral("back\\slash \"dq\" 'q' ;--"));
+    EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Name\" IS NULL").arg(mid)).value(0).value(0),
+              QStringLiteral("2857"));
+
+    auto back = sqlite(QStringLiteral("back.db"));
+    auto home = RunTransfer(request(*pg, QStringLiteral("PostgreSQL"), *back, QStringLiteral("SQLite"),
+                                    {{mid, QStringLiteral("Orders")}}));
+    ASSERT_EQ(home.size(), 1);
+    EXPECT_EQ(home[0].status, TransferStatus::Done) << home[0].error.toStdString();
+    const QString all = QStringLiteral("SELECT * FROM \"Orders\" ORDER BY OrderID");
+    const auto before = dvtest::rows(*src, all);
+    const auto after = dvtest::rows(*back, all);
+    ASSERT_EQ(before.size(), 20000);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "row " << i + 1;
+}
+
+TEST_F(DataTransferTest, ExistingTableIsMatchedByColumnNamesOrDroppedFirst)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE Items (ItemID INTEGER PRIMARY KEY, Title TEXT, Extra TEXT)"));
+    src->execute(QStringLiteral("INSERT INTO Items VALUES (1, 'a', 'x'), (2, 'b''s', NULL), (250, 'c', 'z')"));
+
+    struct Case {
+        bool drop;
+        QStringList expected;   // ID|Title|Kept over all rows
+        bool created;
+    };
+    const QList<Case> cases = {
+        // Matched by names (in another order and case); the column the source lacks keeps its
+        // default, the one the destination lacks is left out, the rows already there stay.
+        {false, {QStringLiteral("1|a|kept"), QStringLiteral("2|b's|kept"), QStringLiteral("250|c|kept"),
+                 QStringLiteral("900|old|old")}, false},
+        // Dropped and created again from the source's columns.
+        {true, {QStringLiteral("1|a|x"), QStringLiteral("2|b's|<null>"), QStringLiteral("250|c|z")}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.drop ? "drop first" : "existing");
+        const QString t = pgTable(QStringLiteral("items"));
+        pg->execute(QStringLiteral("CREATE TABLE \"%1\" (title text, kept text DEFAULT 'kept', itemid integer PRIMARY KEY)").arg(t));
+        pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES ('old', 'old', 900)").arg(t));
+        TransferRequest r = request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"),
+                                    {{QStringLiteral("Items"), t.toUpper()}});
+        r.dropTableFirst = c.drop;
+        const auto res = RunTransfer(r);
+        ASSERT_EQ(res.size(), 1);
+        EXPECT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+        EXPECT_EQ(res[0].created, c.created);
+        EXPECT_EQ(res[0].rowsWritten, 3);
+        const QString third = c.drop ? QStringLiteral("\"Extra\"") : QStringLiteral("kept");
+        const QString id = c.drop ? QStringLiteral("\"ItemID\"") : QStringLiteral("itemid");
+        const QString title = c.drop ? QStringLiteral("\"Title\"") : QStringLiteral("title");
+        QStringList got;
+        for (const QStringList &row : dvtest::rows(*pg, QStringLiteral("SELECT %1, %2, %3 FROM \"%4\" ORDER BY 1")
+                                                            .arg(id, title, third, res[0].destination)))
+            got << row.join(QLatin1Char('|'));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(DataTransferTest, CancelStopsAfterACommittedRangeAndSaysWhatWasCopied)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    fillOrders(*src);
+    src->execute(QStringLiteral("CREATE TABLE Other (OtherID INTEGER PRIMARY KEY)"));
+    auto dst = sqlite(QStringLiteral("dst.db"));
+    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("SQLite"),
+                                         {{QStringLiteral("Orders"), {}}, {QStringLiteral("Other"), {}}}),
+                                 [](const TransferProgress &p) { return p.rowsWritten < 5000; });
+    ASSERT_EQ(res.size(), 2);
+    EXPECT_EQ(res[0].status, TransferStatus::Cancelled);
+    EXPECT_EQ(res[0].rowsWritten, 5000);
+    EXPECT_EQ(count(*dst, QStringLiteral("Orders")), 5000);
+    EXPECT_EQ(res[1].status, TransferStatus::NotStarted);
+    EXPECT_EQ(DescribeResult(res[0]), QStringLiteral("Orders: 5000 of 20000 rows copied to Orders; cancelled before the end"));
+}
+
+TEST_F(DataTransferTest, DestinationServerStoppingMidwayFailsClearlyWithWhatWasCopied)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    fillOrders(*src);
+    const QString t = pgTable(QStringLiteral("Stopped"));
+    auto dst = dvtest::open(dvtest::pgConnection());
+    const QString pid = dvtest::rows(*dst, QStringLiteral("SELECT pg_backend_pid()")).value(0).value(0);
+    bool killed = false;
+    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("PostgreSQL"),
+                                         {{QStringLiteral("Orders"), t}, {QStringLiteral("Orders"), t + QStringLiteral("2")}}),
+                                 [&](const TransferProgress &p) {
+                                     if (p.rowsWritten >= 3000 && !killed) {
+                                         pg->execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+                                         killed = true;
+                                     }
+                                     return true;
+                                 });
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(res.size(), 2);
+    EXPECT_EQ(res[0].status, TransferStatus::Failed);
+    EXPECT_FALSE(res[0].error.isEmpty());
+    EXPECT_EQ(res[0].rowsWritten, 3000);
+    EXPECT_EQ(count(*pg, t), 3000);   // nothing of the failed range was committed
+    EXPECT_TRUE(DescribeResult(res[0]).startsWith(QStringLiteral("Orders: 3000 of 20000 rows copied to %1; failed: ").arg(t)))
+        << DescribeResult(res[0]).toStdString();
+    EXPECT_EQ(res[1].status, TransferStatus::Failed);   // the connection stays gone
+    EXPECT_EQ(res[1].rowsWritten, 0);
+}
+
+TEST_F(DataTransferTest, RowsTheWalkCannotReachAreReportedAndTheSourceIsNeverItsOwnDestination)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE T (TID INTEGER PRIMARY KEY, V TEXT)"));
+    src->execute(QStringLiteral("INSERT INTO T VALUES (0, 'zero'), (1, 'one'), (10000000, 'last'), (10000001, 'beyond')"));
+    auto dst = sqlite(QStringLiteral("dst.db"));
+    auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("SQLite"), {{QStringLiteral("T"), {}}}));
+    ASSERT_EQ(res.size(), 1);
+    EXPECT_EQ(res[0].status, TransferStatus::Incomplete);
+    EXPECT_EQ(res[0].rowsWritten, 2);
+    EXPECT_EQ(dvtest::rows(*dst, QStringLiteral("SELECT V FROM T ORDER BY TID")),
+              (QList<QStringList>{{QStringLiteral("one")}, {QStringLiteral("last")}}));
+    EXPECT_TRUE(res[0].error.startsWith(QStringLiteral("2 rows"))) << res[0].error.toStdString();
+
+    TransferRequest same = request(*src, QStringLiteral("SQLite"), *src, QStringLiteral("SQLite"), {{QStringLiteral("[T]"), {}}});
+    same.destination.name = same.source.name;
+    same.dropTableFirst = true;
+    res = RunTransfer(same);
+    EXPECT_EQ(res[0].status, TransferStatus::Failed);
+    EXPECT_EQ(count(*src, QStringLiteral("T")), 4);   // not dropped
+}
+
+TEST(DataTransferSql, LiteralsAndTypesPerKind)
+{
+    struct Lit {
+        Value v;
+        int ado;
+        const char *kind;
+        const char *sql;
+    };
+    const QList<Lit> lits = {
+        {Value::null(), 202, "PostgreSQL", "NULL"},
+        {Value::of(QStringLiteral("O'Brien")), 202, "SQLite", "'O''Brien'"},
+        {Value::of(QStringLiteral("a\\'b")), 202, "PostgreSQL", "E'a\\\\''b'"},
+        {Value::of(QStringLiteral("a\\'b")), 202, "MySQL", "'a\\\\''b'"},
+        {Value::of(QStringLiteral("12.50")), 131, "PostgreSQL", "12.50"},
+        {Value::of(QStringLiteral("-1e5")), 5, "SQLite", "-1e5"},
+        {Value::of(QStringLiteral("1); DROP TABLE x;--")), 3, "PostgreSQL", "'1); DROP TABLE x;--'"},
+        {Value::of(QStringLiteral("True")), 11, "PostgreSQL", "TRUE"},
+        {Value::of(QStringLiteral("False")), 11, "SQLite", "0"},
+        {Value::of(QStringLiteral("2024-01-02 03:04:05")), 135, "PostgreSQL", "'2024-01-02 03:04:05'"},
+        {Value::of(QStringLiteral("00ff")), 205, "PostgreSQL", "'\\x00ff'::bytea"},
+        {Value::of(QStringLiteral("00ff")), 205, "SQLite", "X'00ff'"},
+    };
+    for (const Lit &l : lits)
+        EXPECT_EQ(SqlLiteral(l.v, l.ado, QString::fromLatin1(l.kind)), QString::fromUtf8(l.sql)) << l.sql;
+
+    struct Type {
+        int ado;
+        QString maxLength;
+        const char *from;
+        const char *to;
+        const char *type;
+    };
+    const QList<Type> types = {
+        {3, {}, "SQLite", "PostgreSQL", "integer"},
+        {131, {}, "SQLite", "PostgreSQL", "numeric"},
+        {135, {}, "PostgreSQL", "SQLite", "DATETIME"},
+        {11, {}, "SQLite", "PostgreSQL", "boolean"},
+        {202, QStringLiteral("50"), "PostgreSQL", "SQLite", "VARCHAR(50)"},
+        {202, QStringLiteral("50"), "SQLite", "PostgreSQL", "text"},   // SQLite holds longer values
+        {202, QStringLiteral("50"), "PostgreSQL", "SQL Server", "NVARCHAR(50)"},
+        {201, {}, "PostgreSQL", "MySQL", "LONGTEXT"},
+        {20, {}, "PostgreSQL", "Oracle", "NUMBER(19)"},
+    };
+    for (const Type &t : types) {
+        dv::ColumnInfo c;
+        c.dataType = t.ado;
+        c.maxLength = t.maxLength;
+        EXPECT_EQ(MapColumnType(c, QString::fromLatin1(t.from), QString::fromLatin1(t.to)), QString::fromLatin1(t.type)) << t.ado;
+    }
+    // SQLite reports NUMERIC(12,2) as a double; its declaration keeps it a decimal.
+    dv::ColumnInfo amount;
+    amount.dataType = 5;
+    EXPECT_EQ(MapColumnType(amount, QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"), {QStringLiteral("NUMERIC(12,2)")}),
+              QStringLiteral("numeric(12,2)"));
+    EXPECT_EQ(MapColumnType(amount, QStringLiteral("PostgreSQL"), QStringLiteral("SQLite"), {QStringLiteral("numeric"), 12, 2}),
+              QStringLiteral("NUMERIC(12,2)"));
+    EXPECT_EQ(MapColumnType(amount, QStringLiteral("PostgreSQL"), QStringLiteral("SQLite"), {QStringLiteral("float8")}),
+              QStringLiteral("DOUBLE"));
+    EXPECT_EQ(QuoteIdentifier(QStringLiteral("[Order Details]"), QStringLiteral("PostgreSQL")), QStringLiteral("\"Order Details\""));
+    EXPECT_EQ(QuoteIdentifier(QStringLiteral("a`b"), QStringLiteral("MySQL")), QStringLiteral("`a``b`"));
+    EXPECT_EQ(RangeSelectSql(QStringLiteral("T"), QStringLiteral("ID"), 2),
+              QStringLiteral("SELECT * FROM T WHERE ID >= 101 AND ID <= 200 ORDER BY ID"));
+}
+
+} // namespace
