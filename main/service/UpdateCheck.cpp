@@ -234,20 +234,4 @@ void UpdateCheck::finish(UpdateOutcome outcome)
     emit finished(outcome);
 }
 
-void checkForUpdateSilently()
-{
-    UpdateSettings settings;
-    settings.programDirectory = programDirectory();
-    settings.runningVersion = GetAppVersion();
-    UpdateHooks hooks = quietUpdateHooks();
-    hooks.message = [](const QString &text) { MsgBox(text); };
-    hooks.ask = [](const QString &text) { return AskYesNo(text); };
-    hooks.startProgram = startDetachedWithEnvironment;
-    hooks.endProgram = [] { std::_Exit(0); };
-    auto *check = new UpdateCheck(std::move(settings), std::move(hooks), QCoreApplication::instance());
-    QObject::connect(check, &UpdateCheck::finished, check, &QObject::deleteLater);
-    if (!check->GetServerData(false))
-        check->deleteLater();
-}
-
 } // namespace dv

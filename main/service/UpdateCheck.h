@@ -85,8 +85,5 @@ private:
     QString m_signature;
 };
 
-// The check start-up runs on the chosen runs: default settings, the program directory of
-// the running program and the program's message boxes. The check lives until it finishes.
-void checkForUpdateSilently();
 
 } // namespace dv

@@ -14,6 +14,7 @@
 #include "main/startup/sources/Sources.h"
 #include "main/startup/window/MainMenus.h"
 #include "main/startup/window/frmMain.h"
+#include "main/tools/frmDTS.h"
 #include "main/tools/frmFileReNamer.h"
 #include "main/tools/frmSnippetList.h"
 #include "main/tools/frmTextParserTool.h"
@@ -117,6 +118,14 @@ void FeatureMenus::connectToolsAndLibrary()
             [this] { RunTrapped([this] { tools::frmTextParserTool::showModal(&m_window); }); });
     connect(m.mnuFileReNamer, &QAction::triggered, this,
             [this] { RunTrapped([this] { tools::frmFileReNamer::showModal(&m_window); }); });
+    // The transfer offers the main window's listed tables as its first source tables.
+    connect(m.mnuDTS, &QAction::triggered, this, [this] {
+        RunTrapped([this] {
+            QStringList tables;
+            for (int i = 0; i < m_window.lstTables->count(); ++i) tables << m_window.lstTables->item(i)->text();
+            tools::frmDTS::showModal(&m_window, tables);
+        });
+    });
     const std::pair<QAction *, tools::SnippetKind> libraries[] = {
         {m.mnuMyVBCodeLibrary, tools::SnippetKind::MyVBRoutine},
         {m.mnuVBCodeLibrary, tools::SnippetKind::VBLibraryRoutine},

@@ -178,7 +178,6 @@ void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
     x.mnuSearchMSDN = item(x.mnuReference, "mnuSearchMSDN", QStringLiteral("Search MSDN"));
     x.mnuSearchKnowledgeBase = item(x.mnuReference, "mnuSearchKnowledgeBase", QStringLiteral("Search Knowledge Base"));
     x.mnuSQLSyntax = item(x.mnuReference, "mnuSQLSyntax", QStringLiteral("SQL Syntax"));
-    x.notYetAvailable << x.mnuDTS;
 }
 
 void buildSupport(MainMenus &x, QMenuBar *bar)
