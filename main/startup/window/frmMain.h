@@ -29,6 +29,7 @@ class FlexGrid;
 class SpinButton;
 class SourcesController;
 class frmEditSetup;
+class WorkbenchController;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     // Setup dialog saved), with the letter case of the Case menu. Features take them by value.
     GeneratorOptions generatorOptions() const;
     SourcesController *sources() const { return m_sources.get(); }
+    WorkbenchController *workbench() const { return m_workbench.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +86,7 @@ private:
     MainMenus m_menus{};
     GeneratorOptions m_options;
     std::unique_ptr<SourcesController> m_sources;
+    std::unique_ptr<WorkbenchController> m_workbench;
     bool m_closingDone = false;
     bool m_storeUsable = true;   // false when the store could not be opened at start-up
 
