@@ -173,17 +173,19 @@ TEST(WorkbenchWindow, ExecuteWithNoDataSourceChosenSaysSo)
 
 TEST(WorkbenchWindow, StopCancelsALongPostgresQueryAtOnce)
 {
+    // Get Tables opens the query buttons only when the database lists a table.
+    auto observer = dvtest::open(dvtest::pgConnection());
+    observer->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS wire_stop_t (a int)"));
     Bench b(QStringLiteral("dv_pg_saved"));
     ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
-    auto observer = dvtest::open(dvtest::pgConnection());
     const QString marker = QStringLiteral("SELECT pg_sleep(30) AS wire_stop_marker");
     auto running = [&] {
-        return dvtest::rows(*observer, "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query = '" +
-                                           marker + "'").value(0).value(0) != QLatin1String("0");
+        return dvtest::rows(*observer, "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND "
+                                           "pid <> pg_backend_pid() AND query LIKE '%wire_stop_marker%'").value(0).value(0) != QLatin1String("0");
     };
     b.w.txtSQL->setPlainText(marker);
     QTest::mouseClick(b.w.cmdExecuteSQL, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(running, 5000)) << "the statement never started";
+    ASSERT_TRUE(QTest::qWaitFor(running, 5000)) << "the statement never started: " << b.errors();
     EXPECT_FALSE(b.w.cmdExecuteSQL->isEnabled());
     EXPECT_TRUE(b.w.cmdStop->isEnabled());
 

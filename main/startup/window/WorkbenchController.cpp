@@ -45,6 +45,8 @@ WorkbenchController::WorkbenchController(frmMain &window) : QObject(&window), w(
     new SqlHighlighter(w.txtSQL->document());
     w.lblTimeDiff->setAccessibleName(QStringLiteral("lblTimeDiff"));
     w.lblTimeDiff->setAccessibleDescription(QStringLiteral("Elapsed time of the last execution"));
+    // Room for a whole "HH:MM:SS" in a crowded button row.
+    w.lblTimeDiff->setMinimumWidth(w.lblTimeDiff->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4);
     wire();
     wireMenus();
 }
