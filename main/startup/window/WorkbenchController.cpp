@@ -39,7 +39,7 @@ const QString kLf = QStringLiteral("\n");
 
 } // namespace
 
-WorkbenchController::WorkbenchController(frmMain &window) : QObject(&window), w(window)
+WorkbenchController::WorkbenchController(frmMain &window) : w(window)
 {
     qRegisterMetaType<wb::ExecutionResult>();
     new SqlHighlighter(w.txtSQL->document());
@@ -295,6 +295,7 @@ void WorkbenchController::executeSql()
     m_statement = statement;
     m_kind = sources.currentSource() ? sources.currentSource()->kind : QString();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    m_busyCursor = true;
     m_runner.start(std::shared_ptr<db::Connection>(std::move(connection)), statement, isAction);
 }
 
@@ -308,8 +309,9 @@ void WorkbenchController::stop()
 
 void WorkbenchController::restoreButtons()
 {
-    if (QGuiApplication::overrideCursor())
+    if (m_busyCursor)
         QGuiApplication::restoreOverrideCursor();
+    m_busyCursor = false;
     w.cmdExecuteSQL->setEnabled(true);
     w.cmdStop->setEnabled(false);
 }

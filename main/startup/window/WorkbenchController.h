@@ -23,6 +23,7 @@ class frmMain;
 class WorkbenchController : public QObject {
     Q_OBJECT
 public:
+    // Owned by the window, which deletes it before its controls.
     explicit WorkbenchController(frmMain &window);
     ~WorkbenchController() override;
 
@@ -89,6 +90,7 @@ private:
     wb::PrintPreferences m_printPreferences;
     QString m_statement;    // the statement of the run in progress
     QString m_kind;         // the database kind of that run
+    bool m_busyCursor = false;
 };
 
 } // namespace dv
