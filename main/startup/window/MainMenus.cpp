@@ -58,9 +58,6 @@ void buildFile(MainMenus &x, QMenuBar *bar)
                                        QStringLiteral("Print A Space Between Each Row"), false);
     x.mnuFile->addSeparator();
     x.mnuExit = item(x.mnuFile, "mnuExit", QStringLiteral("E&xit"));
-    x.notYetAvailable << x.mnuSaveQueries << x.mnuLoadQueries << x.mnuPrint << x.mnuOrientationAutomatic
-                      << x.mnuOrientationPortrait << x.mnuOrientationLandscape << x.mnuPrintOneLinePerGridRow
-                      << x.mnuPrintMultipleLinesPerGridRow << x.mnuPrintSpaceBetweenRows;
 }
 
 void buildEditAndPreferences(MainMenus &x, QMenuBar *bar)
@@ -71,8 +68,6 @@ void buildEditAndPreferences(MainMenus &x, QMenuBar *bar)
     x.mnuPasteFromVBCode = item(x.mnuEdit, "mnuPasteFromVBCode", QStringLiteral("Paste From VB Code To SQL"));
     x.mnuCopyGrid = item(x.mnuEdit, "mnuCopyGrid", QStringLiteral("Copy Grid "));
     x.mnuCopyGridToText = item(x.mnuEdit, "mnuCopyGridToText", QStringLiteral("Copy Grid To Text"));
-    x.notYetAvailable << x.mnuUndo << x.mnuCopySQLToVBCode << x.mnuPasteFromVBCode << x.mnuCopyGrid
-                      << x.mnuCopyGridToText;
 
     x.mnuPreferences = menu(bar, "mnuPreferences", QStringLiteral("&Preferences"));
     x.mnuSetup = item(x.mnuPreferences, "mnuSetup", QStringLiteral("Setup"));
@@ -118,9 +113,9 @@ void buildDatabaseAndSQL(MainMenus &x, QMenuBar *bar)
     x.mnuCopyTables = item(x.mnuSQL, "mnuCopyTables", QStringLiteral("Copy Tables (INSERT INTO TABLE1 SELECT FROM TABLE2)"));
     x.mnuExtractSQL = item(x.mnuSQL, "mnuExtractSQL",
                            QStringLiteral("Extract SQL: CreateTable [Table] {field1 type, field2 type, ....}  (not supported by Access)"));
-    x.notYetAvailable << x.mnuListRecords << x.mnuLast100Records << x.mnuSelectAllFields << x.mnuMultiTableJoin
-                      << x.mnuCountSQL << x.mnuCountBySQL << x.mnuCountByDescSQL << x.mnuCopyTable << x.mnuAddColumn
-                      << x.mnuDropColumn << x.mnuCopyTables << x.mnuExtractSQL;
+    // Multi-Table Joined Select waits for the VB select generator; Add Column and Copy Tables
+    // for their dialogs.
+    x.notYetAvailable << x.mnuMultiTableJoin << x.mnuAddColumn << x.mnuCopyTables;
 }
 
 void buildGenerators(MainMenus &x, QMenuBar *bar)

@@ -7,6 +7,7 @@
 #include "main/startup/window/FeatureMenus.h"
 #include "main/startup/window/Lifecycle.h"
 #include "main/startup/window/SpinButton.h"
+#include "main/startup/window/WorkbenchController.h"
 #include "main/startup/window/frmEditSetup.h"
 #include "platform/widgets/CenterForm.h"
 #include "platform/widgets/FlexGrid.h"
@@ -55,9 +56,15 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     wireMenus();
     m_features = new FeatureMenus(*this);
     wireControls();
+    m_workbench = std::make_unique<WorkbenchController>(*this);
+    executeSqlHandler = [this] { m_workbench->executeSql(); };
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The workbench waits for its workers before the controls it reports to go.
+    m_workbench.reset();
+}
 
 void frmMain::Form_Load()
 {

@@ -30,6 +30,7 @@ class SpinButton;
 class SourcesController;
 class FeatureMenus;
 class frmEditSetup;
+class WorkbenchController;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     SourcesController *sources() const { return m_sources.get(); }
     // The items leading to the feature windows and functions (update check among them).
     FeatureMenus *features() const { return m_features; }
+    WorkbenchController *workbench() const { return m_workbench.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +90,7 @@ private:
     GeneratorOptions m_options;
     std::unique_ptr<SourcesController> m_sources;
     FeatureMenus *m_features = nullptr;   // child of the window
+    std::unique_ptr<WorkbenchController> m_workbench;
     bool m_closingDone = false;
     bool m_storeUsable = true;   // false when the store could not be opened at start-up
 

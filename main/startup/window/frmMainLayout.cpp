@@ -8,6 +8,7 @@
 #include "main/startup/core/RunState.h"
 #include "main/startup/window/Lifecycle.h"
 #include "main/startup/window/SpinButton.h"
+#include "main/startup/window/WorkbenchController.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 
@@ -313,6 +314,9 @@ void frmMain::buildSourcesController()
     w.upperCaseChecked = [this] { return m_menus.mnuUpperCase->isChecked(); };
     w.lowerCaseChecked = [this] { return m_menus.mnuLowerCase->isChecked(); };
     w.sendDiagnosis = [](ProcessTrace &trace, const QString &kind) { return SendDiagnosis(trace, kind); };
+    w.ignoreNextTableClick = [this] {
+        if (m_workbench) m_workbench->ignoreNextTableClick();
+    };
     m_sources = std::make_unique<SourcesController>(w);
 }
 

@@ -1,0 +1,96 @@
+// The main window's SQL workbench: composing by clicks, Execute SQL on a worker with a real
+// Stop, the numbered history and saved sets, the clipboard conversions, the view window and
+// printing. The rules live in main/workbench; this class only moves values between them and
+// the window's controls.
+#pragma once
+
+#include "main/workbench/CannedStatements.h"
+#include "main/workbench/Composer.h"
+#include "main/workbench/GridPrinter.h"
+#include "main/workbench/QueryHistory.h"
+#include "main/workbench/SqlRunner.h"
+
+#include <QObject>
+#include <QString>
+
+class QListWidget;
+class QPrinter;
+
+namespace dv {
+
+class frmMain;
+
+class WorkbenchController : public QObject {
+    Q_OBJECT
+public:
+    // Owned by the window, which deletes it before its controls.
+    explicit WorkbenchController(frmMain &window);
+    ~WorkbenchController() override;
+
+    // Execute SQL on the text of txtSQL and the current data source.
+    void executeSql();
+    void stop();
+    bool isExecuting() const { return m_runner.isRunning(); }
+    wb::SqlRunner &runner() { return m_runner; }
+
+    // Get Fields asks that the next click on lstTables only selects.
+    void ignoreNextTableClick() { m_composer.ignoreNextTableClick = true; }
+
+    // The history buttons.
+    bool newQuery();
+    void copyNew();
+    void clear();
+    void stepUp();
+    void stepDown();
+    const wb::QueryHistory &history() const { return m_history; }
+
+    // What the Save and Load dialogs run. saveQueries returns true when the set was written
+    // (the dialog closes); false after a message (the dialog stays open).
+    bool saveQueries(const QString &description);
+    bool loadQueries(const QString &description);
+
+    // File > Print onto a prepared printer; "" or the message shown.
+    QString printTo(QPrinter &printer);
+    wb::PrintPreferences printPreferences() const { return m_printPreferences; }
+
+    // The grid as a value, and a value shown in the grid.
+    wb::GridContent gridContent() const;
+    void showGrid(const wb::GridContent &grid);
+    void clearGrid();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void wire();
+    void wireMenus();
+    void listPressed(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
+    wb::EditorState editorState() const;
+    void applyEditor(const wb::EditorState &editor);
+    void finished(const wb::ExecutionResult &result);
+    void restoreButtons();
+    void canned(wb::CannedKind kind);
+    QString cannedText(wb::CannedKind kind, const QString &kind_, const QString &table, const QString &field);
+    void saveCurrent();
+    void showEntry(int number);
+    void showNumber();
+    void copySqlToVb();
+    void pasteFromVb();
+    void copyGrid(bool aligned);
+    void showView();
+    void print();
+    void showSaveDialog();
+    void showLoadDialog();
+    void setFontFromSlider(int position);
+
+    frmMain &w;
+    wb::SqlRunner m_runner;
+    wb::ComposerState m_composer;
+    wb::QueryHistory m_history;
+    wb::PrintPreferences m_printPreferences;
+    QString m_statement;    // the statement of the run in progress
+    QString m_kind;         // the database kind of that run
+    bool m_busyCursor = false;
+};
+
+} // namespace dv

@@ -1,0 +1,65 @@
+// The workbench's small windows: Save Queries, Load Queries, the larger read-only SQL view, and
+// the SQL colouring shared by txtSQL and that view.
+#pragma once
+
+#include <QDialog>
+#include <QSyntaxHighlighter>
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QSlider;
+
+namespace dv {
+
+// Keywords, strings, comments and numbers coloured; the text itself is never changed.
+class SqlHighlighter : public QSyntaxHighlighter {
+public:
+    explicit SqlHighlighter(QTextDocument *document);
+
+protected:
+    void highlightBlock(const QString &text) override;
+};
+
+// "Save Queries": a description; OK hands it to `save`, which returns true to close.
+class frmSaveQueries : public QDialog {
+    Q_OBJECT
+public:
+    frmSaveQueries(QWidget *parent, std::function<bool(const QString &)> save);
+    QLineEdit *txtQueryDesc = nullptr;
+
+private:
+    std::function<bool(const QString &)> m_save;
+};
+
+// "Load Queries": the saved sets, sorted by date (default) or description; OK, double-click or
+// Enter loads the selected set through `load`; Delete removes it after a question.
+class frmLoadQueries : public QDialog {
+    Q_OBJECT
+public:
+    frmLoadQueries(QWidget *parent, std::function<bool(const QString &)> load);
+    void refill();
+    void deleteSelected();
+    void ok();
+    QListWidget *lstQueryDesc = nullptr;
+    QRadioButton *optDescription = nullptr, *optDate = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<bool(const QString &)> m_load;
+};
+
+// The SQL in a large read-only box with its own font slider.
+class frmView : public QDialog {
+    Q_OBJECT
+public:
+    frmView(QWidget *parent, const QString &text);
+    QPlainTextEdit *txtView = nullptr;
+    QSlider *Slider1 = nullptr;
+};
+
+} // namespace dv
