@@ -50,6 +50,7 @@ protected:
     {
         controller.reset();
         dv::sourcesUi() = m_savedUi;
+        ClearOverridePointers();
     }
 
     // Selects the list item of that name and kind of source; false when there is none.
