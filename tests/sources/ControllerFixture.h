@@ -1,6 +1,7 @@
 // A controller on plain widgets, with every message and dialog recorded instead of shown.
 #pragma once
 
+#include "OverridePointers.h"
 #include "SourcesTestSupport.h"
 
 #include "main/startup/sources/Sources.h"

@@ -5,7 +5,6 @@
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Connections.h"
-#include "OverridePointers.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,5 @@
 // The login, Databases, DSN credentials and Table Filters dialogs, driven as a user would.
+#include "OverridePointers.h"
 #include "SourcesTestSupport.h"
 
 #include "main/startup/core/InternalDb.h"
