@@ -1,6 +1,7 @@
 // A controller on plain widgets, with every message and dialog recorded instead of shown.
 #pragma once
 
+#include "OverridePointers.h"
 #include "SourcesTestSupport.h"
 
 #include "main/startup/sources/Sources.h"
@@ -50,6 +51,7 @@ protected:
     {
         controller.reset();
         dv::sourcesUi() = m_savedUi;
+        ClearOverridePointers();
     }
 
     // Selects the list item of that name and kind of source; false when there is none.

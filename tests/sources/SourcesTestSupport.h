@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -91,4 +92,12 @@ inline QStringList SalesSchema()
         "CREATE TABLE Systems (id INTEGER)",
         "CREATE TABLE Products (ProductID INTEGER PRIMARY KEY, ProductName VARCHAR(40))",
     };
+}
+
+// Replaces the internal store with a file that is no database: every store read then fails.
+inline void BreakStore(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
 }

@@ -38,6 +38,16 @@ QString rawPassword(const QString &dsn)
     auto rs = store->query(QStringLiteral("SELECT * FROM DSNPasswords WHERE DSN = ?"), {dsn});
     return rs->eof() ? QString() : rs->value(3).str();
 }
+// Records the override-pointer stack each time a standard error is shown.
+class PointerAtErrors : public ErrorRecorder {
+public:
+    void standardError(long n, const QString &d) override
+    {
+        pointers.append(OverridePointers());
+        ErrorRecorder::standardError(n, d);
+    }
+    QList<QList<Qt::CursorShape>> pointers;
+};
 } // namespace
 
 using Connections = ControllerTest;
@@ -260,4 +270,52 @@ TEST_F(Connections, OpenByNameForASecondConnection)
     ASSERT_NE(conn, nullptr);
     CloseDb(conn);
     EXPECT_EQ(conn, nullptr);
+}
+
+TEST_F(Connections, LoginDialogShowsTheNormalPointerAndTheHourglassReturnsAfter)
+{
+    // Get Tables and the open inside it each set the hourglass: the dialog comes under both.
+    ASSERT_TRUE(select("dv_pg"));
+    const QList<Qt::CursorShape> bothBusy{Qt::WaitCursor, Qt::WaitCursor};
+    QList<Qt::CursorShape> during{Qt::CrossCursor};
+    const auto refused = answerLogin("dorvane", "still_wrong", false);
+    onDialog = [&](QDialog &d) {
+        during = OverridePointers();
+        return refused(d);
+    };
+    PointerAtErrors atErrors;
+    controller->getTables();
+    EXPECT_EQ(dialogs, QStringList{"frmLogin"});
+    EXPECT_TRUE(during.isEmpty()) << "top pointer under the dialog: " << int(during.value(0));
+    // The refusal after the dialog is reported while both hourglasses are back.
+    ASSERT_EQ(atErrors.pointers.size(), 1);
+    EXPECT_EQ(atErrors.pointers[0], bothBusy);
+    EXPECT_TRUE(OverridePointers().isEmpty());
+}
+
+TEST_F(Connections, GetTablesFollowsTheTrapSwitch)
+{
+    ASSERT_TRUE(select("Sample", false));
+    BreakStore(internalDbPath());   // Get Tables reads the source's table filters first
+    for (const bool trap : {true, false}) {
+        SCOPED_TRACE(trap ? "trapped" : "untrapped");
+        runState().gErrorTrapOn = trap;
+        errors.messages.clear();
+        diagnosisOffers = 0;
+        enabled = 0;
+        if (trap) {
+            EXPECT_NO_THROW(controller->getTables());
+            EXPECT_EQ(errors.messages.size(), 1);
+            EXPECT_EQ(diagnosisOffers, 1);
+            EXPECT_EQ(enabled, 1);
+        } else {
+            EXPECT_THROW(controller->getTables(), db::Error);
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+            EXPECT_EQ(diagnosisOffers, 0);
+            EXPECT_EQ(enabled, 0);
+        }
+        EXPECT_EQ(lstTables.count(), 0);
+        EXPECT_TRUE(OverridePointers().isEmpty()) << "the hourglass outlived Get Tables";
+    }
+    runState().gErrorTrapOn = true;
 }

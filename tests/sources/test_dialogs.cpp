@@ -1,4 +1,5 @@
 // The login, Databases, DSN credentials and Table Filters dialogs, driven as a user would.
+#include "OverridePointers.h"
 #include "SourcesTestSupport.h"
 
 #include "main/startup/core/InternalDb.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace dv;
 
@@ -37,7 +39,11 @@ protected:
             return onDialog ? onDialog(d) : int(QDialog::Rejected);
         };
     }
-    void TearDown() override { sourcesUi() = m_saved; }
+    void TearDown() override
+    {
+        sourcesUi() = m_saved;
+        ClearOverridePointers();
+    }
 
     QStringList gridRow(const widgets::FlexGrid &g, int r) const
     {
@@ -346,4 +352,64 @@ TEST_F(Dialogs, TableFiltersAddAndDeleteRefreshTheTables)
     EXPECT_EQ(d.lstTableFilters->currentRow(), 0);   // the removed one was last
     EXPECT_EQ(LoadTableFilters("Sales").exclude, QStringList{"hist"});
     EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(Dialogs, ADialogShowsTheNormalPointerAndTheBusyStackComesBackWhole)
+{
+    // Nested operations stack their pointers; every one must be off while the dialog is up.
+    const QList<Qt::CursorShape> busy{Qt::WaitCursor, Qt::BusyCursor, Qt::WaitCursor};   // top first
+    for (auto it = busy.crbegin(); it != busy.crend(); ++it) QGuiApplication::setOverrideCursor(*it);
+    QList<Qt::CursorShape> during{Qt::CrossCursor};
+    onDialog = [&](QDialog &) {
+        during = OverridePointers();
+        return int(QDialog::Rejected);
+    };
+    LoginDialog login("dv_pg");
+    EXPECT_EQ(ExecDialog(login), int(QDialog::Rejected));
+    EXPECT_TRUE(during.isEmpty()) << "top pointer while the dialog is up: " << int(during.value(0));
+    EXPECT_EQ(OverridePointers(), busy);
+
+    // Without a busy operation the dialog changes nothing.
+    ClearOverridePointers();
+    during = {Qt::CrossCursor};
+    ExecDialog(login);
+    EXPECT_TRUE(during.isEmpty());
+    EXPECT_TRUE(OverridePointers().isEmpty());
+}
+
+TEST_F(Dialogs, StoreErrorsFollowTheTrapSwitch)
+{
+    CheckInternalDb();
+    BreakStore(internalDbPath());
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } cases[] = {
+        {"Databases", [] { DatabasesDialog d; }},
+        {"DSN credentials list", [] { DatasourceNamesDialog d({"dv_pg"}); }},
+        {"DSN credentials of one DSN", [] { EditDatasourceNameDialog d("dv_pg", {"dv_pg"}); }},
+        {"table filters", [] { TableFiltersDialog d("Sales", [] {}); }},
+        {"login saving its password",
+         [] {
+             LoginDialog d("dv_pg");
+             d.txtUserID->setText("u");
+             d.txtPassword->setText("p");
+             d.chkSavePassword->setChecked(true);
+             d.cmdOK->click();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runState().gErrorTrapOn = true;
+        errors.messages.clear();
+        EXPECT_NO_THROW(c.act());
+        EXPECT_FALSE(errors.messages.isEmpty());
+
+        // Untrapped, the error travels to the caller and no box is shown.
+        runState().gErrorTrapOn = false;
+        errors.messages.clear();
+        EXPECT_THROW(c.act(), db::Error);
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
+    }
+    runState().gErrorTrapOn = true;
 }

@@ -152,7 +152,6 @@ static std::unique_ptr<db::Connection> newConnection(const QString &connectionSt
 static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int timeout,
                                                       const OpenDbHooks &hooks)
 {
-    if (hooks.restorePointer) hooks.restorePointer();
     const std::optional<Credentials> entered = hooks.login ? hooks.login(name) : std::nullopt;
     if (!entered) return nullptr;
     const QString cs = db::dsnConnectionString(name, entered->user, entered->password);

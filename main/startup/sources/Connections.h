@@ -77,8 +77,8 @@ void AcceptLogin(const QString &dsn, const QString &user, const QString &passwor
 struct OpenDbHooks {
     std::function<void(const QString &)> message;                      // plain message box
     std::function<void(const db::Error &, bool offerReport)> standardError;
-    std::function<std::optional<Credentials>(const QString &dsn)> login;   // nullopt = cancelled
-    std::function<void()> restorePointer;                               // before the login dialog
+    // The login dialog, under the normal pointer; nullopt = cancelled.
+    std::function<std::optional<Credentials>(const QString &dsn)> login;
 };
 
 // Opens a fresh connection to the data source: a registered file as it is, a DSN with its saved

@@ -78,7 +78,7 @@ EditDatabaseDialog::EditDatabaseDialog(std::optional<DatabaseRow> row, QStringLi
         try {
             if (auto fresh = ReadDatabaseRow(m_original->id)) m_original = fresh;
         } catch (const db::Error &e) {
-            ShowDbError(e);
+            TrapDbError(e);
         }
         txtDatabaseName->setText(m_original->name);
         txtDatabaseFileSpec->setText(m_original->fileSpec);
@@ -118,7 +118,7 @@ void EditDatabaseDialog::okClicked()
             m_written = ReadDatabaseRow(m_original->id);
         }
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     accept();
@@ -179,7 +179,7 @@ void DatabasesDialog::refresh()
         rows = ReadDatabaseRows();
     } catch (const db::Error &e) {
         m_storeFailed = true;
-        ShowDbError(e);
+        TrapDbError(e);
     }
     FlexGrid *g = MSFlexGrid1;
     g->setRedraw(false);
@@ -249,7 +249,7 @@ void DatabasesDialog::deleteSelected()
     try {
         DeleteDatabaseRow(g->textMatrix(r, 0).toLongLong());
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     g->removeItem(r);

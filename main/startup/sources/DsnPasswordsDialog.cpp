@@ -67,7 +67,7 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
                 txtPassword->setText(saved->password);
             }
         } catch (const db::Error &e) {
-            ShowDbError(e);
+            TrapDbError(e);
         }
     }
     connect(txtUserID, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
@@ -96,7 +96,7 @@ void EditDatasourceNameDialog::okClicked()
         // A DSN that already has a row gets it updated: a second row would never be read.
         SaveCredentials(dsn, user, password);
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     accept();
@@ -144,7 +144,7 @@ void DatasourceNamesDialog::refresh()
     try {
         rows = ReadAllSavedCredentials();
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
     }
     FlexGrid *g = MSFlexGrid1;
     g->setRedraw(false);
@@ -203,7 +203,7 @@ void DatasourceNamesDialog::deleteSelected()
     try {
         DeleteSavedCredentials(g->textMatrix(r, 0));
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     g->removeItem(r);

@@ -71,7 +71,7 @@ void LoginDialog::okClicked()
     try {
         AcceptLogin(txtDSN->text(), user, password, chkSavePassword->isChecked());
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     m_user = user;

@@ -126,7 +126,6 @@ std::unique_ptr<db::Connection> SourcesController::open(const CurrentSource &sou
     OpenDbHooks hooks;
     hooks.message = [this](const QString &text) { ShowMessage(w.window, text); };
     hooks.standardError = [this](const db::Error &e, bool offer) { reportError(e, offer); };
-    hooks.restorePointer = [&cursor] { cursor.restore(); };
     hooks.login = [this](const QString &dsn) -> std::optional<Credentials> {
         LoginDialog dialog(dsn, w.window);
         ExecDialog(dialog);
@@ -230,8 +229,10 @@ void SourcesController::getTables()
         closeDb(conn);
     } catch (const db::Error &e) {
         m_trace.add(QStringLiteral("cmdGetTables_Click-15"));
-        if (w.enableButtons) w.enableButtons();
         closeDb(conn);
+        // Untrapped, the error travels to the caller; the pointer comes back on the way out.
+        if (!rs.gErrorTrapOn) throw;
+        if (w.enableButtons) w.enableButtons();
         cursor.restore();
         reportError(e, true);
     }

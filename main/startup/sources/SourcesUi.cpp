@@ -1,8 +1,10 @@
 #include "main/startup/sources/SourcesUi.h"
 
 #include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/RunState.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -17,6 +19,19 @@ SourcesUi &sourcesUi()
     return ui;
 }
 
+NormalPointer::NormalPointer()
+{
+    while (const QCursor *top = QGuiApplication::overrideCursor()) {
+        m_saved.append(*top);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+NormalPointer::~NormalPointer()
+{
+    for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) QGuiApplication::setOverrideCursor(*it);
+}
+
 void ShowMessage(QWidget *parent, const QString &text)
 {
     ShowUserMessage(text);
@@ -24,12 +39,19 @@ void ShowMessage(QWidget *parent, const QString &text)
 
 int ExecDialog(QDialog &dialog)
 {
+    NormalPointer pointer;
     return sourcesUi().exec ? sourcesUi().exec(dialog) : dialog.exec();
 }
 
 void ShowDbError(const db::Error &e)
 {
     ShowStandardError(e.number(), e.description());
+}
+
+void TrapDbError(const db::Error &e)
+{
+    if (!runState().gErrorTrapOn) throw;
+    ShowDbError(e);
 }
 
 namespace {

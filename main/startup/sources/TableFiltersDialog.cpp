@@ -91,7 +91,7 @@ TableFiltersDialog::TableFiltersDialog(const QString &dataSourceName, std::funct
         lstTableFilters->addItems(lists.exclude);
         lstIncludeOnlyTableFilters->addItems(lists.include);
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
     }
     widgets::CenterForm(this);
 }
@@ -105,7 +105,7 @@ void TableFiltersDialog::addFilter(bool include)
     try {
         AddTableFilter(m_name, text, include);
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     list->addItem(text);
@@ -124,7 +124,7 @@ void TableFiltersDialog::deleteFilter(bool include)
     try {
         DeleteTableFilter(m_name, list->item(row)->text(), include);
     } catch (const db::Error &e) {
-        ShowDbError(e);
+        TrapDbError(e);
         return;
     }
     delete list->takeItem(row);

@@ -1,9 +1,9 @@
 #include "main/startup/window/MessageBoxes.h"
 
 #include "main/startup/core/ErrorReport.h"
+#include "main/startup/sources/SourcesUi.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace dv {
@@ -11,29 +11,24 @@ namespace {
 
 const QString kTitle = QStringLiteral("Dorvane");
 
-// A box must show the normal pointer even when an operation set the hourglass.
-struct NormalCursor {
-    NormalCursor() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-// The program's one message interface: boxes parented to the active window.
+// The program's one message interface: boxes parented to the active window, under the normal
+// pointer also when an operation has set the hourglass.
 class MessageBoxMessages : public UserMessages {
 public:
     void standardError(long number, const QString &description) override
     {
-        NormalCursor cursor;
+        NormalPointer pointer;
         QMessageBox::critical(QApplication::activeWindow(), kTitle, StandardErrorText(number, description),
                               QMessageBox::Ok);
     }
     void message(const QString &text) override
     {
-        NormalCursor cursor;
+        NormalPointer pointer;
         QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
     }
     bool askYesNo(const QString &text) override
     {
-        NormalCursor cursor;
+        NormalPointer pointer;
         return QMessageBox::question(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
     }
