@@ -41,7 +41,6 @@ OpenDbHooks quietHooks()
     h.message = [](const QString &) {};
     h.standardError = [](const db::Error &, bool) {};
     h.login = [](const QString &) -> std::optional<Credentials> { return std::nullopt; };
-    h.restorePointer = [] {};
     return h;
 }
 

@@ -67,7 +67,6 @@ OpenDbHooks stderrHooks(QStringList *messages)
                              .arg(dsn));
         return std::nullopt;
     };
-    hooks.restorePointer = [] {};
     return hooks;
 }
 
