@@ -64,26 +64,6 @@ Hooks WithDefaults(Hooks hooks)
     return hooks;
 }
 
-QString JoinedSelect(const TableDescription &table, const QString &kind, CasePreference casePreference)
-{
-    auto name = [&](const QString &n) { return CaseAndBrackets(n, casePreference); };
-    const QString main = name(table.table);
-    QString columns = main + QStringLiteral(".*");
-    QString from = main;
-    int joined = 0;
-    for (int i = 0; i < table.count() && i < table.fields.size(); ++i) {
-        const FormFieldValues &f = table.field(i);
-        if (!f.hasLookup()) continue;
-        // Each join has its own alias: two ID columns may share one lookup table.
-        const QString alias = QStringLiteral("L%1").arg(++joined);
-        const QString id = name(table.column(i).name);
-        columns += QStringLiteral(", ") + alias + u'.' + name(f.lookupField);
-        from += QStringLiteral(" LEFT JOIN ") + name(f.lookupTable) + u' ' + alias + QStringLiteral(" ON ") + main
-                + u'.' + id + QStringLiteral(" = ") + alias + u'.' + id;
-    }
-    return RowLimitedSelect(kind, 500, columns, from);
-}
-
 TextWidth FontTextWidth(const QFont &font)
 {
     const QFontMetrics metrics(font);

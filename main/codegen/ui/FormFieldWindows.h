@@ -41,15 +41,11 @@ struct Options {
     QFont measureFont;                   // the result grid's font: labels and values are measured in it
     PreviewTarget target = PreviewTarget::VB;
     // The table's all-records select (joined to its lookup tables) used to measure widths; empty:
-    // the built-in joined select below.
+    // the generated VB all-records select turned back into SQL.
     std::function<QString(const TableDescription &)> allRecordsSelect;
     // The ASP preview (writes and opens a temporary page); the button is disabled without it.
     std::function<void(const QString &table)> previewAsp;
 };
-
-// SELECT of every column of the table plus the lookup field of each lookup column (left-joined by
-// its ID), row-limited in the kind's dialect; names cased and bracketed.
-QString JoinedSelect(const TableDescription &table, const QString &kind, CasePreference casePreference);
 
 // Text width in twips in the given font, at the screen's resolution.
 TextWidth FontTextWidth(const QFont &font);

@@ -1,4 +1,6 @@
 #include "main/codegen/ui/frmDesignVBEditForm.h"
+#include "main/codegen/routines/VbSelect.h"
+#include "main/workbench/SqlVbConversion.h"
 
 #include "main/codegen/FormFields.h"
 #include "main/startup/core/Module1.h"
@@ -55,7 +57,9 @@ frmDesignVBEditForm::frmDesignVBEditForm(UserSource &source, const QString &tabl
 void frmDesignVBEditForm::build(UserSource &source, const Options &options)
 {
     const QString sql = options.allRecordsSelect ? options.allRecordsSelect(m_table)
-                                                 : JoinedSelect(m_table, source.kind(), options.casePreference);
+                                                 : wb::ConvertVBCodeToSQL(VBSelectSQLinVB(
+                                                       m_table, RoutineOptions{options.casePreference, source.kind()},
+                                                       true));
     m_widths = GetTextboxWidthsFromRS(source, m_table, sql, options.widths, FontTextWidth(options.measureFont));
     if (m_widths.error) m_hooks.standardError(parentWidget(), *m_widths.error);
 
