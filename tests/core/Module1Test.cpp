@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/Module1.h"
@@ -38,19 +39,6 @@ public:
 private:
     UserMessages *m_previous;
 };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -182,15 +170,15 @@ protected:
 TEST_F(FileRoutines, SendDataToFileAppendsCrLfAndReplacesTheFile)
 {
     const QString path = file("out.txt");
-    writeBytes(path, QByteArray(500, 'z'));
+    dvtest::writeAll(path, QByteArray(500, 'z'));
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, mode));
     ASSERT_TRUE(SendDataToFile("line 1\r\nline 2", path));
-    EXPECT_EQ(readBytes(path), QByteArray("line 1\r\nline 2\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("line 1\r\nline 2\r\n"));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
 
     ASSERT_TRUE(SendDataToFile(QString::fromUtf8("é€"), path));
-    EXPECT_EQ(readBytes(path), QByteArray("\xC3\xA9\xE2\x82\xAC\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("\xC3\xA9\xE2\x82\xAC\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});   // no temp left
 }
 
@@ -198,7 +186,7 @@ TEST_F(FileRoutines, SendDataToFileWritesWindows1252)
 {
     const QString path = file("gen.asp");
     ASSERT_TRUE(SendDataToFile(QString::fromUtf8("€ é Œ ™ ÿ 中 😀"), path, TextEncoding::Windows1252));
-    EXPECT_EQ(readBytes(path), QByteArray("\x80 \xE9 \x8C \x99 \xFF ? ?\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("\x80 \xE9 \x8C \x99 \xFF ? ?\r\n"));
 
     // Reading it back: not UTF-8, so the Windows-1252 reading applies.
     bool ok = false;
@@ -219,7 +207,7 @@ TEST_F(FileRoutines, OpenFileReadsUtf8WholeFile)
 {
     const QString path = file("in.txt");
     const QByteArray bytes = QString::fromUtf8("first\r\nzweite Zeile ü\r\n\r\nlast").toUtf8();
-    writeBytes(path, bytes);
+    dvtest::writeAll(path, bytes);
     bool ok = false;
     EXPECT_EQ(OpenFile(path, &ok), QString::fromUtf8(bytes));
     EXPECT_TRUE(ok);
@@ -235,9 +223,9 @@ TEST_F(FileRoutines, FailuresShowTheStandardErrorAndReturnFalse)
 
     // A directory where the file should be: nothing is replaced.
     QDir(dir.path()).mkdir("taken");
-    writeBytes(file("taken/keep.txt"), "keep");
+    dvtest::writeAll(file("taken/keep.txt"), "keep");
     EXPECT_FALSE(SendDataToFile("x", file("taken")));
-    EXPECT_EQ(readBytes(file("taken/keep.txt")), QByteArray("keep"));
+    EXPECT_EQ(dvtest::readAll(file("taken/keep.txt")), QByteArray("keep"));
 
     ASSERT_EQ(errors.numbers.size(), 3);
     EXPECT_EQ(errors.numbers.at(0), 53);
@@ -250,7 +238,7 @@ TEST_F(FileRoutines, FailedWriteLeavesTheOldFile)
 {
     // The write fails half-way (file-size limit); the old content must survive.
     const QString path = file("old.txt");
-    writeBytes(path, "old content");
+    dvtest::writeAll(path, "old content");
     RecordingErrors errors;
 
     struct rlimit saved {};
@@ -265,7 +253,7 @@ TEST_F(FileRoutines, FailedWriteLeavesTheOldFile)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(errors.numbers.size(), 1);
-    EXPECT_EQ(readBytes(path), QByteArray("old content"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
 }
 
@@ -274,12 +262,12 @@ TEST_F(FileRoutines, ReadOnlyDirectoryRefusesAndKeepsTheOldFile)
     DV_RUN_UNPRIVILEGED();   // root ignores directory permissions
     const QString sub = file("ro");
     QDir(dir.path()).mkdir("ro");
-    writeBytes(sub + "/a.txt", "old");
+    dvtest::writeAll(sub + "/a.txt", "old");
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     RecordingErrors errors;
     EXPECT_FALSE(SendDataToFile("new", sub + "/a.txt"));
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(readBytes(sub + "/a.txt"), QByteArray("old"));
+    EXPECT_EQ(dvtest::readAll(sub + "/a.txt"), QByteArray("old"));
     ASSERT_EQ(errors.numbers.size(), 1);
     EXPECT_EQ(errors.numbers.at(0), 70);
 }

@@ -1,4 +1,5 @@
 // Jotwell's window, driven through its menu items and slots (offscreen).
+#include "FileBytes.h"
 #include "utilities/JotwellWindow.h"
 
 #include "platform/print/QtPrintSurface.h"
@@ -33,19 +34,6 @@
 using namespace dv::jotwell;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 void trigger(JotwellWindow &w, const char *item)
 {
@@ -133,14 +121,14 @@ TEST(JotwellWindow, SavingAndReopeningAddsCrLfEachTime)
     JotwellWindow w;
     w.setText(QStringLiteral("hello\nworld"));
     ASSERT_TRUE(w.saveAs(path)) << w.lastError().toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("hello\r\nworld\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("hello\r\nworld\r\n"));
     for (int round = 2; round <= 3; ++round) {
         trigger(w, "mnuNew");
         EXPECT_TRUE(w.text().isEmpty());
         ASSERT_TRUE(w.openFile(path));
         ASSERT_TRUE(w.saveAs(path));
     }
-    EXPECT_EQ(readAll(path), QByteArray("hello\r\nworld\r\n\r\n\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("hello\r\nworld\r\n\r\n\r\n"));
 }
 
 TEST(JotwellWindow, OpeningAMissingFileChangesNothing)
@@ -205,24 +193,24 @@ TEST(JotwellWindow, AFailedSaveKeepsTheOldFileAndTheText)
 {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("old.txt"));
-    writeAll(old, "precious\r\n");
+    dvtest::writeAll(old, "precious\r\n");
     JotwellWindow w;
     ASSERT_TRUE(w.openFile(old));
     w.setText(QStringLiteral("new text"));
     // A file cannot live under a regular file: this fails for root too.
     EXPECT_FALSE(w.saveAs(old + QStringLiteral("/copy.txt")));
     EXPECT_TRUE(w.lastError().contains(QStringLiteral("copy.txt"))) << w.lastError().toStdString();
-    EXPECT_EQ(readAll(old), QByteArray("precious\r\n"));
+    EXPECT_EQ(dvtest::readAll(old), QByteArray("precious\r\n"));
     EXPECT_EQ(w.text(), QStringLiteral("new text"));
     EXPECT_TRUE(w.saveAs(old));                          // and the next save works
-    EXPECT_EQ(readAll(old), QByteArray("new text\r\n"));
+    EXPECT_EQ(dvtest::readAll(old), QByteArray("new text\r\n"));
 }
 
 TEST(JotwellWindow, SaveAsMenuShowsWhyASaveFailed)
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("blocker.txt"));
-    writeAll(blocker, "stays\r\n");
+    dvtest::writeAll(blocker, "stays\r\n");
     const QString target = blocker + QStringLiteral("/note.txt");
     JotwellWindow w;
     w.show();
@@ -241,7 +229,7 @@ TEST(JotwellWindow, SaveAsMenuShowsWhyASaveFailed)
     watch.reset();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Jotwell|The file "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("note.txt"))) << shown.toStdString();
-    EXPECT_EQ(readAll(blocker), QByteArray("stays\r\n"));
+    EXPECT_EQ(dvtest::readAll(blocker), QByteArray("stays\r\n"));
 }
 
 TEST(JotwellWindow, BytesThatAreNotUtf8SurviveOpenAndSave)
@@ -259,12 +247,12 @@ TEST(JotwellWindow, BytesThatAreNotUtf8SurviveOpenAndSave)
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath(QLatin1String(c.name));
         const QString out = in + QStringLiteral(".saved");
-        writeAll(in, c.file);
+        dvtest::writeAll(in, c.file);
         JotwellWindow w;
         ASSERT_TRUE(w.openFile(in));
         ASSERT_TRUE(w.saveAs(out));
         const QByteArray lineEnd = c.file.endsWith("\n") && !c.file.endsWith("\r\n") ? "\n" : "\r\n";
-        EXPECT_EQ(readAll(out), c.file + lineEnd);
+        EXPECT_EQ(dvtest::readAll(out), c.file + lineEnd);
     }
 }
 
@@ -277,14 +265,14 @@ TEST(JotwellWindow, FiftyMegabyteFileOpensAndSaves)
     const QByteArray line = "R\xC3\xA9sum\xC3\xA9 line with some ordinary words to fill the width of a page\r\n";
     while (big.size() < 50 * 1024 * 1024)
         big += line;
-    writeAll(in, big);
+    dvtest::writeAll(in, big);
     JotwellWindow w;
     ASSERT_TRUE(w.openFile(in));
     EXPECT_EQ(w.format().encoding, TextEncoding::Utf8);
     EXPECT_EQ(w.textBox()->blockCount(), big.size() / line.size() + 1);
     const QString out = dir.filePath(QStringLiteral("big-saved.txt"));
     ASSERT_TRUE(w.saveAs(out)) << w.lastError().toStdString();
-    const QByteArray saved = readAll(out);
+    const QByteArray saved = dvtest::readAll(out);
     EXPECT_EQ(saved.size(), big.size() + 2);
     EXPECT_TRUE(saved == big + "\r\n");
 }
@@ -293,7 +281,7 @@ TEST(JotwellWindow, FileDialogFiltersAndRemembersTheLastName)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chosen.txt"));
-    writeAll(path, "from the dialog\r\n");
+    dvtest::writeAll(path, "from the dialog\r\n");
     JotwellWindow w;
     w.show();
 
@@ -327,7 +315,7 @@ TEST(JotwellWindow, FileDialogFiltersAndRemembersTheLastName)
     trigger(w, "mnuSaveAs");
     watch.reset();
     ASSERT_TRUE(saveSeen);
-    EXPECT_EQ(readAll(path), QByteArray("from the dialog\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("from the dialog\r\n"));
 }
 
 // Prints through the menu and the print dialog (copies set in the dialog); without a
@@ -364,7 +352,7 @@ TEST(JotwellWindow, PrintMenuPrintsEveryCopyIntoOnePdf)
     QStringList lines;
     for (int i = 1; i <= 100; ++i)
         lines << QStringLiteral("Line %1 of the letter").arg(i);
-    writeAll(file, lines.join(QStringLiteral("\r\n")).toUtf8());
+    dvtest::writeAll(file, lines.join(QStringLiteral("\r\n")).toUtf8());
     JotwellWindow w;
     w.show();
     ASSERT_TRUE(w.openFile(file));
@@ -411,7 +399,7 @@ TEST(JotwellWindow, MixedLineEndsSurviveEditsElsewhere)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mixed.txt"));
-    writeAll(path, "one\r\ntwo\rthree\r\nfour\nfive\r\n");
+    dvtest::writeAll(path, "one\r\ntwo\rthree\r\nfour\nfive\r\n");
     JotwellWindow w;
     ASSERT_TRUE(w.openFile(path));
     EXPECT_TRUE(w.lastWarning().isEmpty()) << w.lastWarning().toStdString();
@@ -429,16 +417,16 @@ TEST(JotwellWindow, MixedLineEndsSurviveEditsElsewhere)
     ASSERT_EQ(w.text(), QStringLiteral("zero\none\ntwo\nthree and more\nfour\nfive"));
     ASSERT_TRUE(w.saveAs(path)) << w.lastError().toStdString();
     // The typed break takes the usual CR LF; every other line keeps its own.
-    EXPECT_EQ(QString::fromLatin1(readAll(path).toPercentEncoding()), QString::fromLatin1(QByteArray("zero\r\none\r\ntwo\rthree and more\r\nfour\nfive\r\n").toPercentEncoding()));
+    EXPECT_EQ(QString::fromLatin1(dvtest::readAll(path).toPercentEncoding()), QString::fromLatin1(QByteArray("zero\r\none\r\ntwo\rthree and more\r\nfour\nfive\r\n").toPercentEncoding()));
 
     // A file with one kind of line end stays with it.
-    writeAll(path, "a\nb\n");
+    dvtest::writeAll(path, "a\nb\n");
     ASSERT_TRUE(w.openFile(path));
     QTextCursor end(w.textBox()->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("c"));
     ASSERT_TRUE(w.saveAs(path));
-    EXPECT_EQ(readAll(path), QByteArray("a\nb\nc\n"));
+    EXPECT_EQ(dvtest::readAll(path), QByteArray("a\nb\nc\n"));
 }
 
 TEST(JotwellWindow, OpeningSaysWhatTheEditorCannotKeep)
@@ -448,18 +436,18 @@ TEST(JotwellWindow, OpeningSaysWhatTheEditorCannotKeep)
     QByteArray binary("\x7F" "ELF\x02\x01\x01", 7);
     binary += QByteArray(40, '\0') + "\x01\x02\r\x03\r\n\x04\n" + QByteArray("\0\0tail", 6);
     const QString bin = dir.filePath(QStringLiteral("program.bin"));
-    writeAll(bin, binary);
+    dvtest::writeAll(bin, binary);
     JotwellWindow w;
     ASSERT_TRUE(w.openFile(bin));
     EXPECT_TRUE(w.lastWarning().isEmpty()) << w.lastWarning().toStdString();
     ASSERT_TRUE(w.saveAs(bin + QStringLiteral(".saved")));
-    EXPECT_EQ(readAll(bin + QStringLiteral(".saved")).toHex(' '), (binary + "\r\n").toHex(' '));
+    EXPECT_EQ(dvtest::readAll(bin + QStringLiteral(".saved")).toHex(' '), (binary + "\r\n").toHex(' '));
 
     // Separators become line breaks in the editor: said on open, and true.
     for (const char *sep : {"\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"}) {
         SCOPED_TRACE(QByteArray(sep).toHex().toStdString());
         const QString path = dir.filePath(QStringLiteral("sep.txt"));
-        writeAll(path, QByteArray("first") + sep + "second\r\n");
+        dvtest::writeAll(path, QByteArray("first") + sep + "second\r\n");
         ASSERT_TRUE(w.openFile(path));
         EXPECT_TRUE(w.lastWarning().contains(QStringLiteral("sep.txt"))) << w.lastWarning().toStdString();
         EXPECT_TRUE(w.lastWarning().contains(QStringLiteral("1 paragraph or frame separator")));
@@ -475,7 +463,7 @@ TEST(JotwellWindow, PipesDevicesAndHugeFilesAreRefusedWithAMessage)
     EXPECT_FALSE(w.openFile(QStringLiteral("/dev/zero")));
     EXPECT_TRUE(w.lastError().contains(QStringLiteral("/dev/zero is not a regular file"))) << w.lastError().toStdString();
     const QString big = dir.filePath(QStringLiteral("big.txt"));
-    writeAll(big, QByteArray(2 << 20, 'x'));
+    dvtest::writeAll(big, QByteArray(2 << 20, 'x'));
     w.setFileSizeLimit(1 << 20);
     EXPECT_FALSE(w.openFile(big));
     EXPECT_EQ(w.lastError(), QStringLiteral("The file %1 is too large to edit: 2.0 MB, with memory for at most 1.0 MB.")

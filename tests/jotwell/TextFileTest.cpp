@@ -1,4 +1,5 @@
 // Reading and writing Jotwell's files: encodings, line ends, and saves that fail.
+#include "FileBytes.h"
 #include "utilities/TextFile.h"
 #include "tests/print/PrintTestSupport.h"
 
@@ -22,19 +23,6 @@ namespace {
 QByteArray bytes(const char *s, qsizetype n = -1)
 {
     return n < 0 ? QByteArray(s) : QByteArray(s, n);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
 }
 
 // Lowers the file-size limit of this process, which stops writes even for root.
@@ -173,7 +161,7 @@ TEST(TextFile, LoadReportsMissingAndUnreadable)
     EXPECT_FALSE(folder.error.isEmpty());
 
     const QString path = dir.filePath(QStringLiteral("a.txt"));
-    writeAll(path, bytes("x\ny"));
+    dvtest::writeAll(path, bytes("x\ny"));
     const LoadResult ok = loadTextFile(path, kLimit);
     ASSERT_EQ(ok.status, LoadResult::Status::Loaded);
     EXPECT_EQ(ok.content.text, QStringLiteral("x\ny"));
@@ -189,7 +177,7 @@ TEST(TextFile, OnlyRegularFilesThatFitAreOpened)
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
     const QString big = dir.filePath(QStringLiteral("big.txt"));
-    writeAll(big, QByteArray(3000, 'x'));
+    dvtest::writeAll(big, QByteArray(3000, 'x'));
     const struct {
         const char *name;
         QString path;
@@ -236,10 +224,10 @@ TEST(TextFile, SaveCreatesAndReplaces)
     const QString path = dir.filePath(QStringLiteral("new.txt"));
     SaveResult r = saveTextFile(path, QStringLiteral("a\nb"), TextFormat());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(readAll(path), bytes("a\r\nb\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), bytes("a\r\nb\r\n"));
     r = saveTextFile(path, QStringLiteral("c"), TextFormat());
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(readAll(path), bytes("c\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), bytes("c\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("new.txt")});
 }
 
@@ -248,7 +236,7 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndSaysWhy)
     QTemporaryDir dir;
     // 1. The write itself fails half-way (file-size limit, effective for root as well).
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
-    writeAll(path, bytes("old content\r\n"));
+    dvtest::writeAll(path, bytes("old content\r\n"));
     SaveResult r;
     {
         FileSizeLimit limit(64 * 1024);
@@ -258,7 +246,7 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_TRUE(r.error.contains(QStringLiteral("keep.txt"))) << r.error.toStdString();
     // What the system said, not "Unknown error".
     EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.error.toStdString();
-    EXPECT_EQ(readAll(path), bytes("old content\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), bytes("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});   // no leftovers
 
     // 2. The file cannot even be created: its parent is a regular file.
@@ -266,13 +254,13 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndSaysWhy)
     r = saveTextFile(impossible, QStringLiteral("text"), TextFormat());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("child.txt")));
-    EXPECT_EQ(readAll(path), bytes("old content\r\n"));
+    EXPECT_EQ(dvtest::readAll(path), bytes("old content\r\n"));
 
     // 3. The name belongs to a folder.
     const QString folder = dir.filePath(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    writeAll(folder + QStringLiteral("/inside.txt"), bytes("inside"));
+    dvtest::writeAll(folder + QStringLiteral("/inside.txt"), bytes("inside"));
     r = saveTextFile(folder, QStringLiteral("text"), TextFormat());
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(readAll(folder + QStringLiteral("/inside.txt")), bytes("inside"));
+    EXPECT_EQ(dvtest::readAll(folder + QStringLiteral("/inside.txt")), bytes("inside"));
 }

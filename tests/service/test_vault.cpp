@@ -1,5 +1,6 @@
 // Blowfish against the published test vectors, the vault key rule, both vault file forms, and
 // the vault window with answered prompts.
+#include "FileBytes.h"
 #include "PrintQt.h"
 #include "main/service/Blowfish.h"
 #include "main/service/PasswordVault.h"
@@ -19,19 +20,6 @@ using namespace dv;
 namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -124,7 +112,7 @@ TEST_F(VaultFile, CurrentFormRoundTripsAndOpensOnlyWithItsPassword)
 {
     const QString text = QStringLiteral("db1: sa / s3cret\r\nmail: me@example.org\nlast line without break é €");
     ASSERT_EQ(saveVault(path(), "pass word", text).status, VaultSaveStatus::Saved);
-    const QByteArray written = readAll(path());
+    const QByteArray written = dvtest::readAll(path());
     EXPECT_TRUE(written.startsWith("DVVAULT2"));
     EXPECT_FALSE(written.contains("s3cret"));
     EXPECT_EQ(QFile::permissions(path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
@@ -136,17 +124,17 @@ TEST_F(VaultFile, CurrentFormRoundTripsAndOpensOnlyWithItsPassword)
     for (const char *wrong : {"pass wor", "Pass word", "pass word "})
         EXPECT_EQ(openVault(path(), wrong).status, VaultStatus::IncorrectPassword) << wrong;
     EXPECT_EQ(openVault(path(), "").status, VaultStatus::EmptyPassword);
-    EXPECT_EQ(readAll(path()), written);
+    EXPECT_EQ(dvtest::readAll(path()), written);
     EXPECT_EQ(openVault(dir.filePath("none.txt"), "x").status, VaultStatus::NoFile);
 }
 
 TEST_F(VaultFile, EmptyTextOrPasswordWritesNothing)
 {
     ASSERT_EQ(saveVault(path(), "pw", "keep").status, VaultSaveStatus::Saved);
-    const QByteArray before = readAll(path());
+    const QByteArray before = dvtest::readAll(path());
     EXPECT_EQ(saveVault(path(), "pw", "").status, VaultSaveStatus::NothingToSave);
     EXPECT_EQ(saveVault(path(), "", "new").status, VaultSaveStatus::EmptyPassword);
-    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(dvtest::readAll(path()), before);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1) << "no temporary file left";
 }
 
@@ -157,7 +145,7 @@ TEST_F(VaultFile, LegacyVaultsOpenWithTheFirstLineCheck)
     const QByteArray legacy = legacyVaultBytes("abc", text);
     ASSERT_TRUE(legacy.endsWith("\r\n"));
     EXPECT_EQ((legacy.size() - 2) % 8, 0);
-    writeAll(path(), legacy);
+    dvtest::writeAll(path(), legacy);
 
     const VaultOpenResult opened = openVault(path(), "abc");
     EXPECT_EQ(opened.status, VaultStatus::Opened);
@@ -169,16 +157,16 @@ TEST_F(VaultFile, LegacyVaultsOpenWithTheFirstLineCheck)
     EXPECT_EQ(openVault(path(), QString(120, 'a')).status, VaultStatus::IncorrectPassword);   // key over 56 bytes
 
     // Letters after f all give a zero key: each vault still opens only with its own password.
-    writeAll(path(), legacyVaultBytes("xyzw", "mine"));
+    dvtest::writeAll(path(), legacyVaultBytes("xyzw", "mine"));
     EXPECT_EQ(openVault(path(), "xyzw").text, QStringLiteral("mine"));
     EXPECT_EQ(openVault(path(), "wzyx").status, VaultStatus::IncorrectPassword);
-    EXPECT_EQ(readAll(path()), legacyVaultBytes("xyzw", "mine"));
+    EXPECT_EQ(dvtest::readAll(path()), legacyVaultBytes("xyzw", "mine"));
 }
 
 TEST_F(VaultFile, TruncatedOrTamperedFilesAreRefusedAndLeftAlone)
 {
     ASSERT_EQ(saveVault(path(), "pw", "secret text").status, VaultSaveStatus::Saved);
-    const QByteArray current = readAll(path());
+    const QByteArray current = dvtest::readAll(path());
     const QByteArray legacy = legacyVaultBytes("pw", "secret text");
     QByteArray flipped = current;
     flipped[flipped.size() - 3] = char(flipped.at(flipped.size() - 3) ^ 1);
@@ -198,11 +186,11 @@ TEST_F(VaultFile, TruncatedOrTamperedFilesAreRefusedAndLeftAlone)
         {"empty file", QByteArray(), VaultStatus::Damaged},
     };
     for (const Case &c : cases) {
-        writeAll(path(), c.bytes);
+        dvtest::writeAll(path(), c.bytes);
         const VaultOpenResult result = openVault(path(), "pw");
         EXPECT_EQ(result.status, c.expected) << c.name;
         EXPECT_FALSE(vaultOpenMessage(result, path()).isEmpty()) << c.name;
-        EXPECT_EQ(readAll(path()), c.bytes) << c.name;
+        EXPECT_EQ(dvtest::readAll(path()), c.bytes) << c.name;
     }
     EXPECT_EQ(vaultOpenMessage({VaultStatus::IncorrectPassword, {}, false, {}}, path()), QStringLiteral("Incorrect Password."));
 }
@@ -255,7 +243,7 @@ TEST_F(VaultWindow, NewVaultAsksForAPasswordOnOkAndReopens)
 
 TEST_F(VaultWindow, LegacyVaultIsRewrittenInTheCurrentFormOnOk)
 {
-    writeAll(path(), legacyVaultBytes("0af", "old\r\ntext"));
+    dvtest::writeAll(path(), legacyVaultBytes("0af", "old\r\ntext"));
     frmPasswordVault window(path(), sessionPassword, prompts());
     answers << "0af";
     ASSERT_TRUE(window.load());
@@ -263,7 +251,7 @@ TEST_F(VaultWindow, LegacyVaultIsRewrittenInTheCurrentFormOnOk)
     window.txtText->appendPlainText("more");
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
     EXPECT_EQ(asked.size(), 1) << "the opening password is used to write";
-    EXPECT_TRUE(readAll(path()).startsWith("DVVAULT2"));
+    EXPECT_TRUE(dvtest::readAll(path()).startsWith("DVVAULT2"));
     const VaultOpenResult reopened = openVault(path(), "0af");
     EXPECT_FALSE(reopened.legacy);
     EXPECT_EQ(reopened.text, QStringLiteral("old\ntext\nmore"));
@@ -272,7 +260,7 @@ TEST_F(VaultWindow, LegacyVaultIsRewrittenInTheCurrentFormOnOk)
 TEST_F(VaultWindow, ClearedTextAndCancelLeaveTheFile)
 {
     ASSERT_EQ(saveVault(path(), "pw", "kept").status, VaultSaveStatus::Saved);
-    const QByteArray before = readAll(path());
+    const QByteArray before = dvtest::readAll(path());
     {
         frmPasswordVault window(path(), sessionPassword, prompts());
         answers << "pw";
@@ -289,7 +277,7 @@ TEST_F(VaultWindow, ClearedTextAndCancelLeaveTheFile)
         QTest::mouseClick(window.cmdCancel, Qt::LeftButton);
         EXPECT_EQ(window.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(dvtest::readAll(path()), before);
     // A cancelled password box on a new vault keeps the window and writes nothing.
     QFile::remove(path());
     frmPasswordVault window(path(), sessionPassword, prompts());

@@ -1,4 +1,5 @@
 // File renamer rules on real temporary directories.
+#include "FileBytes.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/tools/FileRenamer.h"
 #include "main/tools/RenamerDirectoryMemory.h"
@@ -13,19 +14,6 @@
 using namespace dv::tools;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 std::string joined(const QStringList &names)
 {
@@ -61,7 +49,7 @@ TEST(FileRenamer, RenamesTheSelectedFilesAndRefusesWhatWouldDoHarm)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         for (const QString &f : c.files)
-            writeFile(dir.filePath(f), f.toUtf8());
+            dvtest::writeAll(dir.filePath(f), f.toUtf8());
         const RenameReport report = RenameFiles(dir.path(), c.selected, QString::fromUtf8(c.search),
                                                 QString::fromUtf8(c.replacement));
         EXPECT_EQ(joined(ListFiles(dir.path())), joined(c.after)) << c.what;
@@ -72,12 +60,12 @@ TEST(FileRenamer, RenamesTheSelectedFilesAndRefusesWhatWouldDoHarm)
                   })) << c.what;
         // Every file still holds its own content: nothing was overwritten.
         for (const auto &[oldName, newName] : report.renamed)
-            EXPECT_EQ(readFile(dir.filePath(newName)), oldName.toUtf8()) << c.what;
+            EXPECT_EQ(dvtest::readAll(dir.filePath(newName)), oldName.toUtf8()) << c.what;
         for (const QString &f : c.after) {
             const bool renamedHere = std::any_of(report.renamed.begin(), report.renamed.end(),
                                                  [&](const auto &r) { return r.second == f; });
             if (!renamedHere) {
-                EXPECT_EQ(readFile(dir.filePath(f)), f.toUtf8()) << c.what << " " << f.toStdString();
+                EXPECT_EQ(dvtest::readAll(dir.filePath(f)), f.toUtf8()) << c.what << " " << f.toStdString();
             }
         }
     }
@@ -86,8 +74,8 @@ TEST(FileRenamer, RenamesTheSelectedFilesAndRefusesWhatWouldDoHarm)
 TEST(FileRenamer, ARefusalNamesTheFileTheTargetAndTheReason)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("a.txt"), "a");
-    writeFile(dir.filePath("b.txt"), "b");
+    dvtest::writeAll(dir.filePath("a.txt"), "a");
+    dvtest::writeAll(dir.filePath("b.txt"), "b");
     const RenameReport report = RenameFiles(dir.path(), {"a.txt"}, "a", "b");
     ASSERT_EQ(report.refused.size(), 1);
     const QString text = report.refusalText();
@@ -98,7 +86,7 @@ TEST(FileRenamer, ARefusalNamesTheFileTheTargetAndTheReason)
 TEST(FileRenamer, AVanishedFileIsReportedAndTheOthersAreRenamed)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("old1.txt"), "1");
+    dvtest::writeAll(dir.filePath("old1.txt"), "1");
     const RenameReport report = RenameFiles(dir.path(), {"old0.txt", "old1.txt"}, "old", "new");
     ASSERT_EQ(report.refused.size(), 1);
     EXPECT_EQ(report.refused.first().oldName, "old0.txt");
@@ -109,7 +97,7 @@ TEST(FileRenamer, ListsPlainFilesSortedIgnoringCase)
 {
     QTemporaryDir dir;
     for (const char *f : {"b.txt", "A.txt", "c.TXT", ".hidden"})
-        writeFile(dir.filePath(f), "x");
+        dvtest::writeAll(dir.filePath(f), "x");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     EXPECT_EQ(joined(ListFiles(dir.path())), "A.txt,b.txt,c.TXT");
 }
