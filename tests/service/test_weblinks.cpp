@@ -1,6 +1,7 @@
 // Web reference and the small information windows: addresses as a table, every page opened
 // through a stand-in browser and the recommendation mail through a stand-in composer (both
 // found on a PATH of their own), Quick Tips and About texts.
+#include "StandInDesktop.h"
 #include "PrintQt.h"
 #include "main/service/AppVersion.h"
 #include "main/service/ServiceUi.h"
@@ -78,62 +79,18 @@ TEST(WebLinks, RecommendationMail)
     EXPECT_TRUE(mail.to.isEmpty()) << "the user picks the recipients";
 }
 
-class BrowserStandIn : public ::testing::Test {
+class BrowserStandIn : public ::testing::Test, public dvtest::StandInDesktop {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        root = tmp.path();
-        for (const char *d : {"bin", "log", "data/applications", "home"})
-            ASSERT_TRUE(QDir().mkpath(root + "/" + d));
-        for (const char *name : {"PATH", "XDG_DATA_HOME", "DORVANE_HOME"})
-            saved.append({name, qgetenv(name)});
-        qputenv("PATH", QFile::encodeName(root + "/bin"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+        ASSERT_TRUE(QDir().mkpath(root + "/home"));
+        saved.append({"DORVANE_HOME", qgetenv("DORVANE_HOME")});
         qputenv("DORVANE_HOME", QFile::encodeName(root + "/home"));
-        script("xdg-mime", "echo standin-browser.desktop\n");
-        script("browser", "");
-        script("xdg-email", "exit 0\n");
-        QFile desktop(root + "/data/applications/standin-browser.desktop");
-        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
-        desktop.write("[Desktop Entry]\nType=Application\nName=B\nExec=browser %u\n");
         shell::setMessageHandler([this](const QString &text, const QString &title) { shellMessages << title + ": " + text; });
     }
-    void TearDown() override
-    {
-        shell::setMessageHandler({});
-        for (const auto &[name, value] : saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
-    // A stand-in that writes its arguments NUL-separated, then marks that it has finished.
-    void script(const QString &name, const QString &body)
-    {
-        QFile f(root + "/bin/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\0' \"$@\" > '" + root + "/log/" + name + ".tmp'\nmv '" + root + "/log/" + name
-                 + ".tmp' '" + root + "/log/" + name + ".args'\n" + body).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QStringList argsOf(const QString &name)
-    {
-        const QString path = root + "/log/" + name + ".args";
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(path) && t.elapsed() < 5000)
-            QTest::qWait(20);
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {"<not run>"};
-        QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
-        args.removeLast();
-        f.remove();
-        return args;
-    }
+    void TearDown() override { shell::setMessageHandler({}); }
 
-    QTemporaryDir tmp;
-    QString root;
-    QList<std::pair<const char *, QByteArray>> saved;
     QStringList shellMessages;
 };
 
