@@ -1,6 +1,7 @@
 // Database > Database Has Changed from the main window on the sample database: the reverts
 // throw away the form-field rows of the selected table or of the whole source and build
-// them again from the schema; rows of other sources stay.
+// them again from the schema; rows of other sources stay. Also the VB routine items, which
+// refresh the same rows before they generate.
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Sources.h"
@@ -8,6 +9,10 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,4 +136,50 @@ TEST_F(RevertTest, EntireDatabaseRebuildsEveryListedTableAndSparesOtherSources)
     EXPECT_EQ(formFields("Sample", "Customers"), sortedFieldsOf("Customers"));
     for (const QString &t : tables)
         EXPECT_FALSE(formFields("Sample", t).isEmpty()) << t.toStdString();
+}
+
+// VB > Generate VB Code Functions: a table and a field must be chosen; the text replaces the SQL
+// box (in a new query when the box held one) and goes onto the clipboard; a reserved column name
+// stops every item but Select By Description.
+TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
+{
+    openSample();
+    window.lstTables->clearSelection();
+    window.lstTables->setCurrentItem(nullptr);
+    window.menus().mnuVBInsert->trigger();
+    EXPECT_EQ(rec.messages, QStringList{"Select a table first"});
+    rec.messages.clear();
+
+    ASSERT_FALSE(sortedFieldsOf("Customers").isEmpty());
+    window.lstFields->clearSelection();
+    window.lstFields->setCurrentItem(nullptr);
+    window.menus().mnuVBInsert->trigger();
+    EXPECT_EQ(rec.messages, QStringList{"Select a field first"});
+    rec.messages.clear();
+
+    window.lstFields->setCurrentItem(window.lstFields->item(0));
+    window.txtSQL->setPlainText("SELECT 1");
+    const QString numberBefore = window.lblQueryNumber->text();
+    window.menus().mnuVBInsert->trigger();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join('\n').toStdString();
+    const QString text = window.txtSQL->toPlainText();
+    EXPECT_TRUE(text.contains("INSERT INTO Customers")) << text.toStdString();
+    EXPECT_NE(window.lblQueryNumber->text(), numberBefore) << "the old query keeps its number";
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.contains("\r\n"));
+    EXPECT_EQ(QString(clip).replace("\r\n", "\n"), text);
+    EXPECT_EQ(formFields("Sample", "Customers"), sortedFieldsOf("Customers")) << "refreshed first";
+
+    // Employees has a Password column: refused by the rules check, except for Select By Description.
+    ASSERT_FALSE(sortedFieldsOf("Employees").isEmpty());
+    window.lstFields->setCurrentItem(window.lstFields->item(0));
+    window.menus().mnuVBSelect->trigger();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages.first().contains("has an invalid name")) << rec.messages.first().toStdString();
+    EXPECT_TRUE(window.txtSQL->toPlainText().isEmpty());
+    rec.messages.clear();
+    window.menus().mnuVBSelectByDescription->trigger();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
+    EXPECT_TRUE(window.txtSQL->toPlainText().contains("Employees")) << window.txtSQL->toPlainText().toStdString();
 }

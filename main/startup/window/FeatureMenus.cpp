@@ -14,7 +14,11 @@
 #include "main/startup/sources/Sources.h"
 #include "main/startup/window/MainMenus.h"
 #include "main/startup/window/frmMain.h"
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/routines/VbRoutines.h"
+#include "main/startup/window/WorkbenchController.h"
 #include "main/tools/frmDTS.h"
+#include "main/workbench/LineBreaks.h"
 #include "main/tools/frmFileReNamer.h"
 #include "main/tools/frmSnippetList.h"
 #include "main/tools/frmTextParserTool.h"
@@ -23,6 +27,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFrame>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -49,6 +54,7 @@ FeatureMenus::FeatureMenus(frmMain &window) : QObject(&window), m_window(window)
     connectReferenceAndSupport();
     connectToolsAndLibrary();
     connectDatabase();
+    connectVbRoutines();
 }
 
 void FeatureMenus::checkForUpdates(bool fromMenu)
@@ -201,6 +207,67 @@ void FeatureMenus::revertFormFields(bool wholeDatabase)
     });
     QGuiApplication::restoreOverrideCursor();
     SourcesController::closeDb(connection);
+}
+
+void FeatureMenus::connectVbRoutines()
+{
+    using codegen::RoutineMenuItem;
+    const MainMenus &m = m_window.menus();
+    const std::pair<QAction *, RoutineMenuItem> items[] = {
+        {m.mnuVBSelect, RoutineMenuItem::Select},           {m.mnuVBInsert, RoutineMenuItem::Insert},
+        {m.mnuVBUpdate, RoutineMenuItem::Update},           {m.mnuVBInsertUpdate, RoutineMenuItem::InsertUpdate},
+        {m.mnuVBFillGrid, RoutineMenuItem::FillGrid},       {m.mnuVBSelectByDescription, RoutineMenuItem::SelectByDescription}};
+    for (const auto &[action, item] : items)
+        connect(action, &QAction::triggered, this, [this, item = item] {
+            RunTrapped([&] { generateRoutine(int(item)); });
+        });
+}
+
+void FeatureMenus::generateRoutine(int itemNumber)
+{
+    const auto item = codegen::RoutineMenuItem(itemNumber);
+    SourcesController *sources = m_window.sources();
+    const std::optional<CurrentSource> current = sources->currentSource();
+    const QListWidgetItem *selectedTable = m_window.lstTables->currentItem();
+    if (!current || !selectedTable || !selectedTable->isSelected()) {
+        ShowUserMessage(QStringLiteral("Select a table first"));
+        return;
+    }
+    const QListWidgetItem *selectedField = m_window.lstFields->currentItem();
+    if (!selectedField || !selectedField->isSelected()) {
+        ShowUserMessage(QStringLiteral("Select a field first"));
+        return;
+    }
+    if (!m_window.txtSQL->toPlainText().isEmpty() && !m_window.workbench()->newQuery())
+        return;   // the history is full: said
+    std::unique_ptr<db::Connection> connection = sources->openDb();
+    if (!connection)
+        return;   // reported
+    QStringList tables;
+    for (int i = 0; i < m_window.lstTables->count(); ++i)
+        tables << m_window.lstTables->item(i)->text();
+    const QString table = selectedTable->text();
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString text;
+    RunTrapped([&] {
+        if (item != codegen::RoutineMenuItem::SelectByDescription) {
+            if (const std::optional<QString> refused = codegen::VerifyTable(source, table)) {
+                ShowUserMessage(*refused);
+                return;
+            }
+            codegen::RefreshFormFields(source, table);
+        }
+        const codegen::TableDescription description = codegen::LoadTableDescription(source, table);
+        text = codegen::RoutineMenuText(item, description,
+                                        codegen::RoutineOptions{m_window.generatorOptions().letterCase, current->kind});
+    });
+    QGuiApplication::restoreOverrideCursor();
+    if (text.isEmpty())
+        return;
+    m_window.txtSQL->setPlainText(wb::ToLf(text));
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace dv

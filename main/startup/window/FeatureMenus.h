@@ -44,6 +44,10 @@ private:
     void connectToolsAndLibrary();
     void connectDatabase();
     void revertFormFields(bool wholeDatabase);
+    void connectVbRoutines();
+    // One "Generate VB Code Functions" item (a RoutineMenuItem): the text into the SQL box and
+    // onto the clipboard.
+    void generateRoutine(int item);
     QString displayedSourceName() const;
 
     frmMain &m_window;

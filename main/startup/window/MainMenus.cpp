@@ -142,8 +142,7 @@ void buildGenerators(MainMenus &x, QMenuBar *bar)
 
     x.mnuHTML = menu(bar, "mnuHTML", QStringLiteral("&HTML"));
     x.mnuHTMLForm = item(x.mnuHTML, "mnuHTMLForm", QStringLiteral("HTML Form"));
-    x.notYetAvailable << x.mnuVBSelect << x.mnuVBInsert << x.mnuVBUpdate << x.mnuVBInsertUpdate << x.mnuVBFillGrid
-                      << x.mnuVBSelectByDescription << x.mnuGenerateVBApplication << x.mnuGenerateASPApp
+    x.notYetAvailable << x.mnuGenerateVBApplication << x.mnuGenerateASPApp
                       << x.mnuHTMLForm;
 }
 
