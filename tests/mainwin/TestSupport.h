@@ -1,7 +1,7 @@
 // Shared by the main-window tests: a private data directory and a recorder of every box.
 #pragma once
 
-#include "main/startup/core/ErrorReport.h"
+#include "MessageRecorder.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -28,21 +28,3 @@ private:
     QByteArray m_old;
 };
 
-// Records every message, question and error box instead of showing it; answers questions
-// with `answer`.
-struct Recorder : dv::UserMessages {
-    QStringList messages, questions, errors;
-    bool answer = true;
-    Recorder() : m_previous(dv::setUserMessages(this)) {}
-    ~Recorder() override { dv::setUserMessages(m_previous); }
-    void standardError(long n, const QString &d) override { errors << dv::StandardErrorText(n, d); }
-    void message(const QString &t) override { messages << t; }
-    bool askYesNo(const QString &t) override
-    {
-        questions << t;
-        return answer;
-    }
-
-private:
-    dv::UserMessages *m_previous;
-};

@@ -6,6 +6,7 @@
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Sources.h"
 #include "main/startup/window/frmMain.h"
+#include "ListDriving.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -20,21 +21,6 @@
 using namespace dv;
 
 namespace {
-
-QListWidgetItem *findItem(QListWidget *list, const QString &text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-void doubleClick(QListWidget *list, QListWidgetItem *item)
-{
-    list->setCurrentItem(item);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 // FFField of the rows filed under the source and table, sorted.
 QStringList formFields(const QString &database, const QString &table)

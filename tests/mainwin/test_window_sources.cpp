@@ -4,6 +4,7 @@
 #include "main/startup/sources/SourcesUi.h"
 #include "main/startup/window/frmMain.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ListDriving.h"
 #include "TestSupport.h"
 
 #include <QDialog>
@@ -16,22 +17,6 @@
 using namespace dv;
 
 namespace {
-
-QListWidgetItem *findItem(QListWidget *list, const QString &text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-void doubleClick(QListWidget *list, QListWidgetItem *item)
-{
-    list->setCurrentItem(item);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    // A real double-click is a click followed by a double-click event at the same place.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 QStringList texts(QListWidget *list)
 {

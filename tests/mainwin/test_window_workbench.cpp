@@ -8,6 +8,7 @@
 #include "main/startup/window/frmMain.h"
 #include "platform/widgets/FlexGrid.h"
 #include "../dataaccess/DbTestSupport.h"
+#include "ListDriving.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -28,12 +29,6 @@ using namespace dv;
 
 namespace {
 
-QListWidgetItem *findItem(QListWidget *list, const QString &text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
 void click(QListWidget *list, const QString &text, Qt::MouseButton button = Qt::LeftButton)
 {
     QListWidgetItem *item = findItem(list, text);
@@ -46,10 +41,7 @@ void doubleClick(QListWidget *list, const QString &text)
 {
     QListWidgetItem *item = findItem(list, text);
     ASSERT_NE(item, nullptr) << text.toStdString();
-    list->setCurrentItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ::doubleClick(list, item);
 }
 
 // A loaded window with `source` opened (its tables listed).

@@ -1,5 +1,6 @@
 // The data transfer window on two registered SQLite files: each side lists its own tables by the
 // table-list rules, the checked tables are copied and the completion message counts the rows.
+#include "MessageRecorder.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/sources/Schema.h"
 #include "main/tools/frmDTS.h"
@@ -15,22 +16,6 @@
 using namespace dv::tools;
 
 namespace {
-
-struct Recorder : dv::UserMessages {
-    QStringList messages, questions, errors;
-    Recorder() : m_previous(dv::setUserMessages(this)) {}
-    ~Recorder() override { dv::setUserMessages(m_previous); }
-    void standardError(long n, const QString &d) override { errors << dv::StandardErrorText(n, d); }
-    void message(const QString &t) override { messages << t; }
-    bool askYesNo(const QString &t) override
-    {
-        questions << t;
-        return true;
-    }
-
-private:
-    dv::UserMessages *m_previous;
-};
 
 QStringList texts(const QListWidget *l)
 {
