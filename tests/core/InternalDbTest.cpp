@@ -453,14 +453,14 @@ TEST_F(StoreTest, TwoProgramsCreatingAtOnceShareOneStore)
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(", ").toStdString();
 }
 
-TEST_F(StoreTest, ShippedSnippetScriptFillsTheLibrariesOnCreation)
+TEST_F(StoreTest, ShippedSnippetFilesFillTheLibrariesOnCreation)
 {
     QTemporaryDir assets;
     for (const char *name : {"schema.sql", "sample.sql"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(DORVANE_SOURCE_ASSETS "/") + name, assets.filePath(name)));
-    writeBytes(assets.filePath("snippets.sql"),
-               "INSERT INTO SQLSyntax (SQLSyntaxName, SQLSyntaxText) VALUES ('Select', 'SELECT * FROM t');\n"
-               "INSERT INTO WinAPIDeclare (WinAPIDeclareName, WinAPIDeclareVBCode) VALUES ('Sleep', 'Declare Sub Sleep');\n");
+    ASSERT_TRUE(QDir(assets.path()).mkdir("snippets"));
+    writeBytes(assets.filePath("snippets/SQLSyntax.txt"), "notes\n@@ Select\nSELECT * FROM t\n");
+    writeBytes(assets.filePath("snippets/WinAPIDeclare.txt"), "@@ Sleep\nDeclare Sub Sleep\n");
     qputenv("DORVANE_ASSETS", assets.path().toUtf8());
     auto db = OpenInternalDb();
     qunsetenv("DORVANE_ASSETS");

@@ -155,13 +155,9 @@ void createStore(const QString &path)
                         QStringLiteral("Cannot create the internal database %1: the schema script schema.sql is missing from %2.")
                             .arg(path, assetsDirectory()));
     const QString sample = ensureSample(QFileInfo(path).absolutePath() + QStringLiteral("/Sample.db"));
-    // The shipped snippet libraries, when the install carries them.
-    bool haveSnippets = false;
-    const QString snippets = readAsset(QStringLiteral("snippets.sql"), &haveSnippets);
     buildDatabase(path, [&](sqlite3 *db) {
         execScript(db, schema, QStringLiteral("Creating the internal database ") + path);
-        if (haveSnippets)
-            execScript(db, snippets, QStringLiteral("Filling the snippet libraries of ") + path);
+        // The shipped snippet libraries, one text file per table.
         SeedSnippetLibraries(db, assetsDirectory() + QStringLiteral("/snippets"));
         addYesNoTriggers(db);
         insertDatabaseRow(db, QStringLiteral("Dorvane"), path);
