@@ -29,7 +29,7 @@ struct CannedAction {
     bool setIgnoreTableClick = false;
 };
 enum class CannedKind { List, ListDesc, Count, CountBy, CountByDesc, SelectAllFields, CopyTable, DropColumn,
-                        ExtractSql, CopyTables, AddColumn };
+                        ExtractSql, CopyTables, AddColumn, MultiTableJoin };
 CannedAction ActionOf(CannedKind kind);
 
 QString ListSql(const QString &kind, const QString &table);

@@ -274,22 +274,38 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
     g->setRedraw(true);
 }
 
-void SourcesController::fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry)
+void SourcesController::fillFieldsFromOracleDictionary(const QString &table)
 {
     const QString sql = QStringLiteral("SELECT column_name, data_type, data_length, nullable \r\n"
                                        "FROM all_tab_columns \r\n"
                                        "WHERE table_name = '")
                         + Pad(RemoveBrackets(table).toUpper()) + u'\'';
-    if (w.txtSQL) w.txtSQL->setPlainText(sql);
-    if (w.executeSql) w.executeSql(sql);
-    for (int r = 1; r < w.grid->rows(); ++r) {
-        QString name = w.grid->textMatrix(r, 0);
-        if (name.isEmpty()) break;
-        if (upperCase()) name = name.toUpper();
-        else if (lowerCase()) name = name.toLower();
-        w.lstFields->addItem(name);
-        entry.fields.append(name);
-    }
+    if (!w.executeSql || !w.txtSQL) return;
+    w.txtSQL->setPlainText(sql);
+    // The statement runs on a worker: the list is filled once the grid holds the rows.
+    const qsizetype entryIndex = FieldsHistory().size() - 1;
+    w.executeSql([this, table, entryIndex](bool gridFilled) {
+        if (gridFilled) {
+            QList<FieldsHistoryEntry> &history = FieldsHistory();
+            FieldsHistoryEntry *entry = entryIndex < history.size() && history[entryIndex].table == table
+                                            ? &history[entryIndex] : nullptr;
+            for (int r = 1; r < w.grid->rows(); ++r) {
+                QString name = w.grid->textMatrix(r, 0);
+                if (name.isEmpty() || name == QLatin1String("0 Records")) break;
+                if (upperCase()) name = name.toUpper();
+                else if (lowerCase()) name = name.toLower();
+                w.lstFields->addItem(name);
+                if (entry) entry->fields.append(name);
+            }
+        }
+        fieldsListed();
+    });
+}
+
+void SourcesController::fieldsListed()
+{
+    if (w.lstFields->count() > 0) w.lstFields->setCurrentRow(0);
+    if (w.ignoreNextTableClick) w.ignoreNextTableClick();
 }
 
 void SourcesController::getFields()
@@ -310,12 +326,13 @@ void SourcesController::getFields()
     g->setFixedRows(1);
     for (int c = 0; c < g->cols(); ++c) g->setTextMatrix(0, c, QString());
     FieldsHistory().append({table, {}});
-    FieldsHistoryEntry &entry = FieldsHistory().last();
     m_trace.add(QStringLiteral("cmdGetFields_Click-3"));
-    if (m_current && m_current->kind == u"Oracle") fillFieldsFromGrid(table, entry);
-    else fillFieldsFromColumns(table, entry);
-    if (w.lstFields->count() > 0) w.lstFields->setCurrentRow(0);
-    if (w.ignoreNextTableClick) w.ignoreNextTableClick();
+    if (m_current && m_current->kind == u"Oracle") {
+        fillFieldsFromOracleDictionary(table);
+        return;
+    }
+    fillFieldsFromColumns(table, FieldsHistory().last());
+    fieldsListed();
 }
 
 void SourcesController::showDatabasesDialog()

@@ -39,8 +39,11 @@ struct MainWidgets {
     QWidget *window = nullptr;                 // parent of messages and dialogs
     std::function<void()> enableButtons, disableButtons;
     std::function<bool()> upperCaseChecked, lowerCaseChecked;
-    // Execute SQL on the given text (fills the grid); used by Get Fields for Oracle.
-    std::function<void(QString sql)> executeSql;
+    // Execute SQL on the text already put into txtSQL; `done` runs once the run is over, with
+    // true when the grid holds its rows (false: refused, failed or stopped). It may run later,
+    // after the statement finished on its worker. Used by Get Fields for Oracle.
+    using ExecuteDone = std::function<void(bool gridFilled)>;
+    std::function<void(ExecuteDone done)> executeSql;
     // The error-report offer after a standard error message: the failed operation's trace and
     // the kind of its data source.
     std::function<bool(ProcessTrace &trace, const QString &databaseKind)> sendDiagnosis;
@@ -92,6 +95,9 @@ public:
 
     void resetSelectedDSNToTheOneThatIsCurrentlyOpen();
 
+    // Installed by the query-execution feature, which is built after this controller.
+    void setExecuteSql(std::function<void(MainWidgets::ExecuteDone done)> execute) { w.executeSql = std::move(execute); }
+
     void showDatabasesDialog();
     void showDsnPasswordsDialog();
     void showTableFiltersDialog();
@@ -102,7 +108,8 @@ private:
     std::optional<int> timeoutSeconds();
     void reportError(const db::Error &e, bool offerReport);
     void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
-    void fillFieldsFromGrid(const QString &table, FieldsHistoryEntry &entry);
+    void fillFieldsFromOracleDictionary(const QString &table);
+    void fieldsListed();
     void keepCurrentDataSource(const std::optional<DataSourceEntry> &current);
     // The name of the listed source as registered. The Case menu changes only how the list
     // shows it; the store and the driver manager know the source by this name.

@@ -113,9 +113,6 @@ void buildDatabaseAndSQL(MainMenus &x, QMenuBar *bar)
     x.mnuCopyTables = item(x.mnuSQL, "mnuCopyTables", QStringLiteral("Copy Tables (INSERT INTO TABLE1 SELECT FROM TABLE2)"));
     x.mnuExtractSQL = item(x.mnuSQL, "mnuExtractSQL",
                            QStringLiteral("Extract SQL: CreateTable [Table] {field1 type, field2 type, ....}  (not supported by Access)"));
-    // Multi-Table Joined Select waits for the VB select generator; Add Column and Copy Tables
-    // for their dialogs.
-    x.notYetAvailable << x.mnuMultiTableJoin << x.mnuAddColumn << x.mnuCopyTables;
 }
 
 void buildGenerators(MainMenus &x, QMenuBar *bar)

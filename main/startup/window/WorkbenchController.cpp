@@ -1,14 +1,18 @@
 #include "main/startup/window/WorkbenchController.h"
 
+#include "main/codegen/ui/FormFieldWindows.h"
 #include "main/service/Diagnosis.h"
+#include "main/service/ErrorTrap.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/Module1.h"
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Sources.h"
+#include "main/startup/sources/SourcesUi.h"
 #include "main/startup/window/SpinButton.h"
 #include "main/startup/window/WorkbenchDialogs.h"
 #include "main/startup/window/frmMain.h"
 #include "main/workbench/ExecuteRules.h"
+#include "main/workbench/MultiTableJoin.h"
 #include "main/workbench/SavedQueries.h"
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/print/QtPrintSurface.h"
@@ -49,9 +53,19 @@ WorkbenchController::WorkbenchController(frmMain &window) : w(window)
     w.lblTimeDiff->setMinimumWidth(w.lblTimeDiff->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4);
     wire();
     wireMenus();
+    m_printSurface = codegen::ui::WithDefaults({}).printSurface;
+    // Get Fields on Oracle reads the dictionary through Execute SQL.
+    w.sources()->setExecuteSql([this](MainWidgets::ExecuteDone done) { executeSql(std::move(done)); });
+    sourcesUi().printGrid = [this](QWidget *grid) {
+        if (auto *g = qobject_cast<widgets::FlexGrid *>(grid)) printSimpleGrid(*g);
+    };
 }
 
-WorkbenchController::~WorkbenchController() = default;
+WorkbenchController::~WorkbenchController()
+{
+    sourcesUi().printGrid = nullptr;
+    w.sources()->setExecuteSql(nullptr);
+}
 
 void WorkbenchController::wire()
 {
@@ -59,6 +73,7 @@ void WorkbenchController::wire()
     connect(&m_runner, &wb::SqlRunner::stopped, this, [this] {
         clearGrid();
         restoreButtons();
+        runOver(false);
     });
     connect(w.cmdStop, &QPushButton::clicked, this, &WorkbenchController::stop);
     for (QListWidget *list : {w.lstCommands, w.lstConnectors, w.lstOperators, w.lstTables, w.lstFields})
@@ -93,7 +108,9 @@ void WorkbenchController::wireMenus()
         {m.mnuSelectAllFields, wb::CannedKind::SelectAllFields}, {m.mnuCountSQL, wb::CannedKind::Count},
         {m.mnuCountBySQL, wb::CannedKind::CountBy},        {m.mnuCountByDescSQL, wb::CannedKind::CountByDesc},
         {m.mnuCopyTable, wb::CannedKind::CopyTable},       {m.mnuDropColumn, wb::CannedKind::DropColumn},
-        {m.mnuExtractSQL, wb::CannedKind::ExtractSql}};
+        {m.mnuExtractSQL, wb::CannedKind::ExtractSql},
+        {m.mnuAddColumn, wb::CannedKind::AddColumn},       {m.mnuCopyTables, wb::CannedKind::CopyTables},
+        {m.mnuMultiTableJoin, wb::CannedKind::MultiTableJoin}};
     for (const auto &[action, kind] : cannedItems)
         connect(action, &QAction::triggered, this, [this, kind = kind] { canned(kind); });
 
@@ -188,13 +205,18 @@ void WorkbenchController::applyEditor(const wb::EditorState &editor)
 
 // --- Canned statements ----------------------------------------------------------------------
 
+QStringList WorkbenchController::listedTables() const
+{
+    QStringList listed;
+    for (int i = 0; i < w.lstTables->count(); ++i)
+        listed << w.lstTables->item(i)->text();
+    return listed;
+}
+
 QString WorkbenchController::cannedText(wb::CannedKind kind, const QString &dbKind, const QString &table,
                                         const QString &field)
 {
     auto columns = [&](ColumnDescription &out) { return w.sources()->getColumns(table, out); };
-    QStringList listed;
-    for (int i = 0; i < w.lstTables->count(); ++i)
-        listed << w.lstTables->item(i)->text();
     ColumnDescription d;
     switch (kind) {
     case wb::CannedKind::List: return wb::ListSql(dbKind, table);
@@ -210,24 +232,82 @@ QString WorkbenchController::cannedText(wb::CannedKind kind, const QString &dbKi
         for (const ColumnInfo &c : d.columns) names << c.name;
         return wb::SelectAllFieldsSql(dbKind, table, names, runState().casePreference);
     }
-    case wb::CannedKind::CopyTable: return wb::CopyTableSql(table, listed);
+    case wb::CannedKind::CopyTable: return wb::CopyTableSql(table, listedTables());
     case wb::CannedKind::DropColumn: return wb::DropColumnSql(table, field);
     case wb::CannedKind::ExtractSql: {
         if (!columns(d)) return {};
         QList<wb::ColumnType> types;
         for (const ColumnInfo &c : d.columns) types << wb::ColumnType{c.name, c.typeName};
-        return wb::ExtractSql(table, listed, types);
+        return wb::ExtractSql(table, listedTables(), types);
     }
-    default: return {};
+    case wb::CannedKind::AddColumn: return addColumnText(table);
+    case wb::CannedKind::CopyTables: return copyTablesText();
+    case wb::CannedKind::MultiTableJoin: return multiTableJoinedText(table);
     }
+    return {};
+}
+
+QString WorkbenchController::addColumnText(const QString &table)
+{
+    frmAddColumn dialog(&w, table);
+    return dialog.exec() == QDialog::Accepted ? dialog.sql() : QString();
+}
+
+QString WorkbenchController::copyTablesText()
+{
+    frmSelectTables dialog(&w, listedTables());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QList<wb::TableColumns> tables;
+    for (const QString &table : dialog.chosen()) {
+        ColumnDescription d;
+        if (!w.sources()->getColumns(table, d))
+            return {};   // reported
+        wb::TableColumns t{table, {}};
+        for (const ColumnInfo &c : d.columns) t.columns << c.name;
+        tables << t;
+    }
+    return wb::CopyTablesSql(tables, runState().casePreference);
+}
+
+QString WorkbenchController::displayedSourceName() const
+{
+    // Form fields are filed under the name the list shows for the current source.
+    const int index = w.sources()->currentIndex();
+    for (int i = 0; i < w.lstDataSources->count(); ++i) {
+        const QListWidgetItem *item = w.lstDataSources->item(i);
+        if (index > 0 && item->data(Qt::UserRole).toInt() == index)
+            return item->text();
+    }
+    const auto &current = w.sources()->currentSource();
+    return current ? current->name : QString();
+}
+
+QString WorkbenchController::multiTableJoinedText(const QString &table)
+{
+    SourcesController &sources = *w.sources();
+    const std::optional<CurrentSource> current = sources.currentSource();
+    std::unique_ptr<db::Connection> connection = sources.openDb();
+    if (!current || !connection)
+        return {};   // reported
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), listedTables());
+    QString text;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunTrapped([&] { text = wb::MultiTableJoinedSelect(source, table, runState().casePreference); });
+    QGuiApplication::restoreOverrideCursor();
+    SourcesController::closeDb(connection);
+    return text;
 }
 
 void WorkbenchController::canned(wb::CannedKind kind)
 {
     using K = wb::CannedKind;
+    if (m_runner.isRunning())
+        return;   // the box and the grid belong to the run in progress
     const QListWidgetItem *tableItem = w.lstTables->currentItem();
     const QListWidgetItem *fieldItem = w.lstFields->currentItem();
-    const bool lowerMessage = kind == K::CopyTable || kind == K::DropColumn || kind == K::ExtractSql;
+    const bool lowerMessage = kind == K::CopyTable || kind == K::AddColumn || kind == K::DropColumn ||
+                              kind == K::ExtractSql;
     if (!tableItem || !tableItem->isSelected()) {
         ShowUserMessage(lowerMessage ? wb::kSelectATableFirstLower : wb::kSelectATableFirst);
         return;
@@ -249,16 +329,26 @@ void WorkbenchController::canned(wb::CannedKind kind)
     const wb::CannedAction action = wb::ActionOf(kind);
     if (action.setIgnoreTableClick)
         m_composer.ignoreNextTableClick = true;
+    if (kind == K::CopyTables)
+        showView();
     if (action.runAtOnce)
         executeSql();
 }
 
 // --- Execute SQL ----------------------------------------------------------------------------
 
-void WorkbenchController::executeSql()
+void WorkbenchController::executeSql(std::function<void(bool gridFilled)> done)
 {
-    if (m_runner.isRunning())
+    if (m_runner.isRunning()) {
+        if (done) done(false);
         return;
+    }
+    // Whatever way this returns before the worker starts, the caller hears that nothing ran.
+    m_afterRun = std::move(done);
+    struct NotStarted {
+        WorkbenchController *c;
+        ~NotStarted() { if (!c->m_runner.isRunning()) c->runOver(false); }
+    } notStarted{this};
     SourcesController &sources = *w.sources();
     sources.resetSelectedDSNToTheOneThatIsCurrentlyOpen();
     sources.trace().start(QStringLiteral("cmdExecuteSQL_Click-1"));
@@ -316,8 +406,19 @@ void WorkbenchController::restoreButtons()
     w.cmdStop->setEnabled(false);
 }
 
+void WorkbenchController::runOver(bool gridFilled)
+{
+    if (std::function<void(bool)> done = std::exchange(m_afterRun, nullptr))
+        done(gridFilled);
+}
+
 void WorkbenchController::finished(const wb::ExecutionResult &result)
 {
+    // Taken first: a refresh below may start a run of its own with its own continuation.
+    const std::function<void(bool)> done = std::exchange(m_afterRun, nullptr);
+    const auto over = [&done](bool gridFilled) {
+        if (done) done(gridFilled);
+    };
     restoreButtons();
     w.lblTimeDiff->setText(wb::FormatElapsed(result.elapsedMs));
     SourcesController &sources = *w.sources();
@@ -325,6 +426,7 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
     if (!result.ok()) {
         ShowStandardError(result.errorNumber, result.errorText);
         SendDiagnosis(sources.trace(), m_kind);
+        over(false);
         return;
     }
     if (result.isAction) {
@@ -335,6 +437,7 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
             sources.getTables();
         else if (outcome.refreshFields)
             sources.getFields();
+        over(false);
         return;
     }
     widgets::FlexGrid *grid = w.MSFlexGrid1;
@@ -343,13 +446,19 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
     showGrid(content);
     w.lblTimeDiff->setAccessibleDescription(
         QStringLiteral("Elapsed time of the last execution; %1 rows").arg(result.rows.size()));
+    over(true);
 }
 
 // --- Grid -----------------------------------------------------------------------------------
 
 wb::GridContent WorkbenchController::gridContent() const
 {
-    const widgets::FlexGrid *g = w.MSFlexGrid1;
+    return GridContentOf(*w.MSFlexGrid1);
+}
+
+wb::GridContent GridContentOf(const widgets::FlexGrid &grid)
+{
+    const widgets::FlexGrid *g = &grid;
     wb::GridContent c;
     for (int col = 0; col < g->cols(); ++col) {
         c.headings << g->textMatrix(0, col);
@@ -597,6 +706,19 @@ void WorkbenchController::print()
         ShowUserMessage(message);
     else if (printer.outputFormat() == QPrinter::PdfFormat)
         ShowUserMessage(QStringLiteral("No printer is set up; the query was printed to ") + printer.outputFileName());
+}
+
+void WorkbenchController::printSimpleGrid(const widgets::FlexGrid &grid)
+{
+    QWidget *parent = grid.window();
+    const std::unique_ptr<print::PrintSurface> surface = m_printSurface(parent, QStringLiteral("Dorvane Databases"));
+    if (!surface)
+        return;   // cancelled
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString message = wb::PrintSimpleGrid(*surface, GridContentOf(grid));
+    QGuiApplication::restoreOverrideCursor();
+    if (!message.isEmpty())
+        ShowUserMessage(message);
 }
 
 } // namespace dv

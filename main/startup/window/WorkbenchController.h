@@ -10,15 +10,24 @@
 #include "main/workbench/QueryHistory.h"
 #include "main/workbench/SqlRunner.h"
 
+#include "platform/print/PrintSurface.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QListWidget;
 class QPrinter;
 
 namespace dv {
 
+namespace widgets { class FlexGrid; }
 class frmMain;
+
+// What a grid on screen holds, as a value: headings, widths and the rows up to the last row
+// with any text.
+wb::GridContent GridContentOf(const widgets::FlexGrid &grid);
 
 class WorkbenchController : public QObject {
     Q_OBJECT
@@ -27,8 +36,10 @@ public:
     explicit WorkbenchController(frmMain &window);
     ~WorkbenchController() override;
 
-    // Execute SQL on the text of txtSQL and the current data source.
-    void executeSql();
+    // Execute SQL on the text of txtSQL and the current data source. `done` runs once the run
+    // is over: true when the grid holds a result, false when nothing ran, it failed, it was an
+    // action statement or it was stopped.
+    void executeSql(std::function<void(bool gridFilled)> done = {});
     void stop();
     bool isExecuting() const { return m_runner.isRunning(); }
     wb::SqlRunner &runner() { return m_runner; }
@@ -52,6 +63,12 @@ public:
     // File > Print onto a prepared printer; "" or the message shown.
     QString printTo(QPrinter &printer);
     wb::PrintPreferences printPreferences() const { return m_printPreferences; }
+    // Where the Databases dialog's Print goes: a surface for one job, null when cancelled.
+    // Default: the system printer (a PDF in Documents when none is set up).
+    using PrintSurfaceFactory = std::function<std::unique_ptr<print::PrintSurface>(QWidget *parent, const QString &job)>;
+    void setPrintSurfaceFactory(PrintSurfaceFactory factory) { m_printSurface = std::move(factory); }
+    // The Databases dialog's Print: the simple grid print of `grid`.
+    void printSimpleGrid(const widgets::FlexGrid &grid);
 
     // The grid as a value, and a value shown in the grid.
     wb::GridContent gridContent() const;
@@ -68,8 +85,14 @@ private:
     wb::EditorState editorState() const;
     void applyEditor(const wb::EditorState &editor);
     void finished(const wb::ExecutionResult &result);
+    void runOver(bool gridFilled);
     void restoreButtons();
     void canned(wb::CannedKind kind);
+    QString addColumnText(const QString &table);
+    QString copyTablesText();
+    QString multiTableJoinedText(const QString &table);
+    QStringList listedTables() const;
+    QString displayedSourceName() const;
     QString cannedText(wb::CannedKind kind, const QString &kind_, const QString &table, const QString &field);
     void saveCurrent();
     void showEntry(int number);
@@ -91,6 +114,8 @@ private:
     QString m_statement;    // the statement of the run in progress
     QString m_kind;         // the database kind of that run
     bool m_busyCursor = false;
+    std::function<void(bool)> m_afterRun;   // the caller's continuation of the run in progress
+    PrintSurfaceFactory m_printSurface;
 };
 
 } // namespace dv

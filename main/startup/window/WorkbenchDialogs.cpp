@@ -8,6 +8,8 @@
 #include "platform/widgets/CenterForm.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -218,6 +220,138 @@ frmView::frmView(QWidget *parent, const QString &text) : QDialog(parent)
     Slider1->setValue(lastViewSliderPosition);
     apply(lastViewSliderPosition);
     widgets::CenterForm(this);
+}
+
+namespace {
+
+QRadioButton *option(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QRadioButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+frmAddColumn::frmAddColumn(QWidget *parent, QString table) : QDialog(parent), m_table(std::move(table))
+{
+    setObjectName(QStringLiteral("frmAddColumn"));
+    setWindowTitle(QStringLiteral("Add Column"));
+    setModal(true);
+    auto *v = new QVBoxLayout(this);
+    auto *nameLabel = new QLabel(QStringLiteral("Column Name(s):"), this);
+    txtColumnName = new QPlainTextEdit(this);
+    txtColumnName->setObjectName(QStringLiteral("txtColumnName"));
+    txtColumnName->setAccessibleName(QStringLiteral("Column Name(s):"));
+    txtColumnName->setAccessibleDescription(QStringLiteral("One column name per line"));
+    txtColumnName->setTabChangesFocus(true);
+    txtColumnName->setMinimumSize(260, 110);
+    nameLabel->setBuddy(txtColumnName);
+    v->addWidget(nameLabel);
+    v->addWidget(txtColumnName, 1);
+
+    auto *frames = new QHBoxLayout;
+    auto *fraDataType = new QGroupBox(QStringLiteral("Data Type:"), this);
+    fraDataType->setObjectName(QStringLiteral("fraDataType"));
+    auto *types = new QGridLayout(fraDataType);
+    optText = option(fraDataType, "optText", QStringLiteral("Text  (Char)"));
+    optText->setChecked(true);
+    auto *sizeLabel = new QLabel(QStringLiteral("Column Size:"), fraDataType);
+    txtColumnSize = new QLineEdit(QStringLiteral("30"), fraDataType);
+    txtColumnSize->setObjectName(QStringLiteral("txtColumnSize"));
+    txtColumnSize->setMaximumWidth(60);
+    sizeLabel->setBuddy(txtColumnSize);
+    optInteger = option(fraDataType, "optInteger", QStringLiteral("Integer"));
+    optNumber = option(fraDataType, "optNumber", QStringLiteral("Number (Double)"));
+    optDateTime = option(fraDataType, "optDateTime", QStringLiteral("DateTime"));
+    types->addWidget(optText, 0, 0);
+    types->addWidget(sizeLabel, 0, 1);
+    types->addWidget(txtColumnSize, 0, 2);
+    types->addWidget(optInteger, 1, 0);
+    types->addWidget(optNumber, 2, 0);
+    types->addWidget(optDateTime, 3, 0);
+    connect(optText, &QRadioButton::toggled, txtColumnSize, &QWidget::setEnabled);
+
+    auto *fraNullStatus = new QGroupBox(QStringLiteral("Null Status:"), this);
+    fraNullStatus->setObjectName(QStringLiteral("fraNullStatus"));
+    auto *nulls = new QVBoxLayout(fraNullStatus);
+    optNull = option(fraNullStatus, "optNull", QStringLiteral("Null"));
+    optNull->setChecked(true);
+    optNotNull = option(fraNullStatus, "optNotNull", QStringLiteral("Not Null"));
+    nulls->addWidget(optNull);
+    nulls->addWidget(optNotNull);
+    nulls->addStretch();
+    frames->addWidget(fraDataType, 1);
+    frames->addWidget(fraNullStatus);
+    v->addLayout(frames);
+
+    auto *box = new QDialogButtonBox(this);
+    QPushButton *okb = okButton(box, "cmdOK", QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    okButton(box, "cmdCancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    v->addWidget(box);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(okb, &QPushButton::clicked, this, &frmAddColumn::ok);
+    txtColumnName->setFocus();
+    widgets::CenterForm(this);
+}
+
+wb::AddColumnRequest frmAddColumn::request() const
+{
+    using Type = wb::AddColumnRequest::Type;
+    wb::AddColumnRequest r;
+    r.namesText = txtColumnName->toPlainText();
+    r.type = optInteger->isChecked() ? Type::Integer
+             : optNumber->isChecked() ? Type::Number
+             : optDateTime->isChecked() ? Type::DateTime
+                                         : Type::Text;
+    r.columnSize = txtColumnSize->text();
+    r.notNull = optNotNull->isChecked();
+    return r;
+}
+
+void frmAddColumn::ok()
+{
+    QString error;
+    const QString sql = wb::AddColumnSql(m_table, request(), &error);
+    if (!error.isEmpty()) {
+        ShowUserMessage(error);
+        (error == wb::kColumnNameRequired ? static_cast<QWidget *>(txtColumnName) : txtColumnSize)->setFocus();
+        return;
+    }
+    m_sql = sql;
+    accept();
+}
+
+frmSelectTables::frmSelectTables(QWidget *parent, const QStringList &tables) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSelectTables"));
+    setWindowTitle(QStringLiteral("Select Tables"));
+    setModal(true);
+    auto *v = new QVBoxLayout(this);
+    lstTables = new QListWidget(this);
+    lstTables->setObjectName(QStringLiteral("lstTables"));
+    lstTables->setAccessibleName(QStringLiteral("lstTables"));
+    lstTables->setAccessibleDescription(QStringLiteral("Tables to copy; several can be chosen"));
+    lstTables->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstTables->addItems(tables);
+    lstTables->setMinimumSize(300, 260);
+    v->addWidget(lstTables, 1);
+    auto *box = new QDialogButtonBox(this);
+    QPushButton *okb = okButton(box, "cmdOK", QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    okButton(box, "cmdCancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    okb->setDefault(true);
+    v->addWidget(box);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(okb, &QPushButton::clicked, this, &QDialog::accept);
+    widgets::CenterForm(this);
+}
+
+QStringList frmSelectTables::chosen() const
+{
+    QStringList out;
+    for (int i = 0; i < lstTables->count(); ++i)
+        if (lstTables->item(i)->isSelected()) out << lstTables->item(i)->text();
+    return out;
 }
 
 } // namespace dv

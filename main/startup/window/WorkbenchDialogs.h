@@ -1,6 +1,8 @@
-// The workbench's small windows: Save Queries, Load Queries, the larger read-only SQL view, and
-// the SQL colouring shared by txtSQL and that view.
+// The workbench's small windows: Save Queries, Load Queries, the larger read-only SQL view, Add
+// Column, Select Tables, and the SQL colouring shared by txtSQL and that view.
 #pragma once
+
+#include "main/workbench/CannedStatements.h"
 
 #include <QDialog>
 #include <QSyntaxHighlighter>
@@ -60,6 +62,35 @@ public:
     frmView(QWidget *parent, const QString &text);
     QPlainTextEdit *txtView = nullptr;
     QSlider *Slider1 = nullptr;
+};
+
+// "Add Column": names, type and null status; OK builds the ALTER TABLE text for `table` (a
+// message and the dialog stays open when a value is missing or wrong).
+class frmAddColumn : public QDialog {
+    Q_OBJECT
+public:
+    frmAddColumn(QWidget *parent, QString table);
+    void ok();
+    wb::AddColumnRequest request() const;
+    QString sql() const { return m_sql; }   // after Accepted
+
+    QPlainTextEdit *txtColumnName = nullptr;
+    QRadioButton *optText = nullptr, *optInteger = nullptr, *optNumber = nullptr, *optDateTime = nullptr;
+    QLineEdit *txtColumnSize = nullptr;
+    QRadioButton *optNull = nullptr, *optNotNull = nullptr;
+
+private:
+    QString m_table;
+    QString m_sql;
+};
+
+// "Select Tables": the listed tables, several may be chosen; chosen() keeps list order.
+class frmSelectTables : public QDialog {
+    Q_OBJECT
+public:
+    frmSelectTables(QWidget *parent, const QStringList &tables);
+    QStringList chosen() const;
+    QListWidget *lstTables = nullptr;
 };
 
 } // namespace dv
