@@ -23,6 +23,11 @@ bool IsSqlKeyword(const QString &word)
     return keywords.contains(word.toUpper());
 }
 
+bool HighlightingWanted(qsizetype textLength)
+{
+    return textLength <= kMaxHighlightedText;
+}
+
 namespace {
 
 bool IsWordChar(QChar c)
@@ -50,6 +55,8 @@ qsizetype QuotedEnd(const QString &line, qsizetype from, QChar quote)
 QList<SqlSpan> SqlHighlightSpans(const QString &line, int &state)
 {
     QList<SqlSpan> spans;
+    if (line.size() > kMaxHighlightedLine)
+        return spans;
     qsizetype i = 0;
     auto add = [&](qsizetype start, qsizetype end, SqlTokenKind kind) {
         if (end > start) spans << SqlSpan{int(start), int(end - start), kind};

@@ -26,4 +26,11 @@ QList<SqlSpan> SqlHighlightSpans(const QString &line, int &state);
 
 bool IsSqlKeyword(const QString &word);
 
+// Colouring is left off for a text longer than this (a pasted dump): colouring every line of
+// it would hold the window up for seconds. Lines longer than kMaxHighlightedLine stay plain
+// too, and carry the state at their start over to the next line.
+inline constexpr qsizetype kMaxHighlightedText = 1'000'000;
+inline constexpr qsizetype kMaxHighlightedLine = 20'000;
+bool HighlightingWanted(qsizetype textLength);
+
 } // namespace dv::wb

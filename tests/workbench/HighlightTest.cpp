@@ -49,3 +49,23 @@ TEST(Highlight, StringsAndCommentsRunOverLineEnds)
     EXPECT_EQ(state, kSqlInQuotedName);
     EXPECT_EQ(Describe("here\" FROM", state), (QStringList{"K:FROM"}));
 }
+
+TEST(Highlight, HugeTextsAndLinesStayPlain)
+{
+    EXPECT_TRUE(HighlightingWanted(0));
+    EXPECT_TRUE(HighlightingWanted(kMaxHighlightedText));
+    EXPECT_FALSE(HighlightingWanted(kMaxHighlightedText + 1));
+    EXPECT_FALSE(HighlightingWanted(10 * 1024 * 1024));
+
+    // A line past the limit gets no spans and leaves the state as it found it.
+    const QString longLine = QStringLiteral("SELECT '") + QString(kMaxHighlightedLine, QLatin1Char('x'));
+    for (const int start : {int(kSqlPlain), int(kSqlInString), int(kSqlInBlockComment)}) {
+        int state = start;
+        EXPECT_TRUE(SqlHighlightSpans(longLine, state).isEmpty());
+        EXPECT_EQ(state, start);
+    }
+    // Just under the limit it is coloured as usual.
+    int state = kSqlPlain;
+    const QString fits = QStringLiteral("SELECT 1 -- ") + QString(kMaxHighlightedLine - 12, QLatin1Char('x'));
+    EXPECT_EQ(SqlHighlightSpans(fits, state).size(), 3);
+}

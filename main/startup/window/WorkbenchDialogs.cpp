@@ -20,11 +20,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace dv {
 
-SqlHighlighter::SqlHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+SqlHighlighter::SqlHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(static_cast<QObject *>(document)), m_text(document)
+{
+    // Connected before the highlighter's own reaction to changes, so that a change making the
+    // text too long detaches it before it would go over every line.
+    connect(document, &QTextDocument::contentsChange, this, [this] {
+        const bool wanted = wb::HighlightingWanted(m_text->characterCount());
+        if (!wanted && this->document())
+            setDocument(nullptr);
+        else if (wanted && !this->document())
+            setDocument(m_text);   // colours the whole text again
+    });
+    setDocument(document);
+}
 
 void SqlHighlighter::highlightBlock(const QString &text)
 {

@@ -16,13 +16,17 @@ class QSlider;
 
 namespace dv {
 
-// Keywords, strings, comments and numbers coloured; the text itself is never changed.
+// Keywords, strings, comments and numbers coloured; the text itself is never changed. A huge
+// text stays plain, and is coloured again once it is short enough.
 class SqlHighlighter : public QSyntaxHighlighter {
 public:
     explicit SqlHighlighter(QTextDocument *document);
 
 protected:
     void highlightBlock(const QString &text) override;
+
+private:
+    QTextDocument *m_text;   // the document coloured, also while detached from it
 };
 
 // "Save Queries": a description; OK hands it to `save`, which returns true to close.
