@@ -14,6 +14,11 @@ constexpr double kWrapGap = 200;         // room kept free at the right of a wra
 constexpr double kLastColumnMinimum = 3000;
 constexpr double kSimpleGridLeft = 800;
 constexpr double kSimpleTitleIndent = 400;
+// Room between a column's text and the next column. Wide columns get this much more than their
+// widest text, and a cut or wrapped cell stops this short of the next column, so that cells
+// never run into each other.
+constexpr double kCellGap = 100;
+constexpr double kWideColumnExtra = 375;   // 1500 x 0.25: wide columns continue the x1.25 rule
 
 bool HasLineBreak(const QString &text)
 {
@@ -58,10 +63,30 @@ qsizetype FittingLength(const PrintSurface &surface, const QString &text, double
     return low;
 }
 
-double CellWidth(const PrintSurface &surface, const ColumnLayout &layout, int column)
+// A column is printed when it fits the printable width, or at least kColumnRoomOnPage of it
+// does (its text is then cut or wrapped at the edge); the rest would only show as cut-off
+// letters at the paper's edge.
+constexpr double kColumnRoomOnPage = 1000;
+bool ColumnOnPage(const PrintSurface &surface, const ColumnLayout &layout, int column, double offsetX = 0)
 {
-    if (column + 1 < layout.count()) return layout.left[column + 1] - layout.left[column];
-    return std::max(surface.pageWidth() - layout.left[column], kLastColumnMinimum);
+    return offsetX + layout.left[column] + std::min(layout.width[column], kColumnRoomOnPage) <= surface.pageWidth();
+}
+
+// The width a cell's text may take: its column less the gap to the next column, and no further
+// than the printable width.
+double CellWidth(const PrintSurface &surface, const ColumnLayout &layout, int column, double offsetX = 0)
+{
+    const double w = column + 1 < layout.count()
+                         ? layout.left[column + 1] - layout.left[column] - kCellGap
+                         : std::max(surface.pageWidth() - layout.left[column], kLastColumnMinimum) - kCellGap;
+    return std::min(w, surface.pageWidth() - offsetX - layout.left[column]);
+}
+
+// The first line of a text, cut to the longest beginning that fits `width`.
+QString FirstLineCut(const PrintSurface &surface, const QString &text, double width)
+{
+    const QString first = Unified(text).section(QLatin1Char('\n'), 0, 0);
+    return first.left(FittingLength(surface, first, width));
 }
 
 void EmptyLines(PrintSurface &surface, int count)
@@ -74,8 +99,8 @@ void PrintHeadingRow(PrintSurface &surface, const GridContent &grid, const Colum
     const double y = surface.currentY();
     surface.setFontBold(true);
     surface.setFontUnderline(true);
-    for (int c = 0; c < layout.count(); ++c)
-        surface.printAt(offsetX + layout.left[c], y, Unified(grid.cell(0, c)).section(QLatin1Char('\n'), 0, 0));
+    for (int c = 0; c < layout.count() && ColumnOnPage(surface, layout, c, offsetX); ++c)
+        surface.printAt(offsetX + layout.left[c], y, FirstLineCut(surface, grid.cell(0, c), CellWidth(surface, layout, c, offsetX)));
     surface.setFontBold(false);
     surface.setFontUnderline(false);
     surface.setCurrentX(0);
@@ -107,7 +132,7 @@ bool PrintRow(PrintSurface &surface, const GridContent &grid, int row, const Col
 {
     const double top = surface.currentY();
     double lowest = top;
-    for (int c = 0; c < layout.count(); ++c) {
+    for (int c = 0; c < layout.count() && ColumnOnPage(surface, layout, c); ++c) {
         const int page = surface.pageNumber();
         PrintColumn(surface, grid.cell(row, c), oneLine, layout.left[c], top, CellWidth(surface, layout, c), space);
         if (surface.pageNumber() != page || surface.currentY() < top) {
@@ -136,6 +161,8 @@ double ColumnPrintWidth(double widestText)
         w *= 1.5;
     else if (w < 1500)
         w *= 1.25;
+    else
+        w = std::min(w + kWideColumnExtra, 6000.0);   // else the widest text would touch the next column
     return w;
 }
 
@@ -264,7 +291,7 @@ double GetRowPrintHeight(const PrintSurface &surface, const GridContent &grid, i
                          const ColumnLayout &layout, bool spaceBetweenRows)
 {
     int lines = 1;
-    for (int c = 0; c < layout.count(); ++c)
+    for (int c = 0; c < layout.count() && ColumnOnPage(surface, layout, c); ++c)
         lines = std::max(lines, CellLineCount(surface, grid.cell(gridRow, c), CellWidth(surface, layout, c)));
     if (spaceBetweenRows) ++lines;
     return lines * surface.textHeight();
@@ -330,11 +357,9 @@ QString PrintSimpleGrid(PrintSurface &surface, const GridContent &grid)
                 onPage = 0;
             }
             const double y = surface.currentY();
-            for (int c = 0; c < layout.count(); ++c) {
-                const QString first = Unified(grid.cell(r, c)).section(QLatin1Char('\n'), 0, 0);
-                const double width = CellWidth(surface, layout, c);
-                surface.printAt(kSimpleGridLeft + layout.left[c], y, first.left(FittingLength(surface, first, width)));
-            }
+            for (int c = 0; c < layout.count() && ColumnOnPage(surface, layout, c, kSimpleGridLeft); ++c)
+                surface.printAt(kSimpleGridLeft + layout.left[c], y,
+                                FirstLineCut(surface, grid.cell(r, c), CellWidth(surface, layout, c, kSimpleGridLeft)));
             surface.setCurrentX(0);
             surface.setCurrentY(y + surface.textHeight());
             ++onPage;

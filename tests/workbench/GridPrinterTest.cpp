@@ -55,7 +55,8 @@ QList<PrintOp> TextsStartingWith(const RecordingPrintSurface &s, const QString &
 TEST(GridPrinter, ColumnWidthRule)
 {
     const std::pair<double, double> cases[] = {{100, 300},  {200, 300},   {799, 1198.5}, {800, 1000},
-                                               {1000, 1250}, {1499, 1873.75}, {1500, 1500}, {7000, 6000}};
+                                               {1000, 1250}, {1499, 1873.75}, {1500, 1875},
+                                               {3000, 3375}, {5625, 6000},  {5900, 6000},   {7000, 6000}};
     for (auto [text, width] : cases) EXPECT_DOUBLE_EQ(ColumnPrintWidth(text), width) << text;
 }
 
@@ -112,11 +113,45 @@ TEST(GridPrinter, PrintsTitlesSqlAndTable)
 
 TEST(GridPrinter, ColumnsPastFiftyAreNotPrinted)
 {
-    auto s = Surface();
-    ASSERT_EQ(PrintQuery(*s, "x", Grid(60, 1, 1), {}), "");
-    const QStringList headings = HeadingsByPage(*s).value(1);
+    // A sheet wide enough for all of them (a plotter roll): only the column limit applies.
+    dv::print::PageMetrics roll = RecordingPrintSurface::letterPortrait();
+    roll.physicalWidth = roll.physicalHeight = 60 * 1440;
+    roll.printableWidth = roll.printableHeight = 59 * 1440;
+    RecordingPrintSurface s(roll);
+    s.setWidthFunction([](const QString &t, const dv::print::PrintFont &) { return double(t.size()) * 100; });
+    ASSERT_EQ(PrintQuery(s, "x", Grid(60, 1, 1), {}), "");
+    const QStringList headings = HeadingsByPage(s).value(1);
     EXPECT_EQ(headings.size(), 51);
     EXPECT_EQ(headings.last(), "H50");
+}
+
+TEST(GridPrinter, ColumnsPastThePaperEdgeAreLeftOutAndTheLastOneIsCutThere)
+{
+    // Ten columns of 3375 twips (3000-twip texts) on a landscape letter sheet (15,120 twips
+    // printable): columns 0-3 fit, column 4 has 1620 twips on the sheet and is cut there,
+    // column 5 starts past the edge and is left out.
+    const GridContent g = Grid(10, 2, 30);
+    for (bool oneLine : {true, false}) {
+        auto s = Surface();
+        PrintPreferences prefs;
+        prefs.oneLinePerRow = oneLine;
+        ASSERT_EQ(PrintQuery(*s, "x", g, prefs), "");
+        EXPECT_EQ(HeadingsByPage(*s).value(1), (QStringList{"H0", "H1", "H2", "H3", "H4"}));
+        for (const PrintOp &op : s->textOperations())
+            EXPECT_LE(op.x + op.text.size() * 100, 15120) << op.text.toStdString();
+    }
+    // A column with more than 1000 twips on the sheet is printed and cut at the edge.
+    GridContent wide;
+    wide.headings = {"A", "B"};
+    wide.rows = {{QString(100, 'a'), QString(100, 'b')}};   // 6000 + 6000 twips, portrait: 11,520 printable
+    auto s = Surface();
+    PrintPreferences portrait;
+    portrait.orientation = OrientationMode::Portrait;
+    ASSERT_EQ(PrintQuery(*s, "x", wide, portrait), "");
+    const QList<PrintOp> b = TextsStartingWith(*s, "bbb");
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].x, 6000);
+    EXPECT_EQ(b[0].text.size(), 54);   // 11,520 - 6000 twips less the gap, whole characters
 }
 
 TEST(GridPrinter, OneLineAndWrappedModes)
@@ -139,7 +174,7 @@ TEST(GridPrinter, OneLineAndWrappedModes)
     auto cut = Surface();
     ASSERT_EQ(PrintQuery(*cut, "x", wide, {}), "");
     const QString printed = TextsStartingWith(*cut, "word").first().text;
-    EXPECT_EQ(printed.size(), 60);   // 6000 twips of 100-twip characters
+    EXPECT_EQ(printed.size(), 59);   // 6000 twips less the gap, of 100-twip characters
     auto wrapped = Surface();
     PrintPreferences prefs;
     prefs.oneLinePerRow = false;
@@ -148,6 +183,33 @@ TEST(GridPrinter, OneLineAndWrappedModes)
     ASSERT_EQ(pieces.size(), 3);
     for (const PrintOp &p : pieces) EXPECT_LE(p.text.size(), 60);
     EXPECT_LT(pieces[0].y, pieces[1].y);
+}
+
+TEST(GridPrinter, CellsNeverRunIntoTheNextColumn)
+{
+    // Widest texts of 1500, 3000 and 7000 twips (15, 30 and 70 characters): no text may come
+    // closer than the gap to the start of the next column, in either mode.
+    GridContent g;
+    g.headings = {"A", "B", "C", "D"};
+    for (int r = 0; r < 5; ++r)
+        g.rows << QStringList{QString(15, 'a'), QString(30, 'b'), QString("c ").repeated(35).trimmed(), "d"};
+    for (bool oneLine : {true, false}) {
+        auto s = Surface();
+        const ColumnLayout layout = SetColumnWidths(*s, g);
+        ASSERT_EQ(layout.count(), 4);
+        PrintPreferences prefs;
+        prefs.oneLinePerRow = oneLine;
+        ASSERT_EQ(PrintQuery(*s, "x", g, prefs), "");
+        int checked = 0;
+        for (const PrintOp &op : s->textOperations()) {
+            for (int c = 0; c + 1 < layout.count(); ++c) {
+                if (op.x != layout.left[c] || op.text.isEmpty() || op.text.front() != QChar('a' + c)) continue;
+                EXPECT_LE(op.x + op.text.size() * 100, layout.left[c + 1] - 100) << op.text.toStdString() << " column " << c;
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 15) << oneLine;
+    }
 }
 
 TEST(GridPrinter, SpaceBetweenRowsAddsOneLine)
