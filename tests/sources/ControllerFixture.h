@@ -40,7 +40,10 @@ protected:
         w.disableButtons = [] {};
         w.upperCaseChecked = [this] { return upper; };
         w.lowerCaseChecked = [this] { return lower; };
-        w.executeSql = [this](const QString &sql) { if (executeSql) executeSql(sql); };
+        w.executeSql = [this](const QString &sql, dv::MainWidgets::ExecuteDone done) {
+            if (executeSql) executeSql(sql);
+            if (done) done(bool(executeSql));
+        };
         w.sendDiagnosis = [this](dv::ProcessTrace &, const QString &) { ++diagnosisOffers; return false; };
         w.dataSourceChanged = [this](const QString &n) { projectName = n; };
         w.ignoreNextTableClick = [this] { ++ignoreClicks; };

@@ -284,7 +284,7 @@ void SourcesController::fillFieldsFromOracleDictionary(const QString &table)
     w.txtSQL->setPlainText(sql);
     // The statement runs on a worker: the list is filled once the grid holds the rows.
     const qsizetype entryIndex = FieldsHistory().size() - 1;
-    w.executeSql([this, table, entryIndex](bool gridFilled) {
+    w.executeSql(sql, [this, table, entryIndex](bool gridFilled) {
         if (gridFilled) {
             QList<FieldsHistoryEntry> &history = FieldsHistory();
             FieldsHistoryEntry *entry = entryIndex < history.size() && history[entryIndex].table == table

@@ -39,11 +39,11 @@ struct MainWidgets {
     QWidget *window = nullptr;                 // parent of messages and dialogs
     std::function<void()> enableButtons, disableButtons;
     std::function<bool()> upperCaseChecked, lowerCaseChecked;
-    // Execute SQL on the text already put into txtSQL; `done` runs once the run is over, with
-    // true when the grid holds its rows (false: refused, failed or stopped). It may run later,
-    // after the statement finished on its worker. Used by Get Fields for Oracle.
+    // Execute SQL on `sql`, which has been put into txtSQL; `done` runs once the run is over,
+    // with true when the grid holds its rows (false: refused, failed or stopped). It may run
+    // later, after the statement finished on its worker. Used by Get Fields for Oracle.
     using ExecuteDone = std::function<void(bool gridFilled)>;
-    std::function<void(ExecuteDone done)> executeSql;
+    std::function<void(const QString &sql, ExecuteDone done)> executeSql;
     // The error-report offer after a standard error message: the failed operation's trace and
     // the kind of its data source.
     std::function<bool(ProcessTrace &trace, const QString &databaseKind)> sendDiagnosis;
@@ -96,7 +96,10 @@ public:
     void resetSelectedDSNToTheOneThatIsCurrentlyOpen();
 
     // Installed by the query-execution feature, which is built after this controller.
-    void setExecuteSql(std::function<void(MainWidgets::ExecuteDone done)> execute) { w.executeSql = std::move(execute); }
+    void setExecuteSql(std::function<void(const QString &sql, MainWidgets::ExecuteDone done)> execute)
+    {
+        w.executeSql = std::move(execute);
+    }
 
     void showDatabasesDialog();
     void showDsnPasswordsDialog();

@@ -55,7 +55,9 @@ WorkbenchController::WorkbenchController(frmMain &window) : w(window)
     wireMenus();
     m_printSurface = codegen::ui::WithDefaults({}).printSurface;
     // Get Fields on Oracle reads the dictionary through Execute SQL.
-    w.sources()->setExecuteSql([this](MainWidgets::ExecuteDone done) { executeSql(std::move(done)); });
+    // The text is in txtSQL already, where Execute SQL takes it from.
+    w.sources()->setExecuteSql(
+        [this](const QString &, MainWidgets::ExecuteDone done) { executeSql(std::move(done)); });
     sourcesUi().printGrid = [this](QWidget *grid) {
         if (auto *g = qobject_cast<widgets::FlexGrid *>(grid)) printSimpleGrid(*g);
     };
