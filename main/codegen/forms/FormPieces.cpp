@@ -75,7 +75,8 @@ QString VBPrintScreen()
 
 QString VBPrintButton()
 {
-    // Automatic orientation: landscape when the columns are wider than a portrait page.
+    // Automatic orientation: landscape when the columns are wider than a portrait page. The
+    // orientation goes by value, whatever type the print module gives that parameter.
     return Lines({
         "    Dim ColumnStart(50)",
         "    Dim ColumnWidths(50)",
@@ -92,7 +93,7 @@ QString VBPrintButton()
         "    End If",
         "    Printer.FontName = \"Times New Roman\"",
         "    PrintTitle Me.Caption, 0, 12",
-        "    PrintGrid MSFlexGrid1, True, PrinterOrientationX, False",
+        "    PrintGrid MSFlexGrid1, True, (PrinterOrientationX), False",
     });
 }
 
