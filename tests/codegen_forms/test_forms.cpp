@@ -157,7 +157,9 @@ TEST(Forms, EveryGeneratedFormLoads)
         ControlWidths widths;
     };
     const Table tables[] = {{orderDetails(), orderDetailsWidths()}, {kit(), kitWidths()}, {survey(), surveyWidths()},
-                            {routinetest::color(), widthsOf({{500, 600, 0}, {500, 600, 0}})}};
+                            {routinetest::color(), widthsOf({{500, 600, 0}, {500, 600, 0}})},
+                            // Nothing shown but the buttons.
+                            {describe("Solo", {{"SoloID", "Number", "TextBox", false}}), widthsOf({{500, 4000, 0}})}};
     const FormOptions optionSets[] = {kMySql, withExcel(kMySql), upperCase(kMySql), shortScreen(kMySql),
                                       {{CasePreference::Lower, "SQL Server"}}, {{CasePreference::None, "Oracle"}}};
     for (const Table &t : tables) {
@@ -177,5 +179,79 @@ TEST(Forms, SaveButtonOnlyWithTheSpreadsheetLibrary)
     for (const char *piece : {"cmdSave", "Excel.", "xlApp"}) {
         EXPECT_FALSE(without.contains(piece)) << piece;
         EXPECT_TRUE(with.contains(piece)) << piece;
+    }
+}
+
+namespace {
+
+struct Rect {
+    QString name;
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// The controls of a form file other than labels, with their rectangles.
+QList<Rect> controlRects(const QString &form)
+{
+    QList<Rect> out;
+    const QRegularExpression block(QStringLiteral(R"(   Begin VB\.(\w+) (\w+) \r\n((?:      .*\r\n)*)   End\r\n)"));
+    const QRegularExpression property(QStringLiteral(R"(^\s+(Left|Top|Width|Height)\s*=\s*([\d.]+)\s*$)"),
+                                      QRegularExpression::MultilineOption);
+    for (auto it = block.globalMatch(form); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == QLatin1String("Label")) continue;
+        Rect r{m.captured(2)};
+        for (auto p = property.globalMatch(m.captured(3).remove(u'\r')); p.hasNext();) {
+            const QRegularExpressionMatch v = p.next();
+            double &field = v.captured(1) == "Left" ? r.left : v.captured(1) == "Top" ? r.top : v.captured(1) == "Width" ? r.width : r.height;
+            field = v.captured(2).toDouble();
+        }
+        out << r;
+    }
+    return out;
+}
+
+int formProperty(const QString &form, const char *name)
+{
+    const QRegularExpression re(QStringLiteral(R"(^   %1\s*=\s*(\d+)\r$)").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+    return re.match(form).captured(1).toInt();
+}
+
+} // namespace
+
+// However the rows wrap, no two controls cover each other and all lie inside the client area.
+TEST(Forms, FieldControlsNeitherOverlapNorLeaveTheForm)
+{
+    struct Case {
+        const char *what;
+        TableDescription table;
+        ControlWidths widths;
+        int screenHeight;
+    } cases[] = {
+        {"order details", orderDetails(), orderDetailsWidths(), 11520},
+        {"order details, three control columns", orderDetails(), orderDetailsWidths(), 5200},
+        {"survey, the widest box placed first", survey(), surveyWidths(), 6000},
+        {"kit", kit(), kitWidths(), 4000},
+    };
+    for (Case &c : cases) {
+        FormOptions options = kMySql;
+        options.screenHeight = c.screenHeight;
+        for (const QString &form : {VBEditForm(c.table, c.widths, options), VBQueryForm(c.table, c.widths, options)}) {
+            const QList<Rect> rects = controlRects(form);
+            ASSERT_GT(rects.size(), 4) << c.what;
+            const int clientWidth = formProperty(form, "ClientWidth");
+            const int clientHeight = formProperty(form, "ClientHeight");
+            for (qsizetype i = 0; i < rects.size(); ++i) {
+                const Rect &a = rects.at(i);
+                EXPECT_GE(a.left, 0) << c.what << " " << a.name.toStdString();
+                EXPECT_LE(a.left + a.width, clientWidth) << c.what << " " << a.name.toStdString();
+                EXPECT_LE(a.top + a.height, clientHeight) << c.what << " " << a.name.toStdString();
+                for (qsizetype j = i + 1; j < rects.size(); ++j) {
+                    const Rect &b = rects.at(j);
+                    const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                                       a.top + a.height <= b.top || b.top + b.height <= a.top;
+                    EXPECT_TRUE(apart) << c.what << ": " << a.name.toStdString() << " and " << b.name.toStdString();
+                }
+            }
+        }
     }
 }
