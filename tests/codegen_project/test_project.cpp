@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace dv;
@@ -371,5 +373,51 @@ TEST(ProjectResources, IconFormResourceAndPicturesAreValidImages)
         int frames = 0;
         while (!r.read().isNull()) ++frames;
         EXPECT_GE(frames, 4) << name;
+    }
+}
+
+namespace {
+
+// Names of the procedures of a module, in order.
+QStringList procedures(const QString &module)
+{
+    QStringList names;
+    static const QRegularExpression head(QStringLiteral("^(?:Public |Private )?(?:Sub|Function) +(\\w+)\\("),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = head.globalMatch(module); it.hasNext();) names << it.next().captured(1);
+    return names;
+}
+
+} // namespace
+
+TEST(ProjectModule, ModulesHoldTheirRoutinesOnceEachInOrder)
+{
+    VbProjectSettings settings;
+    settings.projectName = "P";
+    VbConnectionInfo info;
+    info.dataSourceEntry = "Shop";
+    const QString print = VBPrintGridModule();
+    const QString general = VBModule1(settings, {}, info);
+    EXPECT_TRUE(print.startsWith("    Attribute VB_Name = basPrintGrid\r\nPrivate Declare Function GetDeviceCaps Lib \"gdi32\""));
+    for (const char *c : {"HORZRES = 8", "VERTRES = 10", "LOGPIXELSX = 88", "LOGPIXELSY = 90", "PHYSICALWIDTH = 110",
+                          "PHYSICALHEIGHT = 111", "PHYSICALOFFSETX = 112", "PHYSICALOFFSETY = 113"})
+        EXPECT_TRUE(print.contains(QStringLiteral("Private Const ") + c + "\r\n")) << c;
+    EXPECT_TRUE(print.contains("    MsgBox \"Error: \" & Err.Number & \" \" & Err.Description\r\n"));
+    EXPECT_TRUE(print.contains("\"GetDeviceCaps Returned the Following:\""));
+    const QStringList printed = procedures(print);
+    const QStringList order = {"GetPrinterDeviceCaps", "GetPrinterDeviceCapsInfo", "PrintGrid", "PrintTitle", "PrintText",
+                               "PrintTextWrappedWithLineFeeds", "GetRowPrintHeight", "PrintColumn", "SetColumnWidths",
+                               "BuildPrintArrayFromStringWithCount"};
+    EXPECT_EQ(printed.mid(0, order.size()), order);
+    EXPECT_EQ(procedures(general), QStringList({"CloseDb", "CenterForm", "SendDataToFile", "OpenFile", "OpenDb",
+                                                "ConnectionSetting", "OdbcValue", "LaunchBrowser", "StringReplace", "Pad",
+                                                "PutTicksIn", "PutSpacesInLabels", "PrintWrapText"}));
+    for (const QString &module : {print, general}) {
+        const QStringList names = procedures(module);
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "procedure names are unique";
+        EXPECT_FALSE(module.contains(QRegularExpression("[^\r]\n"))) << "CR LF only";
+        for (const QString &line : module.split("\r\n")) EXPECT_LE(line.size(), 1023) << line.toStdString();
+        EXPECT_EQ(module.count(QRegularExpression("^(Public |Private )?(Sub|Function) ", QRegularExpression::MultilineOption)),
+                  module.count(QRegularExpression("^End (Sub|Function)\r$", QRegularExpression::MultilineOption)));
     }
 }
