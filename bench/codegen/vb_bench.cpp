@@ -123,6 +123,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir home;
+    if (qEnvironmentVariableIsSet("DV_BENCH_KEEP")) {   // keep the data directory to look at a run
+        home.setAutoRemove(false);
+        std::printf("data directory: %s\n", qPrintable(home.path()));
+    }
     qputenv("DORVANE_HOME", home.path().toLocal8Bit());
     const QString file = home.filePath(QStringLiteral("bench.sqlite"));
     if (!buildDatabase(file)) return 1;
