@@ -26,7 +26,8 @@ struct VbProjectSettings {
     FormOptions forms;         // case, database kind, design screen, spreadsheet library present
     QString homePage;          // About form
     QString copyrightNotice;   // About form
-    QString resourceDir;       // where POINT06.ICO, frmMain.frx and Graphics/ ship
+    QString resourceDir;       // where POINT06.ICO, frmMain.frx and Graphics/ ship; empty: VbProjectResourceDir()
+    QString productPage;       // the maker's product page on the About form; empty: the program's own
 };
 
 // What the generated OpenDb needs to know about the open data source.
@@ -36,6 +37,21 @@ struct VbConnectionInfo {
     QString user;              // written to the generated settings file, never into the source
     QString password;
 };
+
+// The shipped resources of generated projects (POINT06.ICO, frmMain.frx, Graphics/ with the step
+// pictures and animations): the "vbproject" folder of the program's assets.
+QString VbProjectResourceDir();
+
+// Text widths in the generated forms' own font (MS Sans Serif 8 pt at 96 dpi, in twips), from a
+// fixed table of character widths: measuring needs no toolkit and no display, so the dialog and
+// dorvane-gen size the controls of the same data alike.
+TextWidth DesignTextWidth();
+
+// {P}.ini: the login of a data source name, beside the project, read by the generated OpenDb
+// (the source code itself never holds it). Not written for an Access file.
+QString VBSettingsFileName(const VbProjectSettings &settings);
+QString VBSettingsFile(const VbConnectionInfo &connection);
+bool WritesSettingsFile(const VbConnectionInfo &connection);
 
 // The file texts (CR LF line ends).
 QString VBProjectFile(const VbProjectSettings &settings, const QList<TableDescription> &tables);

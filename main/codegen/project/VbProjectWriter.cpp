@@ -1,0 +1,307 @@
+// The generation run: write checks, the rules check and form fields (step 1), the project files
+// and the measured widths (step 2), the form and module files and the resources (step 3).
+#include "main/codegen/project/VbProject.h"
+#include "main/codegen/project/VbText.h"
+
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
+#include "main/codegen/routines/VbSelect.h"
+#include "main/startup/core/Cp1252.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/workbench/SqlVbConversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace dv::codegen {
+
+namespace {
+
+const QString kTwoBreaks = QStringLiteral("\n\n");
+
+QString unableToWrite(const QString &path, const QString &error)
+{
+    QString m = QStringLiteral("Unable to write to file: ") + kTwoBreaks + QDir::toNativeSeparators(path) + kTwoBreaks +
+                error + kTwoBreaks;
+    if (path.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        m += QStringLiteral("You are probably running this executable program file. ") + kTwoBreaks;
+    return m + QStringLiteral("Make Sure This File Is Closed and can be written to first. Then try again.");
+}
+
+// Opens the file for writing without changing it; a file the check had to create is removed
+// again, so a run that stops early leaves the directory as it found it.
+QString checkWritable(const QString &path)
+{
+    QFile f(path);
+    const bool existed = f.exists();
+    if (QFileInfo(path).isDir()) return unableToWrite(path, QStringLiteral("Path/File access error"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return unableToWrite(path, f.errorString());
+    f.close();
+    if (!existed) f.remove();
+    return {};
+}
+
+QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
+
+class ProjectRun {
+public:
+    ProjectRun(UserSource &source, const VbProjectSettings &settings, const VbConnectionInfo &connection,
+               const TextWidth &textWidth, GenerationEvents &events)
+        : m_source(source), m_settings(settings), m_connection(connection), m_textWidth(textWidth), m_events(events),
+          m_dir(settings.directory),
+          m_resources(settings.resourceDir.isEmpty() ? VbProjectResourceDir() : settings.resourceDir)
+    {
+    }
+
+    GenerationResult run()
+    {
+        try {
+            if (prepare() && verify() && analyze() && generate()) m_result.outcome = GenerationOutcome::Written;
+        } catch (const db::Error &e) {
+            finishStep(false);
+            stop(GenerationOutcome::Failed, StandardErrorText(e.number(), e.description()));
+        }
+        return m_result;
+    }
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    RoutineOptions routineOptions() const { return m_settings.forms.routine; }
+
+    bool stop(GenerationOutcome outcome, const QString &message)
+    {
+        m_result.outcome = outcome;
+        m_result.message = message;
+        return false;
+    }
+
+    void startStep(GenerationStep step)
+    {
+        m_step = step;
+        m_inStep = true;
+        m_events.stepStarted(step);
+    }
+    void finishStep(bool passed)
+    {
+        if (!m_inStep) return;
+        m_inStep = false;
+        m_events.stepFinished(m_step, passed);
+    }
+
+    // The fixed points where a cancel request is honoured: the files written so far stay.
+    bool cancelled()
+    {
+        if (!m_events.cancelRequested()) return false;
+        finishStep(false);
+        m_events.summary(QStringLiteral("Generation stopped: the %1 files written so far are left in %2.")
+                             .arg(m_result.written.size())
+                             .arg(QDir::toNativeSeparators(m_dir.path())),
+                         true);
+        stop(GenerationOutcome::Cancelled, QStringLiteral("Process Cancelled By User."));
+        return true;
+    }
+
+    QStringList filesToWrite() const
+    {
+        const QString &p = m_settings.projectName;
+        QStringList names = {p + QStringLiteral(".vbw"), p + QStringLiteral(".vbp"), QStringLiteral("frmMain.frm"),
+                             QStringLiteral("basModule1.bas"), QStringLiteral("basPrintGrid.bas")};
+        if (m_settings.addAbout) names << QStringLiteral("frmAbout.frm");
+        for (const QString &t : m_settings.tables)
+            names << QStringLiteral("frm") + formId(t) + QStringLiteral(".frm")
+                  << QStringLiteral("frmEdit") + formId(t) + QStringLiteral(".frm")
+                  << QStringLiteral("frmSelect") + formId(t) + QStringLiteral(".frm");
+        if (WritesSettingsFile(m_connection)) names << VBSettingsFileName(m_settings);
+        names << QStringLiteral("frmMain.frx") << QStringLiteral("POINT06.ICO") << p + QStringLiteral(".exe");
+        return names;
+    }
+
+    bool prepare()
+    {
+        if (m_settings.directory.trimmed().isEmpty())
+            return stop(GenerationOutcome::Failed,
+                        QStringLiteral("A VB Project Directory where files will be written to must be selected first.  "
+                                       "Click on the Browse button to select a VB Project Directory"));
+        if (m_settings.projectName.isEmpty() || m_settings.projectName.contains(u' '))
+            return stop(GenerationOutcome::Failed, QStringLiteral("A VB Project Name without blanks must be given first."));
+        if (m_settings.tables.isEmpty())
+            return stop(GenerationOutcome::Failed, QStringLiteral("You must select at least one table"));
+        for (const char *resource : {"POINT06.ICO", "frmMain.frx"}) {
+            const QString from = m_resources + u'/' + QString::fromLatin1(resource);
+            if (!QFileInfo(from).isReadable())
+                return stop(GenerationOutcome::Failed,
+                            QStringLiteral("The file %1 that every generated project needs cannot be read.")
+                                .arg(QDir::toNativeSeparators(from)));
+        }
+        if (!QDir().mkpath(m_dir.path()))
+            return stop(GenerationOutcome::Unwritable,
+                        unableToWrite(m_dir.path(), QStringLiteral("The directory could not be created.")));
+        for (const QString &name : filesToWrite())
+            if (const QString refusal = checkWritable(path(name)); !refusal.isEmpty())
+                return stop(GenerationOutcome::Unwritable, refusal);
+        return true;
+    }
+
+    // Step 1: every table passes the rules before any form field is made; then the missing
+    // form fields of all tables are created on one store connection.
+    bool verify()
+    {
+        startStep(GenerationStep::VerifyDatabase);
+        for (const QString &table : m_settings.tables)
+            if (const std::optional<QString> refusal = VerifyTable(m_source, table)) {
+                finishStep(false);
+                return stop(GenerationOutcome::RulesCheckFailed, *refusal);
+            }
+        bool stopped = false;
+        RefreshFormFields(m_source, m_settings.tables, [&](int done, int) {
+            m_events.summary(QStringLiteral("Refresh Fields for: ") + m_settings.tables.at(done - 1), true);
+            stopped = m_events.cancelRequested();
+            return !stopped;
+        });
+        if (stopped) {
+            m_events.summary(QStringLiteral("Generation stopped: no file was written."), true);
+            finishStep(false);
+            return stop(GenerationOutcome::Cancelled, QStringLiteral("Process Cancelled By User."));
+        }
+        finishStep(true);
+        return true;
+    }
+
+    void deleteExistingFiles()
+    {
+        const QFileInfoList files = m_dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &f : files) {
+            if (f.fileName().endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) ||
+                f.fileName().compare(QStringLiteral("MSSCCPRJ.SCC"), Qt::CaseInsensitive) == 0)
+                continue;
+            QFile file(f.filePath());
+            file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+            file.remove();   // errors are ignored: the write that follows reports what matters
+        }
+    }
+
+    bool writeFile(const QString &name, const QString &text, bool listed = true, bool privateFile = false)
+    {
+        const QString target = path(name);
+        const QByteArray bytes = toWindows1252(text + QStringLiteral("\r\n"));
+        QString error;
+        if (privateFile) {
+            // Created owner-only, so the login is never readable by others, not even for a moment.
+            QFile f(target);
+            const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (f.exists()) f.setPermissions(ownerOnly);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || f.write(bytes) != bytes.size())
+                error = f.errorString();
+        } else {
+            QSaveFile f(target);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) error = f.errorString();
+        }
+        if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
+        m_result.written << target;
+        if (listed) m_events.summary(QDir::toNativeSeparators(target), false);
+        return true;
+    }
+
+    bool copyResource(const QString &name)
+    {
+        const QString target = path(name);
+        QFile::remove(target);
+        QFile from(m_resources + u'/' + name);
+        if (!from.copy(target)) return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther);
+        m_result.written << target;
+        m_events.summary(QDir::toNativeSeparators(target), false);
+        return true;
+    }
+
+    // Step 2: the old files go, the project files are written, and each table's data is read
+    // once to size its controls.
+    bool analyze()
+    {
+        startStep(GenerationStep::AnalyzeData);
+        if (m_settings.deleteExisting) deleteExistingFiles();
+        for (const QString &table : m_settings.tables) m_tables << LoadTableDescription(m_source, table);
+        const QString &p = m_settings.projectName;
+        if (!writeFile(p + QStringLiteral(".vbw"), VBWorkspaceFile(m_settings, m_tables)) ||
+            !writeFile(p + QStringLiteral(".vbp"), VBProjectFile(m_settings, m_tables), false) ||
+            !writeFile(QStringLiteral("frmMain.frm"), VBMainForm(m_settings, m_tables)))
+            return finishStep(false), false;
+        if (cancelled()) return false;
+        for (const TableDescription &table : m_tables) {
+            const QString sql = wb::ConvertVBCodeToSQL(VBSelectSQLinVB(table, routineOptions(), true));
+            ControlWidths widths = GetTextboxWidthsFromRS(m_source, table, sql, m_settings.widths, m_textWidth);
+            if (widths.error) throw *widths.error;
+            if (!widths.connected)
+                throw db::Error(db::kProviderFailure, QStringLiteral("The database could not be reached."));
+            m_widths << widths;
+            if (cancelled()) return false;
+        }
+        finishStep(true);
+        return true;
+    }
+
+    // Writes one form file per table with `form`, honouring a cancel request after each.
+    template <typename Form>
+    bool writeForms(const QString &prefix, Form form)
+    {
+        for (int i = 0; i < m_tables.size(); ++i) {
+            if (!writeFile(prefix + formId(m_tables.at(i).table) + QStringLiteral(".frm"),
+                           form(m_tables.at(i), m_widths.at(i), m_settings.forms)))
+                return false;
+            if (cancelled()) return false;
+        }
+        return true;
+    }
+
+    // Step 3: the forms, the About form, the modules and the resources.
+    bool generate()
+    {
+        startStep(GenerationStep::GenerateSourceCode);
+        if (!writeForms(QStringLiteral("frm"), VBGridForm) || !writeForms(QStringLiteral("frmEdit"), VBEditForm) ||
+            !writeForms(QStringLiteral("frmSelect"), VBQueryForm))
+            return finishStep(false), false;
+        if (m_settings.addAbout) {
+            if (!writeFile(QStringLiteral("frmAbout.frm"), VBAboutForm(m_settings))) return finishStep(false), false;
+            if (cancelled()) return false;
+        }
+        if (!writeFile(QStringLiteral("basModule1.bas"), VBModule1(m_settings, m_tables, m_connection)))
+            return finishStep(false), false;
+        if (WritesSettingsFile(m_connection) &&
+            !writeFile(VBSettingsFileName(m_settings), VBSettingsFile(m_connection), true, true))
+            return finishStep(false), false;
+        if (cancelled()) return false;
+        if (!writeFile(QStringLiteral("basPrintGrid.bas"), VBPrintGridModule())) return finishStep(false), false;
+        if (cancelled()) return false;
+        if (!copyResource(QStringLiteral("POINT06.ICO")) || !copyResource(QStringLiteral("frmMain.frx")))
+            return finishStep(false), false;
+        finishStep(true);
+        return true;
+    }
+
+    UserSource &m_source;
+    const VbProjectSettings &m_settings;
+    const VbConnectionInfo &m_connection;
+    const TextWidth &m_textWidth;
+    GenerationEvents &m_events;
+    QDir m_dir;
+    QString m_resources;
+    GenerationStep m_step = GenerationStep::VerifyDatabase;
+    bool m_inStep = false;
+    QList<TableDescription> m_tables;
+    QList<ControlWidths> m_widths;
+    GenerationResult m_result;
+};
+
+} // namespace
+
+GenerationResult WriteVbProject(UserSource &source, const VbProjectSettings &settings,
+                                const VbConnectionInfo &connection, const TextWidth &textWidth,
+                                GenerationEvents &events)
+{
+    return ProjectRun(source, settings, connection, textWidth, events).run();
+}
+
+} // namespace dv::codegen
