@@ -628,7 +628,8 @@ void frmGenVBApp::reject()
 
 QString frmGenVBApp::graphicsFile(const QString &name) const
 {
-    return QDir(m_inputs.resourceDir).filePath(QStringLiteral("Graphics/") + name);
+    const QString dir = m_inputs.resourceDir.isEmpty() ? VbProjectResourceDir() : m_inputs.resourceDir;
+    return QDir(dir).filePath(QStringLiteral("Graphics/") + name);
 }
 
 // The shipped picture, or a drawn stand-in when the Graphics folder lacks it.

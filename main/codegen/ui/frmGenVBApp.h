@@ -40,7 +40,7 @@ struct GenVBAppInputs {
     QStringList tables;          // the main window's table list, in list order
     VbConnectionInfo connection;
     Options options;             // case, width defaults, measuring font (target becomes VB)
-    QString resourceDir;         // POINT06.ICO, frmMain.frx and Graphics/
+    QString resourceDir;         // POINT06.ICO, frmMain.frx and Graphics/; empty: the shipped ones
     QString homePage, copyrightNotice;
     QString configuredVb6Command;   // "" = find the environment through the .vbp association
 };
@@ -72,10 +72,11 @@ public:
     WidthOptions widthOptions() const;
     const QString &projectDirectory() const { return m_projectDir; }
     const GenerationResult &lastResult() const { return m_lastResult; }
+    // Escape and the title bar's close are refused while a run is busy.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     class Events;

@@ -3,7 +3,6 @@
 #include "main/codegen/FormFields.h"
 #include "main/codegen/ui/HelpWindows.h"
 #include "main/codegen/ui/frmGenVBApp.h"
-#include "main/startup/core/InternalDb.h"
 #include "main/startup/sources/Connections.h"
 #include "main/service/AppVersion.h"
 #include "main/service/ErrorTrap.h"
@@ -284,7 +283,7 @@ void FeatureMenus::generateVbApplication()
     inputs.options.widths = m_runWidths.value_or(
         codegen::WidthOptions{options.defaultTextBoxWidth, options.useDefaultTextBoxWidth});
     inputs.options.measureFont = m_window.MSFlexGrid1->font();
-    inputs.resourceDir = QDir(assetsDirectory()).filePath(QStringLiteral("vbproject"));
+    inputs.resourceDir = codegen::VbProjectResourceDir();
     inputs.homePage = options.homePage;
     inputs.copyrightNotice = options.copyrightNotice;
     inputs.configuredVb6Command = codegen::ui::ConfiguredVb6Command();
