@@ -236,11 +236,14 @@ TEST_F(GenVBAppWindow, ClosingWhileBusyIsRefusedAndCancelStopsBetweenFiles)
     frmGenVBApp dialog(*source, inputs, hooks);
     dialog.show();
     choose(dialog, kChosen);
-    bool closeEnabled = true, cancelEnabled = false, visibleAfterClose = false;
+    bool closeEnabled = true, cancelEnabled = false, visibleAfterClose = false, animating = false;
     // Fires inside the run, while the window lets events through between files.
     QTimer::singleShot(0, &dialog, [&] {
         closeEnabled = child<QPushButton>(dialog, "cmdClose")->isEnabled();
         cancelEnabled = child<QPushButton>(dialog, "cmdCancel")->isEnabled();
+        animating = child<QLabel>(dialog, "WebBrowser1")->movie() != nullptr;
+        child<QTabWidget>(dialog, "SSTab1")->setCurrentIndex(frmGenVBApp::GenerateApplication);
+        keepScreenshot(dialog, "frmGenVBApp_Busy");
         dialog.close();
         dialog.reject();
         visibleAfterClose = dialog.isVisible();
@@ -249,6 +252,8 @@ TEST_F(GenVBAppWindow, ClosingWhileBusyIsRefusedAndCancelStopsBetweenFiles)
     EXPECT_FALSE(dialog.generate());
     EXPECT_FALSE(closeEnabled);
     EXPECT_TRUE(cancelEnabled);
+    EXPECT_TRUE(animating) << "the step's animation plays while the run lasts";
+    EXPECT_EQ(child<QLabel>(dialog, "WebBrowser1")->movie(), nullptr) << "stopped at the end";
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_EQ(messages, (QStringList{kStillGenerating, kStillGenerating}));
     EXPECT_EQ(dialog.lastResult().outcome, GenerationOutcome::Cancelled);

@@ -220,21 +220,29 @@ QWidget *frmGenVBApp::buildFormDesignTab()
     });
     connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenVBApp::editFormDesign);
 
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(makeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
-                              QStringLiteral("lblSelectTable")), 0, 0);
-    grid->addWidget(m_designTables, 1, 0, 6, 1);
-    grid->addWidget(preview, 1, 1);
-    grid->addWidget(edit, 2, 1);
-    grid->addWidget(m_useDefaultWidth, 3, 1);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(makeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
+                                 QStringLiteral("lblSelectTable")), 1);
+    heading->addWidget(help);
     auto *widthRow = new QHBoxLayout;
     widthRow->addWidget(makeLabel(page, QStringLiteral("Default TextBox Width"), QStringLiteral("lblDefaultTextBoxWidth")));
     widthRow->addWidget(m_defaultWidth);
-    grid->addLayout(widthRow, 4, 1);
-    grid->addWidget(revertSelectedButton, 5, 1);
-    grid->addWidget(revertAllButton, 6, 1);
-    grid->addWidget(help, 0, 1, Qt::AlignRight);
-    grid->setColumnStretch(0, 1);
+    auto *actions = new QVBoxLayout;
+    actions->addWidget(preview);
+    actions->addWidget(edit);
+    actions->addSpacing(16);
+    actions->addWidget(m_useDefaultWidth);
+    actions->addLayout(widthRow);
+    actions->addSpacing(16);
+    actions->addWidget(revertSelectedButton);
+    actions->addWidget(revertAllButton);
+    actions->addStretch();
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_designTables, 1);
+    body->addLayout(actions);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(heading);
+    layout->addLayout(body, 1);
     m_idleOnlyPages << page;
     return page;
 }
