@@ -52,35 +52,59 @@ void placeButtons(PreviewLayout &layout, int buttonTop, int screenWidth)
 
 } // namespace
 
-PreviewLayout LayOutPreviewForm(const TableDescription &table, const ControlWidths &widths,
-                                int screenWidth, int screenHeight)
+FieldRows LayOutFieldRows(const TableDescription &table, const ControlWidths &widths, int screenHeight,
+                          const QList<int> &heights, WrapShift shift)
 {
-    PreviewLayout layout;
+    FieldRows out;
     const int sp = PreviewRowSpacing(table.count());
-    layout.rowSpacing = sp;
-    layout.caption = PutSpacesInLabels(table.table);
+    out.rowSpacing = sp;
     const int firstTop = 200 + sp;
     const int lowest = (screenHeight - 2000) - (200 + 6 * sp + 375);
+    const int columns = int(qMin(qsizetype(table.count()), table.fields.size()));
+    // The widest text box among the visible columns from..columns-1.
+    const auto widestFrom = [&](int from) {
+        int widest = 0;
+        for (int j = from; j < columns; ++j)
+            if (table.field(j).isVisible()) widest = qMax(widest, widths.textBoxWidths.value(j));
+        return widest;
+    };
     int left = 200 + widths.maxLabelWidth + 800;
     int bottom = 200;
+    int widestPlaced = 0;   // in the current control column
     int wrapButtonTop = -1;
-    for (int i = 0; i < table.count() && i < table.fields.size(); ++i) {
+    for (int i = 0; i < columns; ++i) {
         if (!table.field(i).isVisible()) continue;
         int top = bottom + sp;
         // A control column holds at least one row, so a tiny screen cannot wrap forever.
         if (top > lowest && top != firstTop) {
             wrapButtonTop = top + 3 * sp;
             top = firstTop;
-            left += widths.maxTextBoxWidth + 1200;
+            left += (shift == WrapShift::WidestOfTable ? widths.maxTextBoxWidth : qMax(widestFrom(i), widestPlaced)) +
+                    1200;
+            widestPlaced = 0;
         }
-        placeColumn(layout, table, widths, i, left, top);
-        bottom = top + kPreviewRowHeight;
+        const int height = heights.value(i, kPreviewRowHeight);
+        out.rows.append({i, left, top, height});
+        widestPlaced = qMax(widestPlaced, widths.textBoxWidths.value(i));
+        bottom = top + height;
     }
+    out.lastLeft = left;
+    out.buttonTop = wrapButtonTop >= 0 ? wrapButtonTop : bottom + 3 * sp;
+    return out;
+}
+
+PreviewLayout LayOutPreviewForm(const TableDescription &table, const ControlWidths &widths,
+                                int screenWidth, int screenHeight)
+{
+    PreviewLayout layout;
+    const FieldRows rows = LayOutFieldRows(table, widths, screenHeight, {}, WrapShift::WidestOfTable);
+    layout.rowSpacing = rows.rowSpacing;
+    layout.caption = PutSpacesInLabels(table.table);
+    for (const FieldRow &row : rows.rows) placeColumn(layout, table, widths, row.column, row.left, row.top);
     // The window takes in every control column, the last one included.
-    layout.width = 1600 + widths.maxTextBoxWidth + 200 + widths.maxLabelWidth + left;
-    const int buttonTop = wrapButtonTop >= 0 ? wrapButtonTop : bottom + 3 * sp;
-    placeButtons(layout, buttonTop, screenWidth);
-    layout.height = buttonTop + 6 * sp + 575;
+    layout.width = 1600 + widths.maxTextBoxWidth + 200 + widths.maxLabelWidth + rows.lastLeft;
+    placeButtons(layout, rows.buttonTop, screenWidth);
+    layout.height = rows.buttonTop + 6 * rows.rowSpacing + 575;
     layout.left = (screenWidth - layout.width) / 2;
     layout.top = (screenHeight - layout.height) / 2;
     return layout;

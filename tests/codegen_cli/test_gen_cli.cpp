@@ -3,7 +3,9 @@
 // on the table description it leaves in the store), its exit status must say what went wrong.
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
+#include "main/codegen/project/VbProject.h"
 #include "main/codegen/routines/VbRoutines.h"
+#include "main/startup/sources/Schema.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/sources/Connections.h"
@@ -14,6 +16,8 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -323,4 +327,126 @@ TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
 
     pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
     pg.close();
+}
+
+// ---------------------------------------------------------------- dorvane-gen vb
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList projectFiles(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+class SilentEvents : public GenerationEvents {
+public:
+    void stepStarted(GenerationStep) override {}
+    void stepFinished(GenerationStep, bool) override {}
+    void summary(const QString &, bool) override {}
+    bool cancelRequested() override { return false; }
+};
+
+} // namespace
+
+TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
+{
+    const QString dir = home.filePath("out/My App");
+    const Outcome r = run({"vb", "--source", "Sample", "--tables", "Customers,order details,Products", "--project",
+                           "My App", "--dir", dir, "--measure-widths"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QStringList files = projectFiles(dir);
+    EXPECT_TRUE(files.contains("MyApp.vbp")) << "blanks removed from the project name";
+    for (const char *name : {"frmOrderDetails.frm", "frmEditOrderDetails.frm", "frmSelectOrderDetails.frm",
+                             "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
+        EXPECT_TRUE(files.contains(name)) << name;
+    EXPECT_TRUE(r.out.startsWith("Refresh Fields for: Customers\nRefresh Fields for: [Order Details]\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
+    EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"
+                                                                      "         Caption = \"Order Details\"\r\n"));
+
+    // The same choice made in-process, as the dialog makes it, gives byte-identical files.
+    const std::optional<CurrentSource> source = FindDataSource(LoadDataSourceRegistry().entries, "Sample");
+    ASSERT_TRUE(source);
+    auto conn = OpenDataSource(*source, quietHooks());
+    ASSERT_TRUE(conn);
+    UserSource user(*conn, source->kind, source->name, ReadTableNames(*conn, source->kind));
+    VbProjectSettings settings;
+    settings.projectName = "MyApp";
+    settings.directory = home.filePath("inprocess");
+    settings.tables = {"Customers", "[Order Details]", "Products"};
+    settings.widths = WidthOptions{4000, false};
+    settings.forms.routine = RoutineOptions{CasePreference::None, source->kind};
+    VbConnectionInfo info;
+    info.dataSourceEntry = "Sample";
+    SilentEvents events;
+    ASSERT_EQ(WriteVbProject(user, settings, info, DesignTextWidth(), events).outcome, GenerationOutcome::Written);
+    CloseDb(conn);
+    ASSERT_EQ(projectFiles(settings.directory), files);
+    for (const QString &name : files)
+        EXPECT_EQ(fileBytes(QDir(settings.directory).filePath(name)), fileBytes(QDir(dir).filePath(name)))
+            << name.toStdString();
+
+    // Without the About form, upper case: no About file, menu or project line.
+    const QString upperDir = home.filePath("upper");
+    const Outcome u = run({"vb", "--source=Sample", "--tables=Customers", "--project=Up", "--dir=" + upperDir,
+                           "--no-about", "--case=upper", "--default-width", "3000"});
+    ASSERT_EQ(u.status, 0) << u.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(upperDir).filePath("frmAbout.frm")));
+    const QByteArray vbp = fileBytes(QDir(upperDir).filePath("Up.vbp"));
+    EXPECT_FALSE(vbp.contains("frmAbout"));
+    EXPECT_TRUE(vbp.contains("Form=frmCUSTOMERS.frm\r\n")) << vbp.constData();
+}
+
+TEST_F(GenCommand, VbStopsOnAReservedColumnBeforeAnyFileIsWritten)
+{
+    { auto store = OpenInternalDb(); }
+    registerFile("Shop", {"CREATE TABLE Color (ColorID INTEGER PRIMARY KEY, Color VARCHAR(20))",
+                          "CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), Zone VARCHAR(10))"});
+    const QString dir = home.filePath("shop");
+    const Outcome r = run({"vb", "--source", "Shop", "--tables", "Color,Shift", "--project", "Shop", "--dir", dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ReservedColumnMessage("Zone", "Shift") + "\n");
+    EXPECT_TRUE(projectFiles(dir).isEmpty());
+}
+
+TEST_F(GenCommand, VbBadUsageUnknownSourceAndUnwritableDirectory)
+{
+    const QList<QStringList> usage = {
+        {"vb"},
+        {"vb", "--tables", "Customers", "--project", "P", "--dir", "d"},
+        {"vb", "--source", "Sample", "--project", "P", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P"},
+        {"vb", "--source", "Sample", "--tables", "Customers,,Products", "--project", "P", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--default-width", "wide"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--no-about=1"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--dir", "e"},
+    };
+    for (const QStringList &args : usage) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains("Usage: dorvane-gen vb --source NAME")) << r.err.toStdString();
+    }
+    const Outcome table = run({"vb", "--source", "Sample", "--tables", "Customers,Nope", "--project", "P", "--dir",
+                               home.filePath("p")});
+    EXPECT_EQ(table.status, 2);
+    EXPECT_TRUE(table.err.contains("has no table named Nope")) << table.err.toStdString();
+
+    const Outcome unknown = run({"vb", "--source", "Nowhere", "--tables", "T", "--project", "P", "--dir", "d"});
+    EXPECT_EQ(unknown.status, 3);
+
+    // A file where a directory level should be: the directory cannot be made.
+    QFile blocker(home.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Outcome unwritable = run({"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir",
+                                    home.filePath("blocker/p")});
+    EXPECT_EQ(unwritable.status, 4);
+    EXPECT_TRUE(unwritable.err.startsWith("Unable to write to file: \n\n")) << unwritable.err.toStdString();
 }

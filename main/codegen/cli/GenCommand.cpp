@@ -3,12 +3,15 @@
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/UserSource.h"
+#include "main/codegen/project/VbProject.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/SetupSettings.h"
 #include "main/startup/sources/Connections.h"
 #include "main/startup/sources/CurrentSource.h"
 #include "main/startup/sources/Schema.h"
 #include "main/startup/sources/TableRules.h"
+
+#include <QDir>
 
 namespace dv::codegen::cli {
 
@@ -106,6 +109,124 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
     return r;
 }
 
+
+// The tables of the source as the main window lists them (filters, case), for the lookup search.
+struct ListedTables {
+    QStringList all;        // the table list
+    QStringList wanted;     // the requested tables, as listed
+    QString missing;        // a requested table the source does not have
+};
+
+ListedTables listTables(const CurrentSource &source, db::Connection &connection, const QStringList &requested,
+                        CasePreference casePreference)
+{
+    const QStringList names = ReadTableNames(connection, source.kind);
+    const bool upper = casePreference == CasePreference::Upper;
+    const bool lower = casePreference == CasePreference::Lower;
+    const SetupSettings settings = SetupSettings::load();
+    const TableFilterLists filters = LoadTableFilters(source.name);
+    ListedTables out;
+    out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(), upper,
+                            lower);
+    for (const QString &request : requested) {
+        const QString plain = plainTableName(request);
+        auto found = std::find_if(names.begin(), names.end(),
+                                  [&](const QString &n) { return n.compare(plain, Qt::CaseInsensitive) == 0; });
+        if (found == names.end()) {
+            out.missing = request;
+            return out;
+        }
+        const QString listed = ListedTableName(*found, upper, lower);
+        if (!out.wanted.contains(listed)) out.wanted << listed;
+    }
+    return out;
+}
+
+// Summary lines go to the output as they come; nothing asks to cancel.
+class PrintedEvents : public GenerationEvents {
+public:
+    void stepStarted(GenerationStep) override {}
+    void stepFinished(GenerationStep, bool) override {}
+    void summary(const QString &line, bool) override { lines += line + kNewLine; }
+    bool cancelRequested() override { return false; }
+    QString lines;
+};
+
+CommandResult generateProject(const VbRequest &request, const CurrentSource &source, db::Connection &connection)
+{
+    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference);
+    if (!tables.missing.isEmpty())
+        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+                                      .arg(source.name, tables.missing));
+    const SetupSettings setup = SetupSettings::load();
+    VbProjectSettings settings;
+    settings.projectName = QString(request.project).remove(u' ');
+    settings.directory = QDir::cleanPath(QDir::current().absoluteFilePath(request.directory));
+    settings.tables = tables.wanted;
+    settings.addAbout = request.addAbout;
+    settings.deleteExisting = !request.keepExisting;
+    settings.widths = WidthOptions{request.defaultWidth, !request.measureWidths};
+    settings.forms.routine = RoutineOptions{request.casePreference, source.kind};
+    settings.homePage = setup.homePage();
+    settings.copyrightNotice = setup.copyrightNotice();
+
+    VbConnectionInfo info;
+    info.dataSourceEntry = source.name;
+    if (!source.isDsn && source.kind == QStringLiteral("Access")) info.accessFile = source.dsnOrFile;
+    if (source.isDsn) {
+        const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile);
+        if (saved) {
+            info.user = saved->user;
+            info.password = saved->password;
+        }
+    }
+
+    UserSource user(connection, source.kind, source.name, tables.all);
+    PrintedEvents events;
+    const GenerationResult result = WriteVbProject(user, settings, info, DesignTextWidth(), events);
+    CommandResult r;
+    r.out = events.lines;
+    switch (result.outcome) {
+    case GenerationOutcome::Written: return r;
+    case GenerationOutcome::RulesCheckFailed: r.status = kRulesCheckFailed; break;
+    case GenerationOutcome::Unwritable: r.status = kWriteFailed; break;
+    case GenerationOutcome::Failed: r.status = kSourceUnavailable; break;
+    case GenerationOutcome::Cancelled: r.status = kWriteFailed; break;
+    }
+    r.err = result.message.endsWith(u'\n') ? result.message : result.message + kNewLine;
+    return r;
+}
+
+// Finds the source by name, opens it with its saved login (a refusal is an error) and runs `work`
+// on the connection; a failure of the database ends the run with exit status 3.
+template <typename Work>
+CommandResult withOpenSource(const QString &name, Work work)
+{
+    const RegistryLoad registry = LoadDataSourceRegistry();
+    if (registry.storeError)
+        return failure(kSourceUnavailable,
+                       QStringLiteral("dorvane-gen: the internal database could not be read: ") +
+                           StandardErrorText(registry.storeError->number(), registry.storeError->description()));
+    const std::optional<CurrentSource> source = FindDataSource(registry.entries, name);
+    if (!source)
+        return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: there is no data source named \"%1\"").arg(name));
+
+    QStringList messages;
+    std::unique_ptr<db::Connection> connection = OpenDataSource(*source, stderrHooks(&messages));
+    if (!connection) {
+        if (messages.isEmpty()) messages << QStringLiteral("The data source %1 could not be opened.").arg(source->name);
+        return failure(kSourceUnavailable, messages.join(kNewLine));
+    }
+    CommandResult result;
+    try {
+        result = work(*source, *connection);
+    } catch (const db::Error &e) {
+        result = failure(kSourceUnavailable, StandardErrorText(e.number(), e.description()));
+    }
+    CloseDb(connection);
+    return result;
+}
+
 } // namespace
 
 QString UsageText()
@@ -114,9 +235,16 @@ QString UsageText()
         "Usage: dorvane-gen routine KIND --source NAME --table TABLE [--case normal|upper|lower]\n"
         "  Prints the VB routine the VB menu's \"Generate VB Code Functions\" item makes for TABLE.\n"
         "  KIND: select, insert, update, insertupdate, fillgrid or selectbydescription.\n"
+        "Usage: dorvane-gen vb --source NAME --tables T1,T2,... --project P --dir DIR [--no-about]\n"
+        "                      [--case normal|upper|lower] [--measure-widths] [--default-width N]\n"
+        "                      [--keep-existing]\n"
+        "  Writes a whole VB6 project for the tables into DIR, as Generate VB Application does.\n"
+        "  The files already in DIR are deleted first (except .mdb files and MSSCCPRJ.SCC)\n"
+        "  unless --keep-existing is given. Text boxes are N twips wide (4000) unless\n"
+        "  --measure-widths sizes them from the data.\n"
         "  NAME: a data source as Dorvane's data-source list shows it.\n"
-        "Exit status: 0 done, 1 the table breaks a database rule, 2 bad usage,\n"
-        "             3 the data source cannot be opened or read.\n");
+        "Exit status: 0 done, 1 a table breaks a database rule, 2 bad usage,\n"
+        "             3 the data source cannot be opened or read, 4 a project file cannot be written.\n");
 }
 
 bool ParseRoutineKind(const QString &word, RoutineMenuItem *item)
@@ -181,30 +309,70 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
 
 CommandResult RunRoutine(const RoutineRequest &request)
 {
-    const RegistryLoad registry = LoadDataSourceRegistry();
-    if (registry.storeError)
-        return failure(kSourceUnavailable,
-                       QStringLiteral("dorvane-gen: the internal database could not be read: ") +
-                           StandardErrorText(registry.storeError->number(), registry.storeError->description()));
-    const std::optional<CurrentSource> source = FindDataSource(registry.entries, request.source);
-    if (!source)
-        return failure(kSourceUnavailable,
-                       QStringLiteral("dorvane-gen: there is no data source named \"%1\"").arg(request.source));
+    return withOpenSource(request.source, [&](const CurrentSource &source, db::Connection &connection) {
+        return generate(request, source, connection);
+    });
+}
 
-    QStringList messages;
-    std::unique_ptr<db::Connection> connection = OpenDataSource(*source, stderrHooks(&messages));
-    if (!connection) {
-        if (messages.isEmpty()) messages << QStringLiteral("The data source %1 could not be opened.").arg(source->name);
-        return failure(kSourceUnavailable, messages.join(kNewLine));
+std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args)
+{
+    VbRequest request;
+    QStringList seen;
+    const QStringList valued = {"--source", "--tables", "--project", "--dir", "--case", "--default-width"};
+    const QStringList flags = {"--no-about", "--measure-widths", "--keep-existing"};
+    for (int i = 0; i < args.size(); ++i) {
+        QString arg = args[i];
+        QString value;
+        bool inlineValue = false;
+        if (arg.startsWith(QStringLiteral("--")) && arg.contains(u'=')) {
+            value = arg.section(u'=', 1);
+            arg = arg.section(u'=', 0, 0);
+            inlineValue = true;
+        }
+        if (!valued.contains(arg) && !(flags.contains(arg) && !inlineValue))
+            return arg.startsWith(u'-') || inlineValue ? QStringLiteral("unknown option %1").arg(args[i])
+                                                       : QStringLiteral("unexpected argument \"%1\"").arg(arg);
+        if (seen.contains(arg)) return QStringLiteral("%1 is given twice").arg(arg);
+        seen << arg;
+        if (valued.contains(arg) && !inlineValue) {
+            if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+            value = args[++i];
+        }
+        if (arg == u"--source") request.source = value;
+        else if (arg == u"--project") request.project = value;
+        else if (arg == u"--dir") request.directory = value;
+        else if (arg == u"--no-about") request.addAbout = false;
+        else if (arg == u"--measure-widths") request.measureWidths = true;
+        else if (arg == u"--keep-existing") request.keepExisting = true;
+        else if (arg == u"--tables") {
+            for (const QString &t : value.split(u',')) {
+                if (plainTableName(t).isEmpty()) return QStringLiteral("--tables holds an empty table name");
+                request.tables << t.trimmed();
+            }
+        } else if (arg == u"--case") {
+            if (value == u"normal") request.casePreference = CasePreference::Normal;
+            else if (value == u"upper") request.casePreference = CasePreference::Upper;
+            else if (value == u"lower") request.casePreference = CasePreference::Lower;
+            else return QStringLiteral("--case must be normal, upper or lower, not \"%1\"").arg(value);
+        } else if (arg == u"--default-width") {
+            bool ok = false;
+            request.defaultWidth = value.toInt(&ok);
+            if (!ok || request.defaultWidth < 100 || request.defaultWidth > 30000)
+                return QStringLiteral("--default-width must be a number of twips from 100 to 30000, not \"%1\"").arg(value);
+        }
     }
-    CommandResult result;
-    try {
-        result = generate(request, *source, *connection);
-    } catch (const db::Error &e) {
-        result = failure(kSourceUnavailable, StandardErrorText(e.number(), e.description()));
-    }
-    CloseDb(connection);
-    return result;
+    if (request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
+    if (request.tables.isEmpty()) return QStringLiteral("--tables T1,T2,... is missing");
+    if (QString(request.project).remove(u' ').isEmpty()) return QStringLiteral("--project P is missing");
+    if (request.directory.trimmed().isEmpty()) return QStringLiteral("--dir DIR is missing");
+    return request;
+}
+
+CommandResult RunVb(const VbRequest &request)
+{
+    return withOpenSource(request.source, [&](const CurrentSource &source, db::Connection &connection) {
+        return generateProject(request, source, connection);
+    });
 }
 
 CommandResult RunCommand(const QStringList &args)
@@ -221,8 +389,11 @@ CommandResult RunCommand(const QStringList &args)
         if (const QString *error = std::get_if<QString>(&parsed)) return usageError(*error);
         return RunRoutine(std::get<RoutineRequest>(parsed));
     }
-    if (command == QStringLiteral("vb"))
-        return usageError(QStringLiteral("the vb command is not available in this version"));
+    if (command == QStringLiteral("vb")) {
+        const auto parsed = ParseVbArguments(args.mid(1));
+        if (const QString *error = std::get_if<QString>(&parsed)) return usageError(*error);
+        return RunVb(std::get<VbRequest>(parsed));
+    }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }
 

@@ -17,6 +17,7 @@ enum ExitStatus {
     kRulesCheckFailed = 1,
     kBadUsage = 2,
     kSourceUnavailable = 3,
+    kWriteFailed = 4,   // vb: a project file could not be written
 };
 
 struct CommandResult {
@@ -44,6 +45,26 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
 // Opens the source with its saved credentials (no login dialog: a refusal is an error), finds
 // the table, checks and refreshes its form fields as the menu does, and generates the text.
 CommandResult RunRoutine(const RoutineRequest &request);
+
+struct VbRequest {
+    QString source;        // as the data-source list shows it
+    QStringList tables;    // plain or bracketed, any letter case; in project order
+    QString project;       // blanks are removed
+    QString directory;     // relative to the working directory, or absolute
+    bool addAbout = true;
+    bool keepExisting = false;   // true: the files already in the directory are not deleted first
+    CasePreference casePreference = CasePreference::None;
+    bool measureWidths = false;  // size text boxes from the data instead of the default width
+    int defaultWidth = 4000;     // twips
+};
+
+// Parses the arguments after "vb". On error the text says what is wrong.
+std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args);
+
+// Writes the whole VB project as the generator dialog does (verification and form fields,
+// project files, forms, modules, resources), with the same store, form fields and widths.
+// The summary lines go to the output, one per line.
+CommandResult RunVb(const VbRequest &request);
 
 // The whole command line after the program name.
 CommandResult RunCommand(const QStringList &args);

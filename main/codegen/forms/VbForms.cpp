@@ -1,16 +1,22 @@
-// Placeholder bodies so that the project writer and the dialog link while the forms are written.
 #include "main/codegen/forms/VbForms.h"
 
+#include "main/codegen/routines/RoutineColumns.h"
+
 namespace dv::codegen {
-QString VBGridForm(const TableDescription &, const ControlWidths &, const FormOptions &) { return {}; }
-QString VBEditForm(const TableDescription &, const ControlWidths &, const FormOptions &) { return {}; }
-QString VBQueryForm(const TableDescription &, const ControlWidths &, const FormOptions &) { return {}; }
-QString VBPrintScreen() { return {}; }
-QString VBPrintButton() { return {}; }
-QString VBSaveGrid() { return {}; }
-QString VBSelectAndAddGridRow(const TableDescription &, const RoutineOptions &) { return {}; }
-QString VBSelectAndFillGridRow(const TableDescription &, const RoutineOptions &) { return {}; }
-QString GridFormFileName(const TableDescription &, const RoutineOptions &) { return {}; }
-QString EditFormFileName(const TableDescription &, const RoutineOptions &) { return {}; }
-QString QueryFormFileName(const TableDescription &, const RoutineOptions &) { return {}; }
+
+QString GridFormFileName(const TableDescription &table, const RoutineOptions &options)
+{
+    return QStringLiteral("frm") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+}
+
+QString EditFormFileName(const TableDescription &table, const RoutineOptions &options)
+{
+    return QStringLiteral("frmEdit") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+}
+
+QString QueryFormFileName(const TableDescription &table, const RoutineOptions &options)
+{
+    return QStringLiteral("frmSelect") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+}
+
 } // namespace dv::codegen

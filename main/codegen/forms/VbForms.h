@@ -26,9 +26,16 @@ QString VBEditForm(const TableDescription &table, const ControlWidths &widths, c
 QString VBQueryForm(const TableDescription &table, const ControlWidths &widths, const FormOptions &options);
 
 // The pieces, exposed for the tests and for the project module.
+// Bodies (lines at four blanks and deeper) of the Print handler of the edit and query forms, of
+// the grid form's Print handler and of its Save handler (spreadsheet export). The grid print
+// calls the print module's SetColumnWidths with two Variant arrays of 51 entries and a Variant
+// total, then PrintTitle and PrintGrid; the form print calls GetPrinterDeviceCaps and
+// PrintTextWrappedWithLineFeeds.
 QString VBPrintScreen();
 QString VBPrintButton();
 QString VBSaveGrid();
+// Complete procedures of the grid form: "Sub AddGridRow()" reads the newest row (the largest ID)
+// into a new grid row; "Sub UpdateGridRow()" reads the row of mlng{ID} into the selected row.
 QString VBSelectAndAddGridRow(const TableDescription &table, const RoutineOptions &options);
 QString VBSelectAndFillGridRow(const TableDescription &table, const RoutineOptions &options);
 

@@ -69,7 +69,8 @@ Public Sub GetPrinterDeviceCapsInfo()
 End Sub
 )";
 
-// PrintGrid: the heading block is reached by GoSub; a row that runs onto a new page inside a
+// The column arrays are Variant arrays of 51 entries (Dim ColumnStart(50)), as the grid forms'
+// Print handlers declare them. PrintGrid: the heading block is reached by GoSub; a row that runs onto a new page inside a
 // cell starts a fresh page with the headings and the rest of that row is left out.
 const char *const kPrintGrid = R"(
 Public Sub PrintGrid(MSFlexGrid1 As MSFlexGrid, PrintOneLinePerGridRow, PrinterOrientationX, PrintASpaceBetweenEachRow As Boolean)
@@ -90,7 +91,7 @@ Public Sub PrintGrid(MSFlexGrid1 As MSFlexGrid, PrintOneLinePerGridRow, PrinterO
     On Error GoTo ErrorTrap
     Screen.MousePointer = vbHourglass
     Printer.FontSize = 8
-    SetColumnWidths MSFlexGrid1, ColumnStart, ColumnWidths, AccumWidth
+    SetColumnWidths MSFlexGrid1, ColumnStart(), ColumnWidths(), AccumWidth
     GetPrinterDeviceCaps MarginLeft, MarginRight, MarginTop, MarginBottom, PrintHeight, PrintWidth
     RowTop = Printer.CurrentY
     Printer.Print ""
@@ -101,7 +102,7 @@ Public Sub PrintGrid(MSFlexGrid1 As MSFlexGrid, PrintOneLinePerGridRow, PrinterO
 
     GoSub PrintHeadingRow
     For GridRow = 1 To MSFlexGrid1.Rows - 1
-        RowHeight = GetRowPrintHeight(MSFlexGrid1, GridRow, ColumnWidths, PrintHeight, PrintASpaceBetweenEachRow)
+        RowHeight = GetRowPrintHeight(MSFlexGrid1, GridRow, ColumnWidths(), PrintHeight, PrintASpaceBetweenEachRow)
         If RowHeight > (PrintHeight - Printer.CurrentY - LineHeight) Then
             Printer.NewPage
             Printer.Print ""
@@ -219,7 +220,7 @@ TextDone:
     If PrintASpaceBetweenEachRow Then Printer.Print ""
 End Sub
 
-Public Function GetRowPrintHeight(MSFlexGrid1 As MSFlexGrid, GridRow, ColumnWidth, PrintHeight, PrintASpaceBetweenEachRow As Boolean) As Single
+Public Function GetRowPrintHeight(MSFlexGrid1 As MSFlexGrid, GridRow, ColumnWidth(), PrintHeight, PrintASpaceBetweenEachRow As Boolean) As Single
     Dim MarginLeft, MarginRight, MarginTop, MarginBottom, PageHeight, PrintWidth
     Dim strText As String
     Dim arrLine() As String
@@ -292,7 +293,7 @@ Public Sub PrintColumn(strTextToPrint, SingleLine, WrapLines, LeftX, BegY, Width
     If Trim$(strText) = "" Then Printer.CurrentY = BegY + Printer.TextHeight("X")
 End Sub
 
-Public Sub SetColumnWidths(MSFlexGrid1 As MSFlexGrid, ColumnStart, ColumnWidths, AccumWidth)
+Public Sub SetColumnWidths(MSFlexGrid1 As MSFlexGrid, ColumnStart(), ColumnWidths(), AccumWidth)
     Dim GridRow As Long
     Dim GridCol As Long
     Dim LastCol As Long

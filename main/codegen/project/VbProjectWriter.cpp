@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace dv::codegen {
 
@@ -186,18 +185,17 @@ private:
     {
         const QString target = path(name);
         const QByteArray bytes = toWindows1252(text + QStringLiteral("\r\n"));
+        // Written in place, without a flush to disk per file: a project is a set of many small
+        // files that a failed run writes again whole, and syncing each one cost most of a run.
+        QFile f(target);
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        // The login file is created owner-only, so it is never readable by others, even briefly.
+        if (privateFile && f.exists()) f.setPermissions(ownerOnly);
+        const bool opened = privateFile ? f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)
+                                        : f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QString error;
-        if (privateFile) {
-            // Created owner-only, so the login is never readable by others, not even for a moment.
-            QFile f(target);
-            const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-            if (f.exists()) f.setPermissions(ownerOnly);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || f.write(bytes) != bytes.size())
-                error = f.errorString();
-        } else {
-            QSaveFile f(target);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) error = f.errorString();
-        }
+        if (!opened || f.write(bytes) != bytes.size() || !f.flush()) error = f.errorString();
+        f.close();
         if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
         m_result.written << target;
         if (listed) m_events.summary(QDir::toNativeSeparators(target), false);

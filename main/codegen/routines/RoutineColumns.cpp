@@ -2,7 +2,58 @@
 
 #include "main/startup/core/Module1.h"
 
+#include <QSet>
+
 namespace dv::codegen {
+
+namespace {
+
+// VB6 takes control names of at most 40 characters: a three-letter prefix and 37 more.
+constexpr int kMaxSuffix = 37;
+
+// Letters, digits and "_" only: a column named Qty# or Unit-Price still gives a name VB6 loads.
+QString identifierForm(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) c = QLatin1Char('_');
+    return out.left(kMaxSuffix);
+}
+
+// VB names ignore letter case, so "Name" and "NAME" are one name.
+QString takeUnique(QSet<QString> &taken, const QString &wanted)
+{
+    QString name = wanted;
+    for (int n = 2; taken.contains(name.toLower()); ++n) {
+        const QString digits = QString::number(n);
+        name = wanted.left(kMaxSuffix - digits.size()) + digits;
+    }
+    taken.insert(name.toLower());
+    return name;
+}
+
+// Control names are "txt", "cbo", "chk" or "lbl" plus the column's suffix, so every suffix of a
+// table must differ: two lookups showing the same field (MediaTypeId and GenreId both showing
+// Name), or a lookup field named like a column of the table, would give one form two controls
+// of one name, which VB6 refuses to load. The first keeps its name; a later lookup takes its ID
+// column's stem in front (MediaTypeName).
+void makeSuffixesUnique(QList<RoutineColumn> &columns)
+{
+    QSet<QString> taken;
+    for (RoutineColumn &c : columns) c.Cu = takeUnique(taken, identifierForm(c.Cu));
+    for (RoutineColumn &c : columns) {
+        if (!c.lookup) continue;
+        QString wanted = identifierForm(c.LFu);
+        if (taken.contains(wanted.toLower())) {
+            QString stem = c.Cu;
+            if (stem.endsWith(QLatin1String("ID"), Qt::CaseInsensitive) && stem.size() > 2) stem.chop(2);
+            wanted = identifierForm(stem + wanted);
+        }
+        c.LFu = takeUnique(taken, wanted);
+    }
+}
+
+} // namespace
 
 RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions &options)
 {
@@ -33,6 +84,7 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
         c.dateTimeLastUpdated = c.C.compare(QLatin1String("DateTimeLastUpdated"), Qt::CaseInsensitive) == 0;
         out.columns << c;
     }
+    makeSuffixesUnique(out.columns);
     return out;
 }
 

@@ -29,6 +29,15 @@ struct RoutineColumn {
     bool isComboBox() const { return objectType == kComboBox; }
     bool isCheckBox() const { return objectType == kCheckBox; }
     bool lookupTextBox() const { return lookup && isTextBox(); }
+    // The control that shows the column on the edit and query forms (txt…, cbo…, chk…), "" for
+    // an object type without one.
+    QString control() const
+    {
+        if (isTextBox()) return QStringLiteral("txt") + (lookup ? LFu : Cu);
+        if (isComboBox()) return QStringLiteral("cbo") + (lookup ? LFu : Cu);
+        if (isCheckBox()) return QStringLiteral("chk") + Cu;
+        return QString();
+    }
 };
 
 struct RoutineTable {

@@ -51,15 +51,6 @@ bool isQueryColumn(const RoutineColumn &c)
     return c.isComboBox() || c.isCheckBox();
 }
 
-// The control that shows a column on the edit and query forms, "" when it has none.
-QString controlOf(const RoutineColumn &c)
-{
-    if (c.isTextBox()) return QStringLiteral("txt") + (c.lookup ? c.LFu : c.Cu);
-    if (c.isComboBox()) return QStringLiteral("cbo") + (c.lookup ? c.LFu : c.Cu);
-    if (c.isCheckBox()) return QStringLiteral("chk") + c.Cu;
-    return QString();
-}
-
 } // namespace
 
 QString VBWherePrep(const TableDescription &table, const RoutineOptions &options)
@@ -106,7 +97,7 @@ QString VBQuery(const TableDescription &table, const RoutineOptions &options)
     int index = 0;
     for (const RoutineColumn &c : t.columns) {
         if (!c.shown) continue;
-        const QString control = controlOf(c);
+        const QString control = c.control();
         if (control.isEmpty()) continue;
         const QString property = c.isTextBox()    ? QStringLiteral(".Text")
                                  : c.isCheckBox() ? QStringLiteral(".Value")
