@@ -3,6 +3,7 @@
 // the printed outputs. Modal dialogs go through a hook that records and answers, never blocks.
 // Set DV_SCREENSHOT_DIR to keep PNGs of the windows.
 #include "tests/codegen/CodegenTestSupport.h"
+#include "tests/codegen_ui/WindowTestSupport.h"
 
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/ui/EditFormFieldRules.h"
@@ -31,25 +32,6 @@ using namespace dv::codegen::ui;
 using namespace codegentest;
 
 namespace {
-
-void keepScreenshot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("DV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
-
-// Every captionless input control carries an accessible name and description.
-QStringList unnamedControls(const QWidget &window)
-{
-    QStringList out;
-    for (QWidget *w : window.findChildren<QWidget *>()) {
-        const bool captionless = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-                                 || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<widgets::FlexGrid *>(w);
-        if (captionless && (w->accessibleName().isEmpty() || w->accessibleDescription().isEmpty()))
-            out << w->objectName() + u'(' + w->metaObject()->className() + u')';
-    }
-    return out;
-}
 
 // The window owns the surface for its job; what it printed is kept for the test when it goes.
 class KeptSurface : public print::RecordingPrintSurface {

@@ -2,6 +2,8 @@
 
 #include "main/codegen/FormFields.h"
 #include "main/codegen/ui/HelpWindows.h"
+#include "main/codegen/ui/frmGenVBApp.h"
+#include "main/startup/sources/Connections.h"
 #include "main/service/AppVersion.h"
 #include "main/service/ErrorTrap.h"
 #include "main/service/Launchers.h"
@@ -23,6 +25,7 @@
 #include "main/tools/frmSnippetList.h"
 #include "main/tools/frmTextParserTool.h"
 #include "platform/paths/DataPaths.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -221,6 +224,75 @@ void FeatureMenus::connectVbRoutines()
         connect(action, &QAction::triggered, this, [this, item = item] {
             RunTrapped([&] { generateRoutine(int(item)); });
         });
+    connect(m.mnuGenerateVBApplication, &QAction::triggered, this,
+            [this] { RunTrapped([this] { generateVbApplication(); }); });
+}
+
+namespace {
+// What the generated OpenDb needs: the entry, the Access file, the login of this run or the saved one.
+codegen::VbConnectionInfo connectionInfoOf(const CurrentSource &current, const QString &displayedName)
+{
+    codegen::VbConnectionInfo info;
+    info.dataSourceEntry = displayedName;
+    if (!current.isDsn) {
+        if (current.kind == QLatin1String("Access")) info.accessFile = current.dsnOrFile;
+        return info;
+    }
+    std::optional<Credentials> login = credentialCache().find(current.dsnOrFile);
+    if (!login) {
+        try {
+            login = ReadSavedCredentials(current.dsnOrFile);
+        } catch (const db::Error &) {
+            // No saved login readable: the generated settings file gets none.
+        }
+    }
+    if (login) {
+        info.user = login->user;
+        info.password = login->password;
+    }
+    return info;
+}
+} // namespace
+
+void FeatureMenus::generateVbApplication()
+{
+    SourcesController *sources = m_window.sources();
+    const std::optional<CurrentSource> current = sources->currentSource();
+    if (!current) {
+        ShowUserMessage(codegen::kSelectDataSourceFirst);
+        return;
+    }
+    QListWidget *list = m_window.lstTables;
+    if (list->count() > 0 && list->selectedItems().isEmpty()) {
+        list->setCurrentRow(0);
+        list->item(0)->setSelected(true);
+    }
+    std::unique_ptr<db::Connection> connection = sources->openDb();
+    if (!connection)
+        return;   // reported
+    QStringList tables;
+    for (int i = 0; i < list->count(); ++i)
+        tables << list->item(i)->text();
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
+
+    const GeneratorOptions options = m_window.generatorOptions();
+    codegen::ui::GenVBAppInputs inputs;
+    inputs.tables = tables;
+    inputs.connection = connectionInfoOf(*current, displayedSourceName());
+    inputs.options.casePreference = options.letterCase;
+    inputs.options.widths = m_runWidths.value_or(
+        codegen::WidthOptions{options.defaultTextBoxWidth, options.useDefaultTextBoxWidth});
+    inputs.options.measureFont = m_window.MSFlexGrid1->font();
+    inputs.resourceDir = codegen::VbProjectResourceDir();
+    inputs.homePage = options.homePage;
+    inputs.copyrightNotice = options.copyrightNotice;
+    inputs.configuredVb6Command = codegen::ui::ConfiguredVb6Command();
+    {
+        codegen::ui::frmGenVBApp dialog(source, std::move(inputs), {}, &m_window);
+        dialog.exec();
+        m_runWidths = dialog.widthOptions();
+    }
+    SourcesController::closeDb(connection);
 }
 
 void FeatureMenus::generateRoutine(int itemNumber)

@@ -3,12 +3,15 @@
 // form-field reverts and their help, and the password vault.
 #pragma once
 
+#include "main/codegen/FormFieldRules.h"
 #include "main/service/ServiceSettings.h"
 #include "main/service/UpdateCheck.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 namespace dv {
 
@@ -48,6 +51,8 @@ private:
     // One "Generate VB Code Functions" item (a RoutineMenuItem): the text into the SQL box and
     // onto the clipboard.
     void generateRoutine(int item);
+    // VB > Generate VB Application: the first table is selected when none is; the dialog is modal.
+    void generateVbApplication();
     QString displayedSourceName() const;
 
     frmMain &m_window;
@@ -55,6 +60,9 @@ private:
     // The vault password of the run: asked once, kept while the program runs.
     QString m_vaultPassword;
     QPointer<UpdateCheck> m_update;
+    // The default text-box width and its switch as the VB generator dialog left them: they
+    // last for the run (unset: the generator options of the run).
+    std::optional<codegen::WidthOptions> m_runWidths;
 };
 
 } // namespace dv

@@ -1,0 +1,716 @@
+#include "main/codegen/ui/frmGenVBApp.h"
+
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
+#include "main/codegen/ui/HelpWindows.h"
+#include "main/codegen/ui/frmDesignVBEditForm.h"
+#include "main/codegen/ui/frmFormField.h"
+#include "main/codegen/ui/frmSetVBProjectDir.h"
+#include "platform/shell/Shell.h"
+#include "platform/widgets/CenterForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace dv::codegen::ui {
+
+namespace {
+
+constexpr int kPictureSize = 16;
+const QString kWhitePage = QStringLiteral("background-color: white;");
+const QString kSilverPage = QStringLiteral("background-color: #c0c0c0;");
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, const QString &name)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, const QString &name)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const QString &caption, const QString &name, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->setChecked(checked);
+    return c;
+}
+
+QString stepCaption(GenerationStep step)
+{
+    switch (step) {
+    case GenerationStep::VerifyDatabase: return QStringLiteral("Step 1: Verify Database");
+    case GenerationStep::AnalyzeData: return QStringLiteral("Step 2: Analyze Data");
+    case GenerationStep::GenerateSourceCode: return QStringLiteral("Step 3: Generate Source Code");
+    case GenerationStep::RunApplication: return QStringLiteral("Step 7: Run Application");
+    }
+    return QString();
+}
+
+QString pictureDescription(StepPicture picture)
+{
+    switch (picture) {
+    case StepPicture::Pass: return QStringLiteral("Passed");
+    case StepPicture::Fail: return QStringLiteral("Failed");
+    case StepPicture::Empty: break;
+    }
+    return QStringLiteral("Not run");
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+GenVBAppHooks WithDefaults(GenVBAppHooks hooks)
+{
+    hooks.base = WithDefaults(std::move(hooks.base));
+    if (!hooks.inputText)
+        hooks.inputText = [](QWidget *parent, const QString &prompt) -> std::optional<QString> {
+            bool ok = false;
+            const QString text = QInputDialog::getText(parent, QStringLiteral("Dorvane"), prompt, QLineEdit::Normal,
+                                                       QString(), &ok);
+            if (!ok) return std::nullopt;
+            return text;
+        };
+    return hooks;
+}
+
+// The engine's reports land here on this window's thread; each one repaints and lets pending
+// events through, which is how Cancel gets clicked during a run.
+class frmGenVBApp::Events : public GenerationEvents {
+public:
+    explicit Events(frmGenVBApp &window) : m_window(window) {}
+    void stepStarted(GenerationStep step) override
+    {
+        m_window.m_state.stepStarted(step);
+        update();
+    }
+    void stepFinished(GenerationStep step, bool passed) override
+    {
+        m_window.m_state.stepFinished(step, passed);
+        update();
+    }
+    void summary(const QString &line, bool atEnd) override
+    {
+        m_window.m_state.addSummary(line, atEnd);
+        update();
+    }
+    bool cancelRequested() override
+    {
+        QCoreApplication::processEvents();
+        return m_window.m_state.takeCancelRequest();
+    }
+
+private:
+    void update()
+    {
+        m_window.showState();
+        QCoreApplication::processEvents();
+    }
+    frmGenVBApp &m_window;
+};
+
+frmGenVBApp::frmGenVBApp(UserSource &source, GenVBAppInputs inputs, GenVBAppHooks hooks, QWidget *parent)
+    : QDialog(parent), m_source(source), m_inputs(std::move(inputs)), m_hooks(WithDefaults(std::move(hooks)))
+{
+    setObjectName(QStringLiteral("frmGenVBApp"));
+    setWindowTitle(kGenVBAppCaption);
+    setModal(true);
+    // The Form Fields dialog opened from here offers the VB preview.
+    m_inputs.options.target = PreviewTarget::VB;
+
+    m_tabs = new QTabWidget(this);
+    NameControl(m_tabs, QStringLiteral("SSTab1"), QStringLiteral("Generator steps"));
+    m_tabs->addTab(buildSelectTablesTab(), QStringLiteral("Select Tables"));
+    m_tabs->addTab(buildFormDesignTab(), QStringLiteral("Form Design"));
+    m_tabs->addTab(buildSetDirectoryTab(), QStringLiteral("Set Directory"));
+    m_tabs->addTab(buildGenerateTab(), QStringLiteral("Generate Application"));
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(m_tabs);
+
+    connectControls();
+    loadStoredProject();
+    m_tabs->setCurrentIndex(SelectTables);
+    showState();
+    resize(720, 520);
+    widgets::CenterForm(this);
+}
+
+frmGenVBApp::~frmGenVBApp() = default;
+
+QWidget *frmGenVBApp::buildSelectTablesTab()
+{
+    auto *page = new QWidget(this);
+    m_tables = new QListWidget(page);
+    NameControl(m_tables, QStringLiteral("lstTables"), QStringLiteral("Tables to generate"));
+    m_tables->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_tables->addItems(m_inputs.tables);
+    m_tables->selectAll();
+    auto *selectAll = makeButton(page, QStringLiteral("&Select All"), QStringLiteral("cmdSelectAll"));
+    auto *deselectAll = makeButton(page, QStringLiteral("&De-Select All"), QStringLiteral("cmdDeSelectAll"));
+    connect(selectAll, &QPushButton::clicked, m_tables, &QListWidget::selectAll);
+    connect(deselectAll, &QPushButton::clicked, m_tables, &QListWidget::clearSelection);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(selectAll);
+    buttons->addWidget(deselectAll);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(m_tables, 1);
+    layout->addLayout(buttons);
+    m_idleOnlyPages << page;
+    return page;
+}
+
+QWidget *frmGenVBApp::buildFormDesignTab()
+{
+    auto *page = new QWidget(this);
+    m_designTables = new QListWidget(page);
+    NameControl(m_designTables, QStringLiteral("lstFormDesign"), QStringLiteral("Tables to view or edit"));
+    m_designTables->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *preview = makeButton(page, QStringLiteral("Preview VB Form >>"), QStringLiteral("cmdPreviewVBForm"));
+    auto *edit = makeButton(page, QStringLiteral("Edit Form Design >>"), QStringLiteral("cmdEditFormDesign"));
+    auto *revertSelectedButton = makeButton(page, QStringLiteral("&Revert To Default Form Field Settings For Selected Tables"),
+                                            QStringLiteral("cmdRevertSelected"));
+    auto *revertAllButton = makeButton(page, QStringLiteral("&Revert To Default Form Field Settings For All Tables"),
+                                       QStringLiteral("cmdRevertAll"));
+    auto *help = makeButton(page, QStringLiteral("?"), QStringLiteral("cmdFormFieldsHelp"));
+    help->setAccessibleName(QStringLiteral("What Are Form Fields?"));
+    help->setAccessibleDescription(QStringLiteral("Explains form fields"));
+    help->setToolTip(QStringLiteral("What Are Form Fields?"));
+    help->setStyleSheet(QStringLiteral("color: white; background-color: #1f4fd8; font-weight: bold;"));
+    help->setFixedWidth(32);
+    m_useDefaultWidth = makeCheck(page, QStringLiteral("Use Default TextBox Width"),
+                                  QStringLiteral("chkUseDefaultTextBoxWidth"),
+                                  m_inputs.options.widths.useDefaultTextBoxWidth);
+    m_defaultWidth = new QLineEdit(QString::number(m_inputs.options.widths.defaultTextBoxWidth), page);
+    NameControl(m_defaultWidth, QStringLiteral("txtDefaultTextBoxWidth"), QStringLiteral("Default text box width in twips"));
+
+    connect(preview, &QPushButton::clicked, this, &frmGenVBApp::previewForm);
+    connect(edit, &QPushButton::clicked, this, &frmGenVBApp::editFormDesign);
+    connect(revertSelectedButton, &QPushButton::clicked, this, &frmGenVBApp::revertSelected);
+    connect(revertAllButton, &QPushButton::clicked, this, &frmGenVBApp::revertAll);
+    connect(help, &QPushButton::clicked, this, [this] {
+        std::unique_ptr<QDialog> window(CreateFormFieldsHelp(this));
+        m_hooks.base.runModal(*window);
+    });
+    connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenVBApp::editFormDesign);
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(makeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
+                                 QStringLiteral("lblSelectTable")), 1);
+    heading->addWidget(help);
+    auto *widthRow = new QHBoxLayout;
+    widthRow->addWidget(makeLabel(page, QStringLiteral("Default TextBox Width"), QStringLiteral("lblDefaultTextBoxWidth")));
+    widthRow->addWidget(m_defaultWidth);
+    auto *actions = new QVBoxLayout;
+    actions->addWidget(preview);
+    actions->addWidget(edit);
+    actions->addSpacing(16);
+    actions->addWidget(m_useDefaultWidth);
+    actions->addLayout(widthRow);
+    actions->addSpacing(16);
+    actions->addWidget(revertSelectedButton);
+    actions->addWidget(revertAllButton);
+    actions->addStretch();
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_designTables, 1);
+    body->addLayout(actions);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(heading);
+    layout->addLayout(body, 1);
+    m_idleOnlyPages << page;
+    return page;
+}
+
+QWidget *frmGenVBApp::buildSetDirectoryTab()
+{
+    auto *page = new QWidget(this);
+    m_projectName = new QLineEdit(page);
+    NameControl(m_projectName, QStringLiteral("txtProjectName"), QStringLiteral("VB project name"));
+    m_projectDirBox = new QLineEdit(page);
+    NameControl(m_projectDirBox, QStringLiteral("txtProjectDir"), QStringLiteral("VB project generation directory"));
+    m_projectDirBox->setReadOnly(true);
+    m_browse = makeButton(page, QStringLiteral("&Browse >>"), QStringLiteral("cmdBrowse"));
+    m_deleteAll = makeCheck(page,
+                            QStringLiteral("Delete All Existing Files In VB Project Directory (except .mdb files) Before "
+                                           "Generating VB Application"),
+                            QStringLiteral("chkDeleteAllFiles"), true);
+    m_overwrite = makeCheck(page, QStringLiteral("Overwrite Files In VB Project Directory"),
+                            QStringLiteral("chkOverwriteFiles"), true);
+    m_addAbout = makeCheck(page, QStringLiteral("Add \"About\" Form"), QStringLiteral("chkAddAbout"), true);
+
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(makeLabel(page, QStringLiteral("VB Project Name"), QStringLiteral("lblProjectName")), 0, 0);
+    grid->addWidget(m_projectName, 0, 1);
+    grid->addWidget(makeLabel(page, QStringLiteral("VB Project Generation Directory"), QStringLiteral("lblProjectDir")), 1, 0);
+    grid->addWidget(m_projectDirBox, 1, 1);
+    grid->addWidget(m_browse, 1, 2);
+    grid->addWidget(m_deleteAll, 2, 0, 1, 3);
+    grid->addWidget(m_overwrite, 3, 0, 1, 3);
+    grid->addWidget(m_addAbout, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    m_idleOnlyPages << page;
+    return page;
+}
+
+QWidget *frmGenVBApp::buildStepRow(GenerationStep step, const QString &caption)
+{
+    auto *row = new QWidget(this);
+    const int n = int(step);
+    auto *picture = makeLabel(row, QString(), QStringLiteral("imgStep%1").arg(n));
+    picture->setFixedSize(kPictureSize + 4, kPictureSize + 4);
+    picture->setAccessibleName(caption);
+    auto *label = makeLabel(row, caption, QStringLiteral("lblStep%1").arg(n));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picture);
+    layout->addWidget(label, 1);
+    m_stepPictures << picture;
+    m_stepCaptions << label;
+    return row;
+}
+
+QWidget *frmGenVBApp::buildGenerateTab()
+{
+    auto *page = new QWidget(this);
+    auto *steps = new QVBoxLayout;
+    for (GenerationStep step : GenVBAppState::steps()) steps->addWidget(buildStepRow(step, stepCaption(step)));
+    auto *mode = new QHBoxLayout;
+    mode->addWidget(makeLabel(page, QStringLiteral("VB Generation Mode:"), QStringLiteral("lblGenerationModeCaption")));
+    mode->addWidget(makeLabel(page, kGenerationModeText, QStringLiteral("lblGenerationMode")), 1);
+    steps->addLayout(mode);
+
+    m_animationArea = makeLabel(page, QString(), QStringLiteral("WebBrowser1"));
+    m_animationArea->setAccessibleName(QStringLiteral("WebBrowser1"));
+    m_animationArea->setAccessibleDescription(QStringLiteral("Animation of the running step"));
+    m_animationArea->setFixedSize(220, 160);
+    m_animationArea->setAlignment(Qt::AlignCenter);
+    m_animationArea->setFrameShape(QFrame::Panel);
+    m_animationArea->setFrameShadow(QFrame::Sunken);
+
+    auto *upper = new QHBoxLayout;
+    upper->addLayout(steps, 1);
+    upper->addWidget(m_animationArea);
+
+    m_summary = new QListWidget(page);
+    NameControl(m_summary, QStringLiteral("lstSummary"), QStringLiteral("Files created"));
+    m_generate = makeButton(page, QStringLiteral("Generate VB App Source Code"), QStringLiteral("cmdGenerate"));
+    m_cancel = makeButton(page, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    m_run = makeButton(page, QStringLiteral("&Run Application"), QStringLiteral("cmdRunApplication"));
+    m_close = makeButton(page, QStringLiteral("Close"), QStringLiteral("cmdClose"));
+    auto *rules = makeButton(page, QStringLiteral("Database Rules..."), QStringLiteral("cmdDatabaseRules"));
+    m_hideAnimation = makeButton(page, QStringLiteral("Hide Animation"), QStringLiteral("cmdHideAnimation"));
+    connect(rules, &QPushButton::clicked, this, [this] {
+        frmDatabaseRules window(this);
+        m_hooks.base.runModal(window);
+    });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(upper);
+    layout->addWidget(makeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
+    layout->addWidget(m_summary, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void frmGenVBApp::connectControls()
+{
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmGenVBApp::tabChanged);
+    connect(m_useDefaultWidth, &QCheckBox::toggled, this,
+            [this](bool on) { m_inputs.options.widths.useDefaultTextBoxWidth = on; });
+    // The project name is a file name and an identifier: blanks go when the box is left.
+    connect(m_projectName, &QLineEdit::editingFinished, this, [this] {
+        const QString cleaned = RemoveBlanks(m_projectName->text());
+        if (cleaned != m_projectName->text()) m_projectName->setText(cleaned);
+    });
+    // Files are always rewritten: the box only tells the user so.
+    connect(m_overwrite, &QCheckBox::clicked, this, [this] { m_overwrite->setChecked(true); });
+    connect(m_browse, &QPushButton::clicked, this, [this] { browse(); });
+    connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
+    connect(m_cancel, &QPushButton::clicked, this, &frmGenVBApp::cancel);
+    connect(m_run, &QPushButton::clicked, this, [this] { runApplication(); });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_hideAnimation, &QPushButton::clicked, this, [this] {
+        const bool hide = m_animationArea->isVisible();
+        m_animationArea->setVisible(!hide);
+        m_hideAnimation->setText(hide ? QStringLiteral("View Animation") : QStringLiteral("Hide Animation"));
+    });
+}
+
+void frmGenVBApp::loadStoredProject()
+{
+    try {
+        const StoredVbProject stored = ReadStoredVbProject();
+        m_projectDir = stored.directory;
+        m_projectDirBox->setText(QDir::toNativeSeparators(stored.directory));
+        m_projectName->setText(stored.name);
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+}
+
+void frmGenVBApp::report(const QString &text)
+{
+    m_hooks.base.message(this, text);
+}
+
+void frmGenVBApp::tabChanged(int index)
+{
+    const int previous = m_previousTab;
+    m_previousTab = index;
+    if (previous != SelectTables || index == SelectTables) return;
+    fillDesignList();
+    if (m_designTables->count() == 0) {
+        report(kSelectAtLeastOneTable);
+        m_tabs->setCurrentIndex(SelectTables);
+    }
+}
+
+void frmGenVBApp::fillDesignList()
+{
+    m_designTables->clear();
+    for (int i = 0; i < m_tables->count(); ++i)
+        if (m_tables->item(i)->isSelected()) m_designTables->addItem(m_tables->item(i)->text());
+    if (m_designTables->count() > 0) m_designTables->setCurrentRow(0);
+}
+
+QString frmGenVBApp::designTable()
+{
+    const QListWidgetItem *item = m_designTables->currentItem();
+    if (item && item->isSelected()) return item->text();
+    report(kSelectTableFirst);
+    return QString();
+}
+
+WidthOptions frmGenVBApp::widthOptions() const
+{
+    WidthOptions widths = m_inputs.options.widths;
+    if (const std::optional<int> typed = ParseTextBoxWidth(m_defaultWidth->text())) widths.defaultTextBoxWidth = *typed;
+    return widths;
+}
+
+void frmGenVBApp::previewForm()
+{
+    const QString table = designTable();
+    if (table.isEmpty()) return;
+    Options options = m_inputs.options;
+    options.widths = widthOptions();
+    try {
+        std::optional<QString> refused;
+        {
+            WaitCursor wait;
+            refused = VerifyTable(m_source, table);
+            if (!refused) RefreshFormFields(m_source, table);
+        }
+        if (refused) {
+            report(*refused);
+            return;
+        }
+        GenPreviewForm(m_source, table, options, m_hooks.base, this);
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+}
+
+void frmGenVBApp::editFormDesign()
+{
+    const QString table = designTable();
+    if (table.isEmpty()) return;
+    Options options = m_inputs.options;
+    options.widths = widthOptions();
+    try {
+        {
+            // A table no generator has seen yet shows its default rows, not an empty grid.
+            WaitCursor wait;
+            CreateFormFieldsIfNoneExist(m_source, table);
+        }
+        frmFormField dialog(m_source, table, options, m_hooks.base, this);
+        m_hooks.base.runModal(dialog);
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+}
+
+void frmGenVBApp::revertSelected()
+{
+    QStringList tables;
+    for (int i = 0; i < m_designTables->count(); ++i)
+        if (m_designTables->item(i)->isSelected()) tables << m_designTables->item(i)->text();
+    if (tables.isEmpty()) {
+        report(kSelectTableFirst);
+        return;
+    }
+    try {
+        WaitCursor wait;
+        RevertToDefaultFormFieldSettings(m_source, tables);
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+}
+
+void frmGenVBApp::revertAll()
+{
+    try {
+        WaitCursor wait;
+        RevertToDefaultFormFieldSettingsForEntireDatabase(m_source);
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+}
+
+bool frmGenVBApp::browse()
+{
+    const QString start = m_projectDir.isEmpty() ? QString() : m_projectDir;
+    frmSetVBProjectDir dialog(start, m_hooks.inputText, m_hooks.base.message, this);
+    if (m_hooks.base.runModal(dialog) != QDialog::Accepted) return false;
+    // The stored directory is shown; a project name typed but not yet stored is kept.
+    try {
+        m_projectDir = ReadStoredVbProject().directory;
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+        m_projectDir = dialog.directory();
+    }
+    m_projectDirBox->setText(QDir::toNativeSeparators(m_projectDir));
+    return true;
+}
+
+VbProjectSettings frmGenVBApp::projectSettings() const
+{
+    VbProjectSettings s;
+    s.projectName = RemoveBlanks(m_projectName->text());
+    s.directory = m_projectDir;
+    for (int i = 0; i < m_tables->count(); ++i)
+        if (m_tables->item(i)->isSelected()) s.tables << m_tables->item(i)->text();
+    s.addAbout = m_addAbout->isChecked();
+    s.deleteExisting = m_deleteAll->isChecked();
+    s.widths = widthOptions();
+    s.forms.routine = RoutineOptions{m_inputs.options.casePreference, m_source.kind()};
+    s.homePage = m_inputs.homePage;
+    s.copyrightNotice = m_inputs.copyrightNotice;
+    s.resourceDir = m_inputs.resourceDir;
+    return s;
+}
+
+bool frmGenVBApp::generate()
+{
+    if (m_state.busy()) return false;
+    if (m_projectDirBox->text().trimmed().isEmpty()) {
+        report(kSelectDirectoryFirst);
+        return false;
+    }
+    if (m_tables->selectedItems().isEmpty()) {
+        report(kSelectAtLeastOneTable);
+        return false;
+    }
+    if (!ParseTextBoxWidth(m_defaultWidth->text())) {
+        report(QStringLiteral("The Default TextBox Width must be a whole number of twips greater than 0."));
+        return false;
+    }
+    const QString name = RemoveBlanks(m_projectName->text());
+    m_projectName->setText(name);
+    if (name.isEmpty()) {
+        report(QStringLiteral("Enter a VB Project Name first."));
+        return false;
+    }
+    if (!QDir().mkpath(m_projectDir)) {
+        report(QStringLiteral("Unable to create the directory ") + QDir::toNativeSeparators(m_projectDir));
+        return false;
+    }
+    m_state.beginRun();
+    showState();
+    bool generated = false;
+    try {
+        CountVbAppAttempted();
+        StoreVbProjectName(name);
+        m_inputs.options.widths = widthOptions();
+        generated = GenVBApp();
+        if (generated) CountVbAppGenerated();
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+    }
+    m_state.endRun();
+    showState();
+    return generated;
+}
+
+bool frmGenVBApp::GenVBApp()
+{
+    if (DirectoryDialogFirst(ReadStoredVbProject().directory, m_projectDir) && !browse()) return false;
+    const VbProjectSettings settings = projectSettings();
+    Events events(*this);
+    std::optional<WaitCursor> wait(std::in_place);
+    m_lastResult = WriteVbProject(m_source, settings, m_inputs.connection,
+                                  FontTextWidth(m_inputs.options.measureFont), events);
+    if (m_lastResult.outcome != GenerationOutcome::Written) {
+        m_state.stopAnimation();
+        showState();
+        wait.reset();
+        if (m_lastResult.outcome != GenerationOutcome::Cancelled && !m_lastResult.message.isEmpty())
+            report(m_lastResult.message);
+        return false;
+    }
+    // Without the environment the project still stands; the run step says what is missing.
+    RunGeneratedProject(
+        ProjectFilePath(settings.directory, settings.projectName), m_inputs.configuredVb6Command,
+        AssociatedVbCommand, [](const Command &c) { return shell::startDetached(c.program, c.arguments); }, events);
+    m_state.stopAnimation();
+    showState();
+    return true;
+}
+
+bool frmGenVBApp::runApplication()
+{
+    StoredVbProject stored;
+    try {
+        stored = ReadStoredVbProject();
+    } catch (const db::Error &e) {
+        m_hooks.base.standardError(this, e);
+        return false;
+    }
+    const RunOutcome outcome =
+        RunApplication(stored, m_inputs.configuredVb6Command, AssociatedVbCommand,
+                       [](const Command &c) { return shell::startDetached(c.program, c.arguments); });
+    if (outcome.disableRun) {
+        m_state.disableRun();
+        showState();
+    }
+    if (!outcome.message.isEmpty()) report(outcome.message);
+    return outcome.started;
+}
+
+void frmGenVBApp::cancel()
+{
+    if (!m_state.busy()) return;
+    m_state.requestCancel();
+    showState();
+}
+
+void frmGenVBApp::closeEvent(QCloseEvent *event)
+{
+    if (const std::optional<QString> refusal = m_state.closeRefusal()) {
+        event->ignore();
+        report(*refusal);
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmGenVBApp::reject()
+{
+    if (const std::optional<QString> refusal = m_state.closeRefusal()) {
+        report(*refusal);
+        return;
+    }
+    QDialog::reject();
+}
+
+QString frmGenVBApp::graphicsFile(const QString &name) const
+{
+    const QString dir = m_inputs.resourceDir.isEmpty() ? VbProjectResourceDir() : m_inputs.resourceDir;
+    return QDir(dir).filePath(QStringLiteral("Graphics/") + name);
+}
+
+// The shipped picture, or a drawn stand-in when the Graphics folder lacks it.
+QPixmap frmGenVBApp::stepPixmap(StepPicture picture) const
+{
+    QPixmap shipped(graphicsFile(PictureFile(picture)));
+    if (!shipped.isNull()) return shipped.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap drawn(kPictureSize, kPictureSize);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(0, 0, kPictureSize - 1, kPictureSize - 1);
+    if (picture == StepPicture::Pass) {
+        p.setPen(QPen(QColor(0, 128, 0), 2.5));
+        p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else if (picture == StepPicture::Fail) {
+        p.setPen(QPen(Qt::red, 2.5));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    return drawn;
+}
+
+void frmGenVBApp::showAnimation()
+{
+    const QString file = m_state.animation();
+    const QString shown = m_movie ? m_movie->property("animationFile").toString() : QString();
+    if (m_movie && shown == file) return;
+    if (m_movie) {
+        m_movie->stop();
+        m_animationArea->setMovie(nullptr);
+        delete m_movie;
+    }
+    m_animationArea->clear();
+    if (file.isEmpty()) {
+        m_animationArea->setStyleSheet(kSilverPage);
+        return;
+    }
+    m_animationArea->setStyleSheet(kWhitePage);
+    auto *movie = new QMovie(graphicsFile(file), QByteArray(), this);
+    movie->setProperty("animationFile", file);
+    m_movie = movie;
+    if (movie->isValid()) {
+        m_animationArea->setMovie(movie);
+        movie->start();
+    }
+}
+
+void frmGenVBApp::showState()
+{
+    const ButtonStates b = m_state.buttons();
+    m_run->setEnabled(b.run);
+    m_generate->setEnabled(b.generate);
+    m_close->setEnabled(b.close);
+    m_browse->setEnabled(b.browse);
+    m_cancel->setEnabled(b.cancel);
+    for (QWidget *page : m_idleOnlyPages) page->setEnabled(!m_state.busy());
+    const QList<GenerationStep> &steps = GenVBAppState::steps();
+    for (int i = 0; i < steps.size(); ++i) {
+        const bool blue = m_state.captionColour(steps.at(i)) == CaptionColour::Blue;
+        m_stepCaptions.at(i)->setStyleSheet(blue ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+        const StepPicture picture = m_state.picture(steps.at(i));
+        m_stepPictures.at(i)->setPixmap(stepPixmap(picture));
+        m_stepPictures.at(i)->setAccessibleDescription(pictureDescription(picture));
+    }
+    if (m_summary->count() != m_state.summary().size() || m_state.summary().isEmpty()) {
+        m_summary->clear();
+        m_summary->addItems(m_state.summary());
+    } else {
+        for (int i = 0; i < m_summary->count(); ++i) m_summary->item(i)->setText(m_state.summary().at(i));
+    }
+    showAnimation();
+}
+
+} // namespace dv::codegen::ui
