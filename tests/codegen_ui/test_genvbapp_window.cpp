@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -183,6 +184,22 @@ TEST_F(GenVBAppWindow, GeneratesThreeTablesAndStartsTheEnvironment)
 
     for (int i = 0; i < 200 && !QFile::exists(environmentLog()); ++i) QThread::msleep(25);
     EXPECT_EQ(readText(environmentLog()), "/runexit\n" + QDir(projectDir()).filePath("MyApp.vbp") + "\n");
+
+    // dorvane-gen writes the same files for the same choice.
+    const QString again = home.file("projects/again");
+    QProcess gen;
+    gen.start(QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen"),
+              {"vb", "--source", "Sample", "--tables", "Customers,Orders,Order Details", "--project", "MyApp",
+               "--dir", again});
+    ASSERT_TRUE(gen.waitForFinished(60000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    const QStringList written = QDir(projectDir()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(QDir(again).entryList(QDir::Files, QDir::Name), written);
+    for (const QString &file : written) {
+        QFile a(QDir(projectDir()).filePath(file)), b(QDir(again).filePath(file));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_TRUE(a.readAll() == b.readAll()) << file.toStdString() << " differs";
+    }
 
     // Run Application starts the stored project.
     QFile::remove(environmentLog());

@@ -569,8 +569,9 @@ bool frmGenVBApp::GenVBApp()
     const VbProjectSettings settings = projectSettings();
     Events events(*this);
     std::optional<WaitCursor> wait(std::in_place);
-    m_lastResult = WriteVbProject(m_source, settings, m_inputs.connection,
-                                  FontTextWidth(m_inputs.options.measureFont), events);
+    // Sized in the generated forms' own font, not this display's, so dorvane-gen writes the
+    // same files for the same choice.
+    m_lastResult = WriteVbProject(m_source, settings, m_inputs.connection, DesignTextWidth(), events);
     if (m_lastResult.outcome != GenerationOutcome::Written) {
         m_state.stopAnimation();
         showState();
