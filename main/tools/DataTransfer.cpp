@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace dv::tools {
@@ -26,20 +27,6 @@ bool isBoolean(int t) { return t == 11; }
 bool isInteger(int t) { return t == 2 || t == 3 || t == 16 || t == 17 || t == 18; }
 bool isBigInteger(int t) { return t == 19 || t == 20 || t == 21; }
 bool isDecimal(int t) { return t == 6 || t == 14 || t == 131 || t == 139; }
-
-// Several rows in one INSERT … VALUES (…), (…): fewer round trips where the kind accepts it.
-bool multiRowInsert(const QString &kind)
-{
-    return isKind(kind, "PostgreSQL") || isKind(kind, "SQLite") || isKind(kind, "MySQL") || isKind(kind, "SQL Server");
-}
-
-QString beginSql(const QString &kind)
-{
-    if (isKind(kind, "PostgreSQL") || isKind(kind, "SQLite")) return QStringLiteral("BEGIN");
-    if (isKind(kind, "MySQL")) return QStringLiteral("START TRANSACTION");
-    if (isKind(kind, "SQL Server")) return QStringLiteral("BEGIN TRANSACTION");
-    return {};   // no explicit transaction statement: each insert commits on its own
-}
 
 QString numericType(const QString &kind, const char *pg, const char *sqlite, const char *mysql, const char *mssql,
                     const char *oracle, const char *access)
@@ -73,38 +60,6 @@ const QRegularExpression &numberPattern()
     return re;
 }
 
-const QRegularExpression &hexPattern()
-{
-    static const QRegularExpression re(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
-    return re;
-}
-
-QString quotedText(const QString &text, const QString &kind)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    if (isKind(kind, "MySQL")) {
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
-    }
-    if (isKind(kind, "PostgreSQL")) {
-        // The escape form means the same whatever standard_conforming_strings says.
-        if (!t.contains(QLatin1Char('\\'))) return QLatin1Char('\'') + t + QLatin1Char('\'');
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        return QStringLiteral("E'") + t + QLatin1Char('\'');
-    }
-    if (isKind(kind, "SQL Server")) return QStringLiteral("N'") + t + QLatin1Char('\'');
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
-QString binaryLiteral(const QString &hex, const QString &kind)
-{
-    if (isKind(kind, "PostgreSQL")) return QStringLiteral("'\\x%1'::bytea").arg(hex);
-    if (isKind(kind, "SQL Server")) return QStringLiteral("0x") + (hex.isEmpty() ? QStringLiteral("0") : hex);
-    if (isKind(kind, "Oracle")) return QStringLiteral("HEXTORAW('%1')").arg(hex);
-    return QStringLiteral("X'%1'").arg(hex);
-}
-
 // numeric(p,s) of the kind when the declaration names a decimal type; "" otherwise.
 QString decimalType(const DeclaredType &declared, const QString &kind)
 {
@@ -125,6 +80,8 @@ QString decimalType(const DeclaredType &declared, const QString &kind)
     if (isKind(kind, "Access")) return QStringLiteral("CURRENCY");
     return QStringLiteral("DECIMAL") + (known ? ps : QStringLiteral("(38,10)"));
 }
+
+bool isDeclaredDecimal(const DeclaredType &declared) { return !decimalType(declared, QStringLiteral("PostgreSQL")).isEmpty(); }
 
 // The declared types of a table's columns, by lower-case column name.
 QHash<QString, DeclaredType> declaredTypes(db::Connection &c, const QString &table)
@@ -158,9 +115,18 @@ std::optional<QString> catalogName(db::Connection &c, const QString &kind, const
 
 struct ColumnPlan {
     QList<int> sourceField;       // source record-set field of each destination column
-    QList<int> adoType;           // the source column's type (decides the literal)
+    QList<int> adoType;           // the source column's type (decides the bound type)
+    QList<bool> declaredDecimal;  // declared as a decimal although the driver reports another type
     QString insertHead;           // "INSERT INTO t (a, b) VALUES "
+    QString rowMarks;             // "(?, ?)"
+    int rowsPerStatement = 1;     // rows one insert carries: a statement per 100 rows, not per row
+    // The inserts, prepared once per table for each row count they are used with.
+    QHash<int, std::shared_ptr<db::Statement>> inserts;
 };
+
+// Rows per insert: a range at once while the statement keeps under 999 markers (the smallest
+// limit among the drivers).
+int rowsPerInsert(qsizetype columns) { return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange)); }
 
 class TableCopy {
 public:
@@ -174,9 +140,11 @@ private:
     void prepareDestination();
     void createDestination(const QString &name);
     ColumnPlan planFor(const db::Recordset &rs) const;
-    long long copyRange(long long k, const ColumnPlan &plan);
+    long long readRange(long long k);
+    void flush(ColumnPlan &plan);
     long long nextRangeBefore(long long k, long long lastK);
-    void writeRows(const QList<QList<db::Value>> &rows, const ColumnPlan &plan);
+    void writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan);
+    db::Statement &insertFor(ColumnPlan &plan, int rows);
     bool report(long long lastId);
 
     const TransferRequest &m_req;
@@ -190,7 +158,15 @@ private:
     QHash<QString, DeclaredType> m_declared;
     QStringList m_dstColumns;   // as spelled at the destination
     long long m_maxId = 0, m_total = 0;
+    // Whole ranges read and not yet written: a transaction carries several ranges, since every
+    // transaction costs round trips to the server.
+    QList<QList<db::Value>> m_pending;
+    qsizetype m_pendingChars = 0;
 };
+
+// A transaction is committed once it holds this many rows or characters (and at the end).
+constexpr qsizetype kCommitRows = 1000;
+constexpr qsizetype kCommitChars = 4 << 20;
 
 void TableCopy::prepareSource()
 {
@@ -267,65 +243,101 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         if (f == 0) idMatched = true;
         plan.sourceField << f;
         plan.adoType << rs.fieldAdoType(f);
+        plan.declaredDecimal << isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower()));
         names << QuoteIdentifier(d, m_req.destination.kind);
     }
     if (!idMatched)
         throw db::Error(db::kStatementError, QStringLiteral("The destination table %1 has no column %2.")
                                                  .arg(m_dstTable, rs.fieldName(0)));
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
     plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
                           .arg(QuoteIdentifier(m_dstTable, m_req.destination.kind), names.join(QStringLiteral(", ")));
+    plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    plan.rowsPerStatement = rowsPerInsert(names.size());
     return plan;
 }
 
-void TableCopy::writeRows(const QList<QList<db::Value>> &rows, const ColumnPlan &plan)
+db::Statement &TableCopy::insertFor(ColumnPlan &plan, int rows)
 {
-    const QString &kind = m_req.destination.kind;
-    const qsizetype perStatement = multiRowInsert(kind) ? 100 : 1;
-    const QString begin = beginSql(kind);
-    if (!begin.isEmpty()) m_dst.execute(begin);
+    std::shared_ptr<db::Statement> &st = plan.inserts[rows];
+    if (!st) {
+        QString sql = plan.insertHead;
+        sql.reserve(sql.size() + rows * (plan.rowMarks.size() + 2));
+        for (int r = 0; r < rows; ++r) {
+            if (r) sql += QStringLiteral(", ");
+            sql += plan.rowMarks;
+        }
+        st = m_dst.prepare(sql);
+    }
+    return *st;
+}
+
+void TableCopy::writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan)
+{
+    const qsizetype columns = plan.sourceField.size();
+    QList<db::Param> values;
+    // Fills `values` with `n` rows from `at`.
+    auto gather = [&](qsizetype at, int n) {
+        values.resize(n * columns);
+        for (int r = 0; r < n; ++r)
+            for (qsizetype i = 0; i < columns; ++i)
+                values[r * columns + i] = TransferParam(rows[at + r][plan.sourceField[i]], plan.adoType[i], plan.declaredDecimal[i]);
+    };
+    m_dst.beginTransaction();
     try {
-        for (qsizetype at = 0; at < rows.size(); at += perStatement) {
-            QString sql = plan.insertHead;
-            for (qsizetype r = at; r < std::min(rows.size(), at + perStatement); ++r) {
-                if (r > at) sql += QStringLiteral(", ");
-                sql += QLatin1Char('(');
-                for (qsizetype i = 0; i < plan.sourceField.size(); ++i) {
-                    if (i) sql += QStringLiteral(", ");
-                    sql += SqlLiteral(rows[r][plan.sourceField[i]], plan.adoType[i], kind);
-                }
-                sql += QLatin1Char(')');
+        // Each full statement runs on its own: psqlODBC would turn a parameter array into one
+        // statement text per set with the values inlined, which its server parses again each
+        // time; a prepared statement is parsed once.
+        const int per = plan.rowsPerStatement;
+        const qsizetype full = rows.size() / per;
+        if (full > 0) {
+            db::Statement &insert = insertFor(plan, per);
+            for (qsizetype c = 0; c < full; ++c) {
+                gather(c * per, per);
+                insert.bind(values);
+                insert.execute();
             }
-            m_dst.execute(sql);
         }
-        if (!begin.isEmpty()) m_dst.execute(QStringLiteral("COMMIT"));
+        if (const int rest = int(rows.size() - full * per); rest > 0) {
+            gather(full * per, rest);
+            db::Statement &insert = insertFor(plan, rest);
+            insert.bind(values);
+            insert.execute();
+        }
+        m_dst.commit();
     } catch (...) {
-        if (!begin.isEmpty()) {
-            try {
-                m_dst.execute(QStringLiteral("ROLLBACK"));
-            } catch (const db::Error &) {
-                // The connection may be gone with the server; the range was not committed either way.
-            }
-        }
+        m_dst.rollback();   // also when the server is gone: nothing of it was committed either way
         throw;
     }
 }
 
-long long TableCopy::copyRange(long long k, const ColumnPlan &plan)
+// Reads one range into the rows waiting to be written; returns how many it held.
+long long TableCopy::readRange(long long k)
 {
-    QList<QList<db::Value>> rows;
-    {
-        auto rs = m_src.openRecordset(RangeSelectSql(m_srcQuoted, m_idQuoted, k));
-        for (; !rs->eof(); rs->moveNext()) {
-            QList<db::Value> row;
-            row.reserve(rs->fieldCount());
-            for (int i = 0; i < rs->fieldCount(); ++i) row << rs->value(i);
-            rows << row;
+    auto rs = m_src.openRecordset(RangeSelectSql(m_srcQuoted, m_idQuoted, k));
+    long long n = 0;
+    for (; !rs->eof(); rs->moveNext(), ++n) {
+        QList<db::Value> row;
+        row.reserve(rs->fieldCount());
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            row << rs->value(i);
+            m_pendingChars += row.last().text.size();
         }
+        m_pending << row;
     }
-    m_res.rowsRead += rows.size();
-    if (!rows.isEmpty()) writeRows(rows, plan);
-    m_res.rowsWritten += rows.size();
-    return rows.size();
+    m_res.rowsRead += n;
+    return n;
+}
+
+// Writes the waiting rows in one transaction.
+void TableCopy::flush(ColumnPlan &plan)
+{
+    if (m_pending.isEmpty()) return;
+    writeRows(m_pending, plan);
+    m_res.rowsWritten += m_pending.size();
+    m_pending.clear();
+    m_pendingChars = 0;
 }
 
 // After an empty range, the walk goes on at the range of the next ID instead of reading every
@@ -369,9 +381,13 @@ bool TableCopy::run()
             auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
             plan = planFor(*rs);
         }
-        const long long n = copyRange(k, *plan);
+        const long long n = readRange(k);
         if (n == 0) k = nextRangeBefore(k, lastK);
-        if ((n > 0 || k == lastK) && !report(std::min(k * kTransferRange, m_maxId))) return false;
+        const bool due = m_pending.size() >= kCommitRows || m_pendingChars >= kCommitChars || k == lastK;
+        if (!due) continue;
+        flush(*plan);
+        // Progress and the cancel check follow each commit: a cancel keeps what was committed.
+        if (!report(std::min(k * kTransferRange, m_maxId))) return false;
     }
     if (m_res.rowsRead < m_total) {
         m_res.status = TransferStatus::Incomplete;
@@ -414,20 +430,45 @@ QString MapColumnType(const ColumnInfo &c, const QString &sourceKind, const QStr
     return textType(c, sourceKind, kind);
 }
 
-QString SqlLiteral(const db::Value &v, int adoType, const QString &kind)
+db::Param TransferParam(const db::Value &v, int adoType, bool declaredDecimal)
 {
-    if (v.isNull) return QStringLiteral("NULL");
-    if (isBoolean(adoType)) {
-        const bool on = v.text == QLatin1String("True");
-        if (!on && v.text != QLatin1String("False")) return quotedText(v.text, kind);
-        if (isKind(kind, "PostgreSQL")) return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        if (isKind(kind, "Access")) return on ? QStringLiteral("True") : QStringLiteral("False");
-        return on ? QStringLiteral("1") : QStringLiteral("0");
-    }
-    if (isBinary(adoType) && hexPattern().match(v.text).hasMatch()) return binaryLiteral(v.text, kind);
+    using T = db::Param::Type;
     const AdoType info = AdoTypeInfo(adoType);
-    if (info.category == QLatin1String("Number") && numberPattern().match(v.text).hasMatch()) return v.text;
-    return quotedText(v.text, kind);
+    // Text columns never need the pattern: it is matched only where a number is expected.
+    auto isNumber = [&] { return numberPattern().match(v.text).hasMatch(); };
+    if (declaredDecimal || isDecimal(adoType)) {
+        if (v.isNull) return db::Param::null(T::Decimal);
+        if (isNumber()) return db::Param::ofDecimal(v.text);
+    } else if (isBoolean(adoType)) {
+        if (v.isNull) return db::Param::null(T::Boolean);
+        if (v.text == QLatin1String("True") || v.text == QLatin1String("False")) return db::Param::ofBool(v.text == QLatin1String("True"));
+    } else if (isInteger(adoType) || isBigInteger(adoType)) {
+        if (v.isNull) return db::Param::null(T::Integer);
+        bool ok = false;
+        const qint64 i = v.text.toLongLong(&ok);
+        if (ok) return db::Param::ofInt(i);
+        if (isNumber()) return db::Param::ofDecimal(v.text);   // beyond 64 bits: the digits, exactly
+    } else if (info.category == QLatin1String("Number")) {
+        if (v.isNull) return db::Param::null(T::Double);
+        bool ok = false;
+        const double d = v.text.toDouble(&ok);
+        if (ok && isNumber()) return db::Param::ofDouble(d);
+    } else if (adoType == 133 || adoType == 134 || adoType == 135 || adoType == 7) {
+        // Dates travel in their literal form, declared as dates, so no precision is lost.
+        const T t = adoType == 133 ? T::Date : adoType == 134 ? T::Time : T::DateTime;
+        if (v.isNull) return db::Param::null(t);
+        return db::Param::ofTextAs(t, v.text);
+    } else if (isBinary(adoType)) {
+        if (v.isNull) return db::Param::null(T::Binary);
+        // The layer reads binary values as hex digits.
+        if (v.text.size() % 2 == 0) {
+            const QByteArray hex = v.text.toLatin1();
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            if (bytes.toHex().compare(hex, Qt::CaseInsensitive) == 0) return db::Param::ofBinary(bytes);
+        }
+    }
+    // Text, and any value that does not read as its column's type: the database decides.
+    return v.isNull ? db::Param::null() : db::Param::ofText(v.text);
 }
 
 QString RangeSelectSql(const QString &quotedTable, const QString &quotedId, long long k)

@@ -1,7 +1,9 @@
 // Copying tables between two open data sources: the source is read in ranges of 100 ID values
-// (the ID is a table's first column), each range is written to the destination inside one
-// transaction, the destination table is created from the source's columns when it is missing
-// (or matched by column names when it exists). No widgets, no event loop: the caller reports
+// (the ID is a table's first column); whole ranges, about 1,000 rows at a time, are written to
+// the destination inside one transaction through inserts prepared once per table (one
+// statement carries up to a range of rows) with bound values; the destination table
+// is created from the source's columns when it is missing (or matched by column names when it
+// exists). No widgets, no event loop: the caller reports
 // progress and asks for cancellation through the callback.
 #pragma once
 
@@ -39,7 +41,7 @@ struct TransferProgress {
     long long maxId = 0;         // where the walk of this table ends
 };
 
-// Returns false to cancel: the walk stops after the range under way has been committed.
+// Called after each commit. Returns false to cancel: what was committed stays, nothing more is read.
 using TransferCallback = std::function<bool(const TransferProgress &)>;
 
 enum class TransferStatus { Done, Incomplete, Cancelled, Failed, NotStarted };
@@ -84,9 +86,10 @@ QString MapColumnType(const ColumnInfo &column, const QString &sourceKind, const
                       const DeclaredType &declared = {});
 // A name quoted for the kind: `x` (MySQL), [x] (SQL Server, Access), "x" otherwise.
 QString QuoteIdentifier(const QString &name, const QString &kind);
-// A value as an SQL literal of the kind for a column of that ADO type; text is quoted with every
-// quote (and, where the kind treats it as an escape, backslash) doubled, numbers are checked.
-QString SqlLiteral(const db::Value &value, int adoType, const QString &kind);
+// A source value as the parameter it is written with, typed by the source column's ADO type
+// (`declaredDecimal`: the column is declared as a decimal although the driver reports another
+// type, as SQLite does). A value that does not read as its type goes as text.
+db::Param TransferParam(const db::Value &value, int adoType, bool declaredDecimal = false);
 // The read of one range, as the walk sends it.
 QString RangeSelectSql(const QString &quotedTable, const QString &quotedId, long long k);
 

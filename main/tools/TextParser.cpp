@@ -14,7 +14,10 @@ void forEachLine(const QString &text, Visit &&visit)
     const QStringView all(text);
     qsizetype start = 0;
     while (start < all.size()) {
-        const qsizetype end = all.indexOf(kCrLf, start);
+        // A single-character search is vectorised; a two-character one is not (3x slower).
+        qsizetype end = all.indexOf(u'\r', start);
+        while (end >= 0 && (end + 1 >= all.size() || all[end + 1] != u'\n'))
+            end = all.indexOf(u'\r', end + 1);
         if (end < 0)
             break;
         if (!visit(all.sliced(start, end - start), end + 2 + 1))

@@ -256,7 +256,7 @@ void frmDTS::transferFinished()
 void frmDTS::done(int result)
 {
     if (m_worker) {
-        m_cancel = true;   // the window closes once the range under way is committed
+        m_cancel = true;   // the window closes once the rows under way are committed
         m_closeResult = result;
         return;
     }

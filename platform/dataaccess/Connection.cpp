@@ -42,6 +42,8 @@ void Connection::Impl::freeHandles() noexcept
 {
     for (OdbcRecordset *rs : std::vector<OdbcRecordset *>(recordsets)) rs->detach();
     recordsets.clear();
+    detachStatements();
+    transaction = false;
     if (interruptHandle) {
         SQLFreeHandle(SQL_HANDLE_STMT, interruptHandle);
         interruptHandle = nullptr;

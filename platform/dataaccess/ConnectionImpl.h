@@ -35,9 +35,12 @@ struct Connection::Impl {
     std::atomic<bool> cancelled{false};
 
     std::vector<OdbcRecordset *> recordsets;   // open record sets, closed with the connection
+    std::vector<Statement::Impl *> statements; // prepared statements, released with the connection
+    bool transaction = false;                  // autocommit is off until commit or rollback
 
     ~Impl();
     void freeHandles() noexcept;
+    void detachStatements() noexcept;   // Statement.cpp
     void requireOpen() const;
 
     // A new statement handle with the command time-out; throws Error.

@@ -3,9 +3,13 @@
 // store implements the same Recordset interface over SQLite.
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <QTime>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -102,6 +106,72 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A typed value for a bound parameter: the driver receives it in the matching C type, so no
+// value is ever spliced into statement text. Decimals travel as their exact digits.
+struct Param {
+    enum class Type { Null, Boolean, Integer, Double, Decimal, Text, Date, Time, DateTime, Binary };
+
+    Type type = Type::Null;
+    Type declaredAs = Type::Text;   // the SQL type a Null, or text given for another type, is declared with
+    bool asText = false;            // Date/Time/DateTime (or Decimal) given as text in ODBC's literal form
+    bool boolean = false;
+    qint64 integer = 0;
+    double real = 0;
+    QString text;                   // Text, Decimal, and the text forms
+    QDate date;
+    QTime time;
+    QByteArray bytes;
+
+    static Param null(Type declaredAs = Type::Text) { Param p; p.declaredAs = declaredAs; return p; }
+    static Param ofBool(bool b) { Param p; p.type = p.declaredAs = Type::Boolean; p.boolean = b; return p; }
+    static Param ofInt(qint64 i) { Param p; p.type = p.declaredAs = Type::Integer; p.integer = i; return p; }
+    static Param ofDouble(double d) { Param p; p.type = p.declaredAs = Type::Double; p.real = d; return p; }
+    // Digits with an optional sign, point and exponent ("-12.50"); the driver converts them exactly.
+    static Param ofDecimal(const QString &digits) { Param p; p.type = p.declaredAs = Type::Decimal; p.asText = true; p.text = digits; return p; }
+    static Param ofText(const QString &t) { Param p; p.type = p.declaredAs = Type::Text; p.text = t; return p; }
+    static Param ofDate(QDate d) { Param p; p.type = p.declaredAs = Type::Date; p.date = d; return p; }
+    static Param ofTime(QTime t) { Param p; p.type = p.declaredAs = Type::Time; p.time = t; return p; }
+    static Param ofDateTime(const QDateTime &dt) { Param p; p.type = p.declaredAs = Type::DateTime; p.date = dt.date(); p.time = dt.time(); return p; }
+    static Param ofBinary(const QByteArray &b) { Param p; p.type = p.declaredAs = Type::Binary; p.bytes = b; return p; }
+    // Text in ODBC's literal form for a date ("2024-01-31"), time ("10:11:12") or timestamp
+    // ("2024-01-31 10:11:12.123456"), declared as that type: the driver converts it, keeping
+    // whatever precision the text has.
+    static Param ofTextAs(Type sqlType, const QString &t) { Param p; p.type = p.declaredAs = sqlType; p.asText = true; p.text = t; return p; }
+
+    bool isNull() const { return type == Type::Null; }
+};
+
+// A statement prepared once on a connection and run with bound values, row by row or as a batch
+// sent in one call (an ODBC parameter array). Parameters are the statement's "?" markers,
+// numbered from 1. It must be destroyed before its connection; when the connection closes
+// first, every further call throws.
+class Statement {
+public:
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    int parameterCount() const;
+    void bind(int index, const Param &value);   // throws Error for an index out of range
+    void bind(const QList<Param> &values);      // all of them, in order
+    // Runs with the bound values; returns records affected (-1 when the driver does not know).
+    // Bindings stay for the next run.
+    long long execute();
+    // Keeps the bound values as one row of the next batch.
+    void addBatch();
+    qsizetype pendingRows() const;
+    // Sends the kept rows (as few calls as the driver allows) and forgets them; returns how many
+    // rows were sent. A row the database refuses throws, and the rows of the batch before it may
+    // have been applied: run batches inside a transaction.
+    long long executeBatch();
+
+    struct Impl;
+    explicit Statement(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
 struct DataSourceInfo {
     QString name;
     QString driverDescription;
@@ -147,6 +217,15 @@ public:
     long long execute(const QString &sql);
     // Opens a streaming forward record set; it must be closed/destroyed before the connection.
     std::unique_ptr<Recordset> openRecordset(const QString &sql);
+    // Prepares a statement with "?" markers for bound values (see Statement).
+    std::unique_ptr<Statement> prepare(const QString &sql);
+
+    // Transactions through the driver (autocommit off until commit or rollback). Statements run
+    // in between belong to the transaction; closing the connection without commit discards it.
+    void beginTransaction();
+    void commit();
+    void rollback() noexcept;   // harmless without a transaction or a connection
+    bool inTransaction() const;
 
     // Schema rows. Tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE in the driver's order
     // (then DESCRIPTION). Types "TABLE", "VIEW" and "SYSTEM TABLE" (mdbtools' MSys*); PostgreSQL's

@@ -68,6 +68,13 @@ SQLRETURN Text::execDirect(SQLHSTMT stmt, const QString &sql) const
     return SQLExecDirect(stmt, reinterpret_cast<SQLCHAR *>(u.data()), SQLINTEGER(u.size()));
 }
 
+SQLRETURN Text::prepare(SQLHSTMT stmt, const QString &sql) const
+{
+    if (wide) return SQLPrepareW(stmt, const_cast<SQLWCHAR *>(wptr(sql)), SQLINTEGER(sql.size()));
+    QByteArray u = sql.toUtf8();
+    return SQLPrepare(stmt, reinterpret_cast<SQLCHAR *>(u.data()), SQLINTEGER(u.size()));
+}
+
 SQLRETURN Text::driverConnect(SQLHDBC dbc, const QString &connection) const
 {
     SQLSMALLINT outLen = 0;

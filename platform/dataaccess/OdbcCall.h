@@ -30,6 +30,7 @@ struct Text {
 
     QList<DiagRecord> diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) const;
     SQLRETURN execDirect(SQLHSTMT stmt, const QString &sql) const;
+    SQLRETURN prepare(SQLHSTMT stmt, const QString &sql) const;
     SQLRETURN driverConnect(SQLHDBC dbc, const QString &connection) const;
     QString infoString(SQLHDBC dbc, SQLUSMALLINT info) const;
     // Column name and description of one result column (1-based).

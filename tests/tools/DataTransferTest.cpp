@@ -241,28 +241,46 @@ TEST_F(DataTransferTest, RowsTheWalkCannotReachAreReportedAndTheSourceIsNeverIts
 
 TEST(DataTransferSql, LiteralsAndTypesPerKind)
 {
-    struct Lit {
+    // Source values (text, as the layer reads them) become parameters of their column's type;
+    // what does not read as that type goes as text and the destination decides.
+    using T = dv::db::Param::Type;
+    struct Bound {
         Value v;
         int ado;
-        const char *kind;
-        const char *sql;
+        bool declaredDecimal;
+        T type;
+        bool asText;
+        const char *text;   // the text form, or the number/bytes as text
     };
-    const QList<Lit> lits = {
-        {Value::null(), 202, "PostgreSQL", "NULL"},
-        {Value::of(QStringLiteral("O'Brien")), 202, "SQLite", "'O''Brien'"},
-        {Value::of(QStringLiteral("a\\'b")), 202, "PostgreSQL", "E'a\\\\''b'"},
-        {Value::of(QStringLiteral("a\\'b")), 202, "MySQL", "'a\\\\''b'"},
-        {Value::of(QStringLiteral("12.50")), 131, "PostgreSQL", "12.50"},
-        {Value::of(QStringLiteral("-1e5")), 5, "SQLite", "-1e5"},
-        {Value::of(QStringLiteral("1); DROP TABLE x;--")), 3, "PostgreSQL", "'1); DROP TABLE x;--'"},
-        {Value::of(QStringLiteral("True")), 11, "PostgreSQL", "TRUE"},
-        {Value::of(QStringLiteral("False")), 11, "SQLite", "0"},
-        {Value::of(QStringLiteral("2024-01-02 03:04:05")), 135, "PostgreSQL", "'2024-01-02 03:04:05'"},
-        {Value::of(QStringLiteral("00ff")), 205, "PostgreSQL", "'\\x00ff'::bytea"},
-        {Value::of(QStringLiteral("00ff")), 205, "SQLite", "X'00ff'"},
+    const QList<Bound> bound = {
+        {Value::null(), 202, false, T::Null, false, ""},
+        {Value::of(QStringLiteral("O'Brien); DROP TABLE x;--")), 202, false, T::Text, false, "O'Brien); DROP TABLE x;--"},
+        {Value::of(QStringLiteral("12.50")), 131, false, T::Decimal, true, "12.50"},
+        {Value::of(QStringLiteral("12.50")), 5, true, T::Decimal, true, "12.50"},   // SQLite's NUMERIC(12,2)
+        {Value::of(QStringLiteral("-1e5")), 5, false, T::Double, false, "-100000"},
+        {Value::of(QStringLiteral("-42")), 3, false, T::Integer, false, "-42"},
+        {Value::of(QStringLiteral("123456789012345678901234")), 20, false, T::Decimal, true, "123456789012345678901234"},
+        {Value::of(QStringLiteral("1); DROP TABLE x;--")), 3, false, T::Text, false, "1); DROP TABLE x;--"},
+        {Value::of(QStringLiteral("True")), 11, false, T::Boolean, false, "1"},
+        {Value::of(QStringLiteral("False")), 11, false, T::Boolean, false, "0"},
+        {Value::of(QStringLiteral("2024-01-02 03:04:05.123456")), 135, false, T::DateTime, true, "2024-01-02 03:04:05.123456"},
+        {Value::of(QStringLiteral("2024-01-02")), 133, false, T::Date, true, "2024-01-02"},
+        {Value::of(QStringLiteral("00ff")), 205, false, T::Binary, false, "00ff"},
+        {Value::of(QStringLiteral("0g")), 205, false, T::Text, false, "0g"},
     };
-    for (const Lit &l : lits)
-        EXPECT_EQ(SqlLiteral(l.v, l.ado, QString::fromLatin1(l.kind)), QString::fromUtf8(l.sql)) << l.sql;
+    for (const Bound &b : bound) {
+        SCOPED_TRACE(b.text);
+        const dv::db::Param p = TransferParam(b.v, b.ado, b.declaredDecimal);
+        EXPECT_EQ(p.type, b.type);
+        EXPECT_EQ(p.asText, b.asText);
+        QString got = p.text;
+        if (p.type == T::Integer) got = QString::number(p.integer);
+        if (p.type == T::Double) got = QString::number(p.real);
+        if (p.type == T::Boolean) got = p.boolean ? QStringLiteral("1") : QStringLiteral("0");
+        if (p.type == T::Binary) got = QString::fromLatin1(p.bytes.toHex());
+        EXPECT_EQ(got, QString::fromUtf8(b.text));
+    }
+    EXPECT_EQ(TransferParam(Value::null(), 3).declaredAs, T::Integer);   // a typed Null
 
     struct Type {
         int ado;
