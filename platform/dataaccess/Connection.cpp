@@ -23,6 +23,7 @@ struct StatementGuard {
         if (!stmt) return;
         d->end(stmt);
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (d->wasCancelled()) d->settleAfterCancel();
     }
     SQLHSTMT release()
     {
@@ -57,6 +58,16 @@ void Connection::Impl::freeHandles() noexcept
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         env = nullptr;
     }
+}
+
+void Connection::Impl::settleAfterCancel() noexcept
+{
+    if (kind != DriverKind::PostgreSQL || !dbc || transaction || !recordsets.empty()) return;
+    SQLHSTMT stmt = nullptr;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return;
+    // Outside a transaction the server only warns; the driver follows the server's state.
+    text.execDirect(stmt, QStringLiteral("ROLLBACK"));
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 void Connection::Impl::requireOpen() const
@@ -421,6 +432,7 @@ void OdbcRecordset::release() noexcept
     }
     auto &v = m_d->recordsets;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (m_d->wasCancelled()) m_d->settleAfterCancel();
     m_d = nullptr;   // the connection may go before this object
 }
 

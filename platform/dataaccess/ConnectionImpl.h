@@ -41,6 +41,10 @@ struct Connection::Impl {
     ~Impl();
     void freeHandles() noexcept;
     void detachStatements() noexcept;   // Statement.cpp
+    // After a cancelled statement is freed: psqlODBC reads through a cursor inside an implicit
+    // transaction, which the server's cancel leaves aborted when the driver misses the error;
+    // every later statement would then fail until it is rolled back.
+    void settleAfterCancel() noexcept;
     void requireOpen() const;
 
     // A new statement handle with the command time-out; throws Error.
