@@ -426,6 +426,10 @@ TEST_F(GenCommand, VbBadUsageUnknownSourceAndUnwritableDirectory)
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--default-width", "wide"},
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--no-about=1"},
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", "d", "--dir", "e"},
+        // The name names files in the directory: no way out of it.
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "../Up", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "a\\b", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "..", "--dir", "d"},
     };
     for (const QStringList &args : usage) {
         SCOPED_TRACE(args.join(' ').toStdString());

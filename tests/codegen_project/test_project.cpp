@@ -187,9 +187,10 @@ TEST_F(ProjectRun, TheLoginGoesToAPrivateSettingsFileNeverIntoTheSource)
          })
         EXPECT_TRUE(module.contains(QString::fromLatin1(line))) << line;
     EXPECT_FALSE(module.contains("strFileSpec = ")) << "a data source name has no file";
-    for (const QString &name : filesInProject())
+    for (const QString &name : filesInProject()) {
         if (name != "MyApp.ini")
             EXPECT_FALSE(bytesOf(project(name)).contains(kPassword.toUtf8())) << name.toStdString();
+    }
 
     QFile ini(project("MyApp.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -330,6 +331,30 @@ TEST_F(ProjectRun, UnwritableDirectoryIsReportedBeforeAnythingIsWritten)
     EXPECT_TRUE(r.written.isEmpty());
     EXPECT_TRUE(events.steps.isEmpty()) << "the check comes before step 1";
     EXPECT_EQ(filesInProject(), QStringList{"keep.txt"});
+}
+
+TEST_F(ProjectRun, ProjectNamesThatWouldLeaveTheDirectoryAreRefusedBeforeAnything)
+{
+    const struct {
+        const char *name;
+        bool usable;
+    } cases[] = {
+        {"MyApp", true}, {"My-App_2", true}, {"", false}, {"../Escape", false}, {"sub/MyApp", false},
+        {"a\\b", false}, {"..", false}, {".", false}, {"C:App", false}, {"What?", false}, {"tab\tname", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProjectNameProblem(QString::fromUtf8(c.name)).isEmpty(), c.usable);
+    }
+    settings.projectName = "../Escape";
+    Recorder events;
+    const GenerationResult r = run(events);
+    EXPECT_EQ(r.outcome, GenerationOutcome::Failed);
+    EXPECT_EQ(r.message, ProjectNameProblem("../Escape"));
+    EXPECT_TRUE(r.written.isEmpty());
+    EXPECT_TRUE(events.steps.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("Escape.vbp")));
+    EXPECT_FALSE(QFileInfo::exists(settings.directory));
 }
 
 TEST_F(ProjectRun, AnExecutableInUseIsNamedAsSuch)

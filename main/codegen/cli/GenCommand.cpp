@@ -364,6 +364,8 @@ std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args)
     if (request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
     if (request.tables.isEmpty()) return QStringLiteral("--tables T1,T2,... is missing");
     if (QString(request.project).remove(u' ').isEmpty()) return QStringLiteral("--project P is missing");
+    if (const QString problem = ProjectNameProblem(QString(request.project).remove(u' ')); !problem.isEmpty())
+        return QStringLiteral("--project: ") + problem;
     if (request.directory.trimmed().isEmpty()) return QStringLiteral("--dir DIR is missing");
     return request;
 }

@@ -38,6 +38,10 @@ struct VbConnectionInfo {
     QString password;
 };
 
+// Why a project name (blanks already removed) cannot be used, or empty when it can: it names
+// files in the project directory, so separators and reserved characters are refused.
+QString ProjectNameProblem(const QString &name);
+
 // The shipped resources of generated projects (POINT06.ICO, frmMain.frx, Graphics/ with the step
 // pictures and animations): the "vbproject" folder of the program's assets.
 QString VbProjectResourceDir();

@@ -123,8 +123,10 @@ private:
             return stop(GenerationOutcome::Failed,
                         QStringLiteral("A VB Project Directory where files will be written to must be selected first.  "
                                        "Click on the Browse button to select a VB Project Directory"));
-        if (m_settings.projectName.isEmpty() || m_settings.projectName.contains(u' '))
+        if (m_settings.projectName.contains(u' '))
             return stop(GenerationOutcome::Failed, QStringLiteral("A VB Project Name without blanks must be given first."));
+        if (const QString problem = ProjectNameProblem(m_settings.projectName); !problem.isEmpty())
+            return stop(GenerationOutcome::Failed, problem);
         if (m_settings.tables.isEmpty())
             return stop(GenerationOutcome::Failed, QStringLiteral("You must select at least one table"));
         for (const char *resource : {"POINT06.ICO", "frmMain.frx"}) {

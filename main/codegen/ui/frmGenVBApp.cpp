@@ -542,6 +542,10 @@ bool frmGenVBApp::generate()
         report(QStringLiteral("Enter a VB Project Name first."));
         return false;
     }
+    if (const QString problem = ProjectNameProblem(name); !problem.isEmpty()) {
+        report(problem);
+        return false;
+    }
     if (!QDir().mkpath(m_projectDir)) {
         report(QStringLiteral("Unable to create the directory ") + QDir::toNativeSeparators(m_projectDir));
         return false;
