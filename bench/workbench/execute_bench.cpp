@@ -1,14 +1,15 @@
 // dv_execute_bench CONNECTION SQL [RUNS] — Execute SQL end to end as the main window does it,
 // offscreen: the two normalising passes, the connection opened on the window's thread, the
 // statement on SqlRunner's worker (at most 1,000 rows read), then ResultGrid's headings and
-// width rule measured with the grid's font and the FlexGrid filled the way the window's
-// showGrid fills it. Prints the median of RUNS runs (default 5):
+// width rule measured with the grid's font and the FlexGrid filled by the window's own
+// ShowResultGrid. Prints the median of RUNS runs (default 5):
 //   "rows=N cols=N filled_ms=… painted_ms=… worker_ms=… max_gap_ms=… peak_rss_kib=K"
 // filled_ms: statement to filled grid; painted_ms: also painted once; open_ms: the connection
 // opened; worker_ms: the worker's own elapsed time; grid_ms: headings, widths and the grid fill; max_gap_ms: the longest the window's event loop went without running a timer
 // during the wait (how responsive the window stays).
 #include "main/workbench/ExecuteRules.h"
 #include "main/workbench/LineBreaks.h"
+#include "main/workbench/ResultGridView.h"
 #include "main/workbench/SqlRunner.h"
 #include "platform/widgets/FlexGrid.h"
 
@@ -26,34 +27,6 @@
 using namespace dv;
 
 namespace {
-
-// What WorkbenchController::showGrid does with a result.
-void showGrid(widgets::FlexGrid *g, const wb::GridContent &content)
-{
-    g->setRedraw(false);
-    g->clear();
-    g->setFixedCols(0);
-    g->setCols(std::max(1, content.columnCount()));
-    g->setRows(std::max(2, content.gridRowCount()));
-    g->setFixedRows(1);
-    for (int row = 0; row < content.gridRowCount(); ++row)
-        for (int col = 0; col < content.columnCount(); ++col)
-            g->setTextMatrix(row, col, content.cell(row, col));
-    for (int col = 0; col < content.widths.size() && col < g->cols(); ++col)
-        g->setColWidth(col, content.widths[col]);
-    g->setRow(std::min(1, g->rows() - 1));
-    g->setCol(0);
-    g->setTopRow(std::min(1, g->rows() - 1));
-    g->setRedraw(true);
-}
-
-// What WorkbenchController::clearGrid does before each execution.
-void clearGrid(widgets::FlexGrid *g)
-{
-    g->setFixedCols(0);
-    g->setRows(101);
-    g->clear();
-}
 
 double median(std::vector<double> v)
 {
@@ -82,7 +55,7 @@ int main(int argc, char **argv)
     std::vector<double> filled, painted, worker, gaps, opened, grids;
     int rows = 0, cols = 0;
     for (int run = 0; run < runs; ++run) {
-        clearGrid(&grid);
+        wb::ClearResultGrid(grid);
         app.processEvents();
         QElapsedTimer t;
         t.start();
@@ -128,7 +101,7 @@ int main(int argc, char **argv)
         g.start();
         const wb::GridContent content =
             wb::ResultGrid(result.headings, result.rows, [&grid](const QString &text) { return grid.textWidth(text); });
-        showGrid(&grid, content);
+        wb::ShowResultGrid(grid, content);
         filled.push_back(t.nsecsElapsed() / 1e6);
         grids.push_back(g.nsecsElapsed() / 1e6);
         grid.repaint();

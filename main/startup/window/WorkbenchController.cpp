@@ -13,6 +13,7 @@
 #include "main/startup/window/frmMain.h"
 #include "main/workbench/ExecuteRules.h"
 #include "main/workbench/MultiTableJoin.h"
+#include "main/workbench/ResultGridView.h"
 #include "main/workbench/SavedQueries.h"
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/print/QtPrintSurface.h"
@@ -482,33 +483,9 @@ wb::GridContent GridContentOf(const widgets::FlexGrid &grid)
     return c;
 }
 
-void WorkbenchController::showGrid(const wb::GridContent &content)
-{
-    widgets::FlexGrid *g = w.MSFlexGrid1;
-    g->setRedraw(false);
-    g->clear();
-    g->setFixedCols(0);
-    g->setCols(std::max(1, content.columnCount()));
-    g->setRows(std::max(2, content.gridRowCount()));
-    g->setFixedRows(1);
-    for (int row = 0; row < content.gridRowCount(); ++row)
-        for (int col = 0; col < content.columnCount(); ++col)
-            g->setTextMatrix(row, col, content.cell(row, col));
-    for (int col = 0; col < content.widths.size() && col < g->cols(); ++col)
-        g->setColWidth(col, content.widths[col]);
-    g->setRow(std::min(1, g->rows() - 1));
-    g->setCol(0);
-    g->setTopRow(std::min(1, g->rows() - 1));
-    g->setRedraw(true);
-}
+void WorkbenchController::showGrid(const wb::GridContent &content) { wb::ShowResultGrid(*w.MSFlexGrid1, content); }
 
-void WorkbenchController::clearGrid()
-{
-    widgets::FlexGrid *g = w.MSFlexGrid1;
-    g->setFixedCols(0);
-    g->setRows(101);
-    g->clear();
-}
+void WorkbenchController::clearGrid() { wb::ClearResultGrid(*w.MSFlexGrid1); }
 
 // --- History --------------------------------------------------------------------------------
 

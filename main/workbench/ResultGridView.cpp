@@ -1,0 +1,35 @@
+#include "main/workbench/ResultGridView.h"
+
+#include "platform/widgets/FlexGrid.h"
+
+#include <algorithm>
+
+namespace dv::wb {
+
+void ShowResultGrid(widgets::FlexGrid &g, const GridContent &content)
+{
+    g.setRedraw(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setCols(std::max(1, content.columnCount()));
+    g.setRows(std::max(2, content.gridRowCount()));
+    g.setFixedRows(1);
+    for (int row = 0; row < content.gridRowCount(); ++row)
+        for (int col = 0; col < content.columnCount(); ++col)
+            g.setTextMatrix(row, col, content.cell(row, col));
+    for (int col = 0; col < content.widths.size() && col < g.cols(); ++col)
+        g.setColWidth(col, content.widths[col]);
+    g.setRow(std::min(1, g.rows() - 1));
+    g.setCol(0);
+    g.setTopRow(std::min(1, g.rows() - 1));
+    g.setRedraw(true);
+}
+
+void ClearResultGrid(widgets::FlexGrid &g)
+{
+    g.setFixedCols(0);
+    g.setRows(101);
+    g.clear();
+}
+
+} // namespace dv::wb

@@ -1,0 +1,18 @@
+// Putting an execution's result into the grid, and emptying it before the next one: one routine
+// for the window and for the benchmark that times the window's work.
+#pragma once
+
+#include "main/workbench/GridContent.h"
+
+namespace dv::widgets {
+class FlexGrid;
+}
+
+namespace dv::wb {
+
+// Headings, rows and measured widths in one repaint; the first data row current.
+void ShowResultGrid(widgets::FlexGrid &grid, const GridContent &content);
+// The empty grid an execution starts from.
+void ClearResultGrid(widgets::FlexGrid &grid);
+
+} // namespace dv::wb
