@@ -5,9 +5,15 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace dv::tools {
 
@@ -54,10 +60,27 @@ QString textType(const ColumnInfo &c, const QString &sourceKind, const QString &
     return QStringLiteral("varchar(%1)").arg(n);
 }
 
-const QRegularExpression &numberPattern()
+// [+-]digits[.digits][e[+-]digits], or the same starting at the point (a final line break is
+// allowed, as a regular expression's $ allows it). Called for every value of a number column.
+bool isNumberText(const QString &t)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return re;
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const QChar *c = t.constData();
+    const QChar *end = c + t.size();
+    if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) ++c;
+    qsizetype digits = 0;
+    for (; c != end && digit(*c); ++c) ++digits;
+    if (c != end && *c == QLatin1Char('.'))
+        for (++c; c != end && digit(*c); ++c) ++digits;
+    if (digits == 0) return false;
+    if (c != end && (*c == QLatin1Char('e') || *c == QLatin1Char('E'))) {
+        ++c;
+        if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) ++c;
+        qsizetype exponent = 0;
+        for (; c != end && digit(*c); ++c) ++exponent;
+        if (exponent == 0) return false;
+    }
+    return c == end || (c + 1 == end && *c == QLatin1Char('\n'));
 }
 
 // numeric(p,s) of the kind when the declaration names a decimal type; "" otherwise.
@@ -117,16 +140,157 @@ struct ColumnPlan {
     QList<int> sourceField;       // source record-set field of each destination column
     QList<int> adoType;           // the source column's type (decides the bound type)
     QList<bool> declaredDecimal;  // declared as a decimal although the driver reports another type
+    QList<db::Param::Type> natural;   // the parameter type of a value that reads as its column's type
+    QString table;                // the destination, quoted
+    QString columns;              // "a, b", quoted
     QString insertHead;           // "INSERT INTO t (a, b) VALUES "
     QString rowMarks;             // "(?, ?)"
     int rowsPerStatement = 1;     // rows one insert carries: a statement per 100 rows, not per row
-    // The inserts, prepared once per table for each row count they are used with.
+    bool arrays = false;          // PostgreSQL, table created here: a whole batch in one insert of arrays
+    // The inserts, prepared once per table for each row count (or array types) they are used with.
     QHash<int, std::shared_ptr<db::Statement>> inserts;
+    std::shared_ptr<db::Statement> arrayInsert;
 };
 
 // Rows per insert: a range at once while the statement keeps under 999 markers (the smallest
 // limit among the drivers).
 int rowsPerInsert(qsizetype columns) { return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange)); }
+
+// A transaction is committed once it holds this many rows or characters (and at the end).
+constexpr qsizetype kCommitRows = 1000;
+constexpr qsizetype kCommitChars = 4 << 20;
+// Batches read ahead of the one being written.
+constexpr qsizetype kBatchesAhead = 2;
+
+// Whole ranges read from the source, as the values the destination is written with: one
+// transaction's worth.
+struct Batch {
+    qsizetype rows = 0;
+    // Row after row, in the destination columns' order; empty when the arrays carry the batch.
+    QList<db::Param> values;
+    // One array literal per column, when the plan writes arrays and every value of the batch reads
+    // as its column's type.
+    QStringList arrays;
+    long long lastId = 0;           // highest ID value of the ranges in it
+    bool last = false;              // the walk ends with it
+    std::exception_ptr error;       // the source failed here (no rows)
+};
+
+// Between the thread reading the source and the one writing the destination: holds a few
+// batches, so that reading waits for a slow destination instead of filling memory.
+class BatchQueue {
+public:
+    // False when the writer has stopped: the batch is dropped and the reader should end.
+    bool push(Batch b)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stopped || qsizetype(m_batches.size()) < kBatchesAhead; });
+        if (m_stopped) return false;
+        m_batches.push_back(std::move(b));
+        m_changed.notify_all();
+        return true;
+    }
+    Batch pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_batches.empty(); });
+        Batch b = std::move(m_batches.front());
+        m_batches.pop_front();
+        m_changed.notify_all();
+        return b;
+    }
+    // Written batches go back to the reader, which allocated their values: freeing them there
+    // keeps each thread's allocations on its own heap, and their buffers are used again.
+    void recycle(Batch b)
+    {
+        std::lock_guard lock(m_mutex);
+        m_spent.push_back(std::move(b));
+    }
+    std::optional<Batch> spent()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spent.empty()) return std::nullopt;
+        Batch b = std::move(m_spent.front());
+        m_spent.pop_front();
+        return b;
+    }
+    void stop()
+    {
+        std::deque<Batch> dropped;
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_batches.swap(dropped);
+        m_changed.notify_all();
+    }
+    bool stopped()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_batches;
+    std::deque<Batch> m_spent;
+    bool m_stopped = false;
+};
+
+// The array type a column's values travel in when a batch goes as one insert of arrays.
+const char *arrayType(db::Param::Type t)
+{
+    using T = db::Param::Type;
+    switch (t) {
+    case T::Boolean: return "boolean[]";
+    case T::Integer: return "bigint[]";
+    case T::Double: return "double precision[]";
+    case T::Decimal: return "numeric[]";
+    case T::Date: return "date[]";
+    case T::Time: return "time[]";
+    case T::DateTime: return "timestamp[]";
+    case T::Binary: return "bytea[]";
+    default: return "text[]";
+    }
+}
+
+// Appends a value to PostgreSQL's array literal: Null bare, anything else quoted, with quotes and
+// backslashes escaped.
+void appendElement(QString &out, const db::Param &p)
+{
+    using T = db::Param::Type;
+    if (p.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    out += QLatin1Char('"');
+    switch (p.type) {
+    case T::Boolean: out += p.boolean ? QLatin1Char('t') : QLatin1Char('f'); break;
+    case T::Integer:
+    case T::Double: {
+        // The shortest text that reads back as the same number.
+        char digits[32];
+        const auto r = p.type == T::Integer ? std::to_chars(digits, digits + sizeof digits, p.integer)
+                                            : std::to_chars(digits, digits + sizeof digits, p.real);
+        out += QLatin1String(digits, r.ptr - digits);
+        break;
+    }
+    case T::Binary: out += QLatin1String("\\\\x") + QLatin1String(p.bytes.toHex()); break;
+    default: {
+        const QChar *c = p.text.constData();
+        const QChar *end = c + p.text.size();
+        const QChar *from = c;
+        for (; c != end; ++c) {
+            if (*c != QLatin1Char('"') && *c != QLatin1Char('\\')) continue;
+            out.append(from, c - from);
+            out += QLatin1Char('\\');
+            from = c;
+        }
+        out.append(from, end - from);
+        break;
+    }
+    }
+    out += QLatin1Char('"');
+}
 
 class TableCopy {
 public:
@@ -140,10 +304,11 @@ private:
     void prepareDestination();
     void createDestination(const QString &name);
     ColumnPlan planFor(const db::Recordset &rs) const;
-    long long readRange(long long k);
-    void flush(ColumnPlan &plan);
+    void readAll(const ColumnPlan &plan, long long lastK, BatchQueue &queue);
+    long long readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars);
     long long nextRangeBefore(long long k, long long lastK);
-    void writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan);
+    void writeBatch(const Batch &batch, ColumnPlan &plan);
+    void writeArrays(const QStringList &arrays, ColumnPlan &plan);
     db::Statement &insertFor(ColumnPlan &plan, int rows);
     bool report(long long lastId);
 
@@ -158,15 +323,7 @@ private:
     QHash<QString, DeclaredType> m_declared;
     QStringList m_dstColumns;   // as spelled at the destination
     long long m_maxId = 0, m_total = 0;
-    // Whole ranges read and not yet written: a transaction carries several ranges, since every
-    // transaction costs round trips to the server.
-    QList<QList<db::Value>> m_pending;
-    qsizetype m_pendingChars = 0;
 };
-
-// A transaction is committed once it holds this many rows or characters (and at the end).
-constexpr qsizetype kCommitRows = 1000;
-constexpr qsizetype kCommitChars = 4 << 20;
 
 void TableCopy::prepareSource()
 {
@@ -244,6 +401,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         plan.sourceField << f;
         plan.adoType << rs.fieldAdoType(f);
         plan.declaredDecimal << isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower()));
+        plan.natural << TransferParam(db::Value::null(), plan.adoType.last(), plan.declaredDecimal.last()).declaredAs;
         names << QuoteIdentifier(d, m_req.destination.kind);
     }
     if (!idMatched)
@@ -251,10 +409,14 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
                                                  .arg(m_dstTable, rs.fieldName(0)));
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                          .arg(QuoteIdentifier(m_dstTable, m_req.destination.kind), names.join(QStringLiteral(", ")));
+    plan.table = QuoteIdentifier(m_dstTable, m_req.destination.kind);
+    plan.columns = names.join(QStringLiteral(", "));
+    plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     plan.rowsPerStatement = rowsPerInsert(names.size());
+    // Arrays go through PostgreSQL's own casts from the array types to the column types; in a
+    // table created from the source's columns those are the casts a row of bound values takes.
+    plan.arrays = m_res.created && isKind(m_req.destination.kind, "PostgreSQL");
     return plan;
 }
 
@@ -273,37 +435,43 @@ db::Statement &TableCopy::insertFor(ColumnPlan &plan, int rows)
     return *st;
 }
 
-void TableCopy::writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan)
+// The whole batch in one statement: each column's values as one array parameter, unnested by the
+// server (one execution instead of one per 100 rows, and no per-value parameter).
+void TableCopy::writeArrays(const QStringList &arrays, ColumnPlan &plan)
 {
     const qsizetype columns = plan.sourceField.size();
+    std::shared_ptr<db::Statement> &st = plan.arrayInsert;
+    if (!st) {
+        QStringList casts;
+        for (qsizetype i = 0; i < columns; ++i)
+            casts << QStringLiteral("unnest(CAST(? AS %1))").arg(QLatin1String(arrayType(plan.natural[i])));
+        st = m_dst.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3").arg(plan.table, plan.columns, casts.join(QStringLiteral(", "))));
+    }
     QList<db::Param> values;
-    // Fills `values` with `n` rows from `at`.
-    auto gather = [&](qsizetype at, int n) {
-        values.resize(n * columns);
-        for (int r = 0; r < n; ++r)
-            for (qsizetype i = 0; i < columns; ++i)
-                values[r * columns + i] = TransferParam(rows[at + r][plan.sourceField[i]], plan.adoType[i], plan.declaredDecimal[i]);
-    };
+    values.reserve(columns);
+    for (const QString &a : arrays) values << db::Param::ofText(a);
+    st->bind(values);
+    st->execute();
+}
+
+void TableCopy::writeBatch(const Batch &batch, ColumnPlan &plan)
+{
+    const qsizetype columns = plan.sourceField.size();
     m_dst.beginTransaction();
     try {
-        // Each full statement runs on its own: psqlODBC would turn a parameter array into one
-        // statement text per set with the values inlined, which its server parses again each
-        // time; a prepared statement is parsed once.
-        const int per = plan.rowsPerStatement;
-        const qsizetype full = rows.size() / per;
-        if (full > 0) {
-            db::Statement &insert = insertFor(plan, per);
-            for (qsizetype c = 0; c < full; ++c) {
-                gather(c * per, per);
-                insert.bind(values);
+        if (!batch.arrays.isEmpty()) {
+            writeArrays(batch.arrays, plan);
+        } else {
+            // Each full statement runs on its own: psqlODBC would turn a parameter array into one
+            // statement text per set with the values inlined, which its server parses again each
+            // time; a prepared statement is parsed once.
+            const int per = plan.rowsPerStatement;
+            for (qsizetype at = 0; at < batch.rows; at += per) {
+                const int n = int(std::min<qsizetype>(per, batch.rows - at));
+                db::Statement &insert = insertFor(plan, n);
+                insert.bind(batch.values.mid(at * columns, n * columns));
                 insert.execute();
             }
-        }
-        if (const int rest = int(rows.size() - full * per); rest > 0) {
-            gather(full * per, rest);
-            db::Statement &insert = insertFor(plan, rest);
-            insert.bind(values);
-            insert.execute();
         }
         m_dst.commit();
     } catch (...) {
@@ -312,32 +480,82 @@ void TableCopy::writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan)
     }
 }
 
-// Reads one range into the rows waiting to be written; returns how many it held.
-long long TableCopy::readRange(long long k)
+// Reads one range into the batch, converted to the values it is written with; returns how many
+// rows it held.
+long long TableCopy::readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars)
 {
     auto rs = m_src.openRecordset(RangeSelectSql(m_srcQuoted, m_idQuoted, k));
+    const qsizetype columns = plan.sourceField.size();
     long long n = 0;
     for (; !rs->eof(); rs->moveNext(), ++n) {
-        QList<db::Value> row;
-        row.reserve(rs->fieldCount());
-        for (int i = 0; i < rs->fieldCount(); ++i) {
-            row << rs->value(i);
-            m_pendingChars += row.last().text.size();
+        for (qsizetype i = 0; i < columns; ++i) {
+            const db::Value v = rs->value(plan.sourceField[i]);
+            chars += v.text.size();
+            batch.values << TransferParam(v, plan.adoType[i], plan.declaredDecimal[i]);
+            if (batch.arrays.isEmpty()) continue;
+            const db::Param &p = batch.values.last();
+            if (!p.isNull() && p.type != plan.natural[i]) {
+                batch.arrays.clear();   // the batch goes as rows of values
+                continue;
+            }
+            QString &a = batch.arrays[i];
+            a += batch.rows ? QLatin1Char(',') : QLatin1Char('{');
+            appendElement(a, p);
         }
-        m_pending << row;
+        ++batch.rows;
     }
     m_res.rowsRead += n;
     return n;
 }
 
-// Writes the waiting rows in one transaction.
-void TableCopy::flush(ColumnPlan &plan)
+// The walk over the source, on its own thread: batches of whole ranges into the queue, the last
+// one marked (or the error that ended the walk). Stops early when the writer has stopped.
+void TableCopy::readAll(const ColumnPlan &plan, long long lastK, BatchQueue &queue)
 {
-    if (m_pending.isEmpty()) return;
-    writeRows(m_pending, plan);
-    m_res.rowsWritten += m_pending.size();
-    m_pending.clear();
-    m_pendingChars = 0;
+    const qsizetype columns = plan.sourceField.size();
+    qsizetype arrayRoom = 0;   // characters the last batch's arrays took, per column
+    auto start = [&] {
+        Batch b;
+        if (std::optional<Batch> spent = queue.spent()) {
+            b.values = std::move(spent->values);
+            b.values.clear();   // keeps its room
+        }
+        b.values.reserve(kCommitRows * columns);
+        if (plan.arrays) {
+            b.arrays.resize(columns);
+            for (QString &a : b.arrays) a.reserve(arrayRoom);
+        }
+        return b;
+    };
+    try {
+        Batch batch = start();
+        qsizetype chars = 0;
+        for (long long k = 1; k <= lastK; ++k) {
+            if (queue.stopped()) return;
+            const long long n = readRange(k, plan, batch, chars);
+            if (n == 0) k = nextRangeBefore(k, lastK);
+            const bool due = batch.rows >= kCommitRows || chars >= kCommitChars || k == lastK;
+            if (!due) continue;
+            batch.lastId = std::min(k * kTransferRange, m_maxId);
+            batch.last = k == lastK;
+            if (!batch.arrays.isEmpty() && batch.rows > 0) {
+                for (QString &a : batch.arrays) {
+                    a += QLatin1Char('}');
+                    arrayRoom = std::max(arrayRoom, a.size());
+                }
+                batch.values.clear();
+            } else {
+                batch.arrays.clear();
+            }
+            if (!queue.push(std::move(batch))) return;
+            batch = start();
+            chars = 0;
+        }
+    } catch (...) {
+        Batch failed;
+        failed.error = std::current_exception();
+        queue.push(std::move(failed));
+    }
 }
 
 // After an empty range, the walk goes on at the range of the next ID instead of reading every
@@ -373,21 +591,40 @@ bool TableCopy::run()
     prepareSource();
     prepareDestination();
     if (!report(0)) return false;
-    std::optional<ColumnPlan> plan;
     const long long lastK = (m_maxId + kTransferRange - 1) / kTransferRange;
-    for (long long k = 1; k <= lastK; ++k) {
-        if (!plan) {
-            // The plan needs the source's fields: read them from a statement that returns no rows.
-            auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
-            plan = planFor(*rs);
+    if (lastK > 0) {
+        // The plan needs the source's fields: read them from a statement that returns no rows.
+        auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
+        ColumnPlan plan = planFor(*rs);
+        rs.reset();
+        // The source is read on a thread of its own while this one writes: the two connections
+        // are independent, and either side mostly waits for its driver or server. From here on
+        // only the reader uses the source connection, until it is joined.
+        BatchQueue queue;
+        std::thread reader([&] { readAll(plan, lastK, queue); });
+        struct Joined {
+            BatchQueue &queue;
+            std::thread &thread;
+            ~Joined()
+            {
+                queue.stop();
+                thread.join();
+            }
+        } joined{queue, reader};
+        for (;;) {
+            Batch batch = queue.pop();
+            if (batch.error) std::rethrow_exception(batch.error);
+            if (batch.rows > 0) {
+                writeBatch(batch, plan);
+                m_res.rowsWritten += batch.rows;
+            }
+            const long long lastId = batch.lastId;
+            const bool last = batch.last;
+            queue.recycle(std::move(batch));
+            // Progress and the cancel check follow each commit: a cancel keeps what was committed.
+            if (!report(lastId)) return false;
+            if (last) break;
         }
-        const long long n = readRange(k);
-        if (n == 0) k = nextRangeBefore(k, lastK);
-        const bool due = m_pending.size() >= kCommitRows || m_pendingChars >= kCommitChars || k == lastK;
-        if (!due) continue;
-        flush(*plan);
-        // Progress and the cancel check follow each commit: a cancel keeps what was committed.
-        if (!report(std::min(k * kTransferRange, m_maxId))) return false;
     }
     if (m_res.rowsRead < m_total) {
         m_res.status = TransferStatus::Incomplete;
@@ -435,7 +672,7 @@ db::Param TransferParam(const db::Value &v, int adoType, bool declaredDecimal)
     using T = db::Param::Type;
     const AdoType info = AdoTypeInfo(adoType);
     // Text columns never need the pattern: it is matched only where a number is expected.
-    auto isNumber = [&] { return numberPattern().match(v.text).hasMatch(); };
+    auto isNumber = [&] { return isNumberText(v.text); };
     if (declaredDecimal || isDecimal(adoType)) {
         if (v.isNull) return db::Param::null(T::Decimal);
         if (isNumber()) return db::Param::ofDecimal(v.text);
