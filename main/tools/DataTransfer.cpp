@@ -83,6 +83,71 @@ bool isNumberText(const QString &t)
     return c == end || (c + 1 == end && *c == QLatin1Char('\n'));
 }
 
+// The parameter type a source column's values are written as (see TransferParam).
+db::Param::Type valueType(int adoType, bool declaredDecimal)
+{
+    using T = db::Param::Type;
+    if (declaredDecimal || isDecimal(adoType)) return T::Decimal;
+    if (isBoolean(adoType)) return T::Boolean;
+    if (isInteger(adoType) || isBigInteger(adoType)) return T::Integer;
+    if (AdoTypeInfo(adoType).category == QLatin1String("Number")) return T::Double;
+    if (adoType == 133) return T::Date;
+    if (adoType == 134) return T::Time;
+    if (adoType == 135 || adoType == 7) return T::DateTime;
+    if (isBinary(adoType)) return T::Binary;
+    return T::Text;
+}
+
+// A source value as a parameter of its column's type (`type` from valueType): typed when it reads
+// as that type, else as text.
+db::Param paramOf(const db::Value &v, db::Param::Type type)
+{
+    using T = db::Param::Type;
+    switch (type) {
+    case T::Decimal:
+        if (v.isNull) return db::Param::null(T::Decimal);
+        if (isNumberText(v.text)) return db::Param::ofDecimal(v.text);
+        break;
+    case T::Boolean:
+        if (v.isNull) return db::Param::null(T::Boolean);
+        if (v.text == QLatin1String("True") || v.text == QLatin1String("False")) return db::Param::ofBool(v.text == QLatin1String("True"));
+        break;
+    case T::Integer: {
+        if (v.isNull) return db::Param::null(T::Integer);
+        bool ok = false;
+        const qint64 i = v.text.toLongLong(&ok);
+        if (ok) return db::Param::ofInt(i);
+        if (isNumberText(v.text)) return db::Param::ofDecimal(v.text);   // beyond 64 bits: the digits, exactly
+        break;
+    }
+    case T::Double: {
+        if (v.isNull) return db::Param::null(T::Double);
+        bool ok = false;
+        const double d = v.text.toDouble(&ok);
+        if (ok && isNumberText(v.text)) return db::Param::ofDouble(d);
+        break;
+    }
+    case T::Date:
+    case T::Time:
+    case T::DateTime:
+        // Dates travel in their literal form, declared as dates, so no precision is lost.
+        if (v.isNull) return db::Param::null(type);
+        return db::Param::ofTextAs(type, v.text);
+    case T::Binary:
+        if (v.isNull) return db::Param::null(T::Binary);
+        // The layer reads binary values as hex digits.
+        if (v.text.size() % 2 == 0) {
+            const QByteArray hex = v.text.toLatin1();
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            if (bytes.toHex().compare(hex, Qt::CaseInsensitive) == 0) return db::Param::ofBinary(bytes);
+        }
+        break;
+    default: break;
+    }
+    // Text, and any value that does not read as its column's type: the database decides.
+    return v.isNull ? db::Param::null() : db::Param::ofText(v.text);
+}
+
 // numeric(p,s) of the kind when the declaration names a decimal type; "" otherwise.
 QString decimalType(const DeclaredType &declared, const QString &kind)
 {
@@ -138,8 +203,6 @@ std::optional<QString> catalogName(db::Connection &c, const QString &kind, const
 
 struct ColumnPlan {
     QList<int> sourceField;       // source record-set field of each destination column
-    QList<int> adoType;           // the source column's type (decides the bound type)
-    QList<bool> declaredDecimal;  // declared as a decimal although the driver reports another type
     QList<db::Param::Type> natural;   // the parameter type of a value that reads as its column's type
     QString table;                // the destination, quoted
     QString columns;              // "a, b", quoted
@@ -399,9 +462,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         if (f < 0) continue;
         if (f == 0) idMatched = true;
         plan.sourceField << f;
-        plan.adoType << rs.fieldAdoType(f);
-        plan.declaredDecimal << isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower()));
-        plan.natural << TransferParam(db::Value::null(), plan.adoType.last(), plan.declaredDecimal.last()).declaredAs;
+        plan.natural << valueType(rs.fieldAdoType(f), isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower())));
         names << QuoteIdentifier(d, m_req.destination.kind);
     }
     if (!idMatched)
@@ -491,7 +552,7 @@ long long TableCopy::readRange(long long k, const ColumnPlan &plan, Batch &batch
         for (qsizetype i = 0; i < columns; ++i) {
             const db::Value v = rs->value(plan.sourceField[i]);
             chars += v.text.size();
-            batch.values << TransferParam(v, plan.adoType[i], plan.declaredDecimal[i]);
+            batch.values << paramOf(v, plan.natural[i]);
             if (batch.arrays.isEmpty()) continue;
             const db::Param &p = batch.values.last();
             if (!p.isNull() && p.type != plan.natural[i]) {
@@ -669,43 +730,7 @@ QString MapColumnType(const ColumnInfo &c, const QString &sourceKind, const QStr
 
 db::Param TransferParam(const db::Value &v, int adoType, bool declaredDecimal)
 {
-    using T = db::Param::Type;
-    const AdoType info = AdoTypeInfo(adoType);
-    // Text columns never need the pattern: it is matched only where a number is expected.
-    auto isNumber = [&] { return isNumberText(v.text); };
-    if (declaredDecimal || isDecimal(adoType)) {
-        if (v.isNull) return db::Param::null(T::Decimal);
-        if (isNumber()) return db::Param::ofDecimal(v.text);
-    } else if (isBoolean(adoType)) {
-        if (v.isNull) return db::Param::null(T::Boolean);
-        if (v.text == QLatin1String("True") || v.text == QLatin1String("False")) return db::Param::ofBool(v.text == QLatin1String("True"));
-    } else if (isInteger(adoType) || isBigInteger(adoType)) {
-        if (v.isNull) return db::Param::null(T::Integer);
-        bool ok = false;
-        const qint64 i = v.text.toLongLong(&ok);
-        if (ok) return db::Param::ofInt(i);
-        if (isNumber()) return db::Param::ofDecimal(v.text);   // beyond 64 bits: the digits, exactly
-    } else if (info.category == QLatin1String("Number")) {
-        if (v.isNull) return db::Param::null(T::Double);
-        bool ok = false;
-        const double d = v.text.toDouble(&ok);
-        if (ok && isNumber()) return db::Param::ofDouble(d);
-    } else if (adoType == 133 || adoType == 134 || adoType == 135 || adoType == 7) {
-        // Dates travel in their literal form, declared as dates, so no precision is lost.
-        const T t = adoType == 133 ? T::Date : adoType == 134 ? T::Time : T::DateTime;
-        if (v.isNull) return db::Param::null(t);
-        return db::Param::ofTextAs(t, v.text);
-    } else if (isBinary(adoType)) {
-        if (v.isNull) return db::Param::null(T::Binary);
-        // The layer reads binary values as hex digits.
-        if (v.text.size() % 2 == 0) {
-            const QByteArray hex = v.text.toLatin1();
-            const QByteArray bytes = QByteArray::fromHex(hex);
-            if (bytes.toHex().compare(hex, Qt::CaseInsensitive) == 0) return db::Param::ofBinary(bytes);
-        }
-    }
-    // Text, and any value that does not read as its column's type: the database decides.
-    return v.isNull ? db::Param::null() : db::Param::ofText(v.text);
+    return paramOf(v, valueType(adoType, declaredDecimal));
 }
 
 QString RangeSelectSql(const QString &quotedTable, const QString &quotedId, long long k)
