@@ -210,6 +210,7 @@ struct ColumnPlan {
     QString rowMarks;             // "(?, ?)"
     int rowsPerStatement = 1;     // rows one insert carries: a statement per 100 rows, not per row
     bool arrays = false;          // PostgreSQL, table created here: a whole batch in one insert of arrays
+    QStringList arrayTypes;       // of each column, then
     // The inserts, prepared once per table for each row count (or array types) they are used with.
     QHash<int, std::shared_ptr<db::Statement>> inserts;
     std::shared_ptr<db::Statement> arrayInsert;
@@ -299,20 +300,27 @@ private:
     bool m_stopped = false;
 };
 
-// The array type a column's values travel in when a batch goes as one insert of arrays.
-const char *arrayType(db::Param::Type t)
+// The array type a column's values travel in when a batch goes as one insert of arrays, for a
+// column created here as `columnType`; "" when the pair is not one of those below. Each array type
+// reads an element with the input of the column's own type (or of a wider one of the same family,
+// cast to the column's exactly as a bound value of that type would be): the values arrive as they
+// would in rows of bound values.
+QString arrayType(db::Param::Type natural, const QString &columnType)
 {
     using T = db::Param::Type;
-    switch (t) {
-    case T::Boolean: return "boolean[]";
-    case T::Integer: return "bigint[]";
-    case T::Double: return "double precision[]";
-    case T::Decimal: return "numeric[]";
-    case T::Date: return "date[]";
-    case T::Time: return "time[]";
-    case T::DateTime: return "timestamp[]";
-    case T::Binary: return "bytea[]";
-    default: return "text[]";
+    const QString base = columnType.section(QLatin1Char('('), 0, 0);
+    auto is = [&](const char *name) { return base == QLatin1String(name); };
+    switch (natural) {
+    case T::Boolean: return is("boolean") ? QStringLiteral("boolean[]") : QString();
+    case T::Integer: return is("integer") || is("bigint") ? QStringLiteral("bigint[]") : QString();
+    case T::Double: return is("double precision") || is("real") ? base + QStringLiteral("[]") : QString();
+    case T::Decimal: return is("numeric") ? QStringLiteral("numeric[]") : QString();
+    case T::Date: return is("date") ? QStringLiteral("date[]") : QString();
+    case T::Time: return is("time") ? QStringLiteral("time[]") : QString();
+    case T::DateTime: return is("timestamp") ? QStringLiteral("timestamp[]") : QString();
+    case T::Binary: return is("bytea") ? QStringLiteral("bytea[]") : QString();
+    case T::Text: return is("text") || is("varchar") ? QStringLiteral("text[]") : QString();
+    default: return {};
     }
 }
 
@@ -355,6 +363,14 @@ void appendElement(QString &out, const db::Param &p)
     out += QLatin1Char('"');
 }
 
+// Where the walk over the source's ranges stands.
+struct Walk {
+    long long k = 1;            // the next range: IDs 100k-99 to 100k
+    long long lastK = 0;
+    qsizetype arrayRoom = 0;    // characters the last batch's arrays took, per column
+    bool done() const { return k > lastK; }
+};
+
 class TableCopy {
 public:
     TableCopy(const TransferRequest &r, int index, const TransferCallback &cb, TableTransferResult &res)
@@ -367,7 +383,8 @@ private:
     void prepareDestination();
     void createDestination(const QString &name);
     ColumnPlan planFor(const db::Recordset &rs) const;
-    void readAll(const ColumnPlan &plan, long long lastK, BatchQueue &queue);
+    void readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue);
+    void readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch);
     long long readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars);
     long long nextRangeBefore(long long k, long long lastK);
     void writeBatch(const Batch &batch, ColumnPlan &plan);
@@ -385,6 +402,7 @@ private:
     ColumnDescription m_srcColumns;
     QHash<QString, DeclaredType> m_declared;
     QStringList m_dstColumns;   // as spelled at the destination
+    QHash<QString, QString> m_createdTypes;   // by lower-case name, when this transfer created the table
     long long m_maxId = 0, m_total = 0;
 };
 
@@ -419,7 +437,9 @@ void TableCopy::createDestination(const QString &name)
     QStringList defs;
     for (int i = 0; i < m_srcColumns.count; ++i) {
         const ColumnInfo &c = m_srcColumns.columns[i];
-        QString d = QuoteIdentifier(c.name, kind) + QLatin1Char(' ') + MapColumnType(c, m_req.source.kind, kind, m_declared.value(c.name.toLower()));
+        const QString type = MapColumnType(c, m_req.source.kind, kind, m_declared.value(c.name.toLower()));
+        m_createdTypes.insert(c.name.toLower(), type);
+        QString d = QuoteIdentifier(c.name, kind) + QLatin1Char(' ') + type;
         if (i == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
         else if (c.isNullable.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) d += QStringLiteral(" NOT NULL");
         defs << d;
@@ -455,7 +475,7 @@ void TableCopy::prepareDestination()
 ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
 {
     ColumnPlan plan;
-    QStringList names;
+    QStringList names, createdTypes;
     bool idMatched = false;
     for (const QString &d : m_dstColumns) {
         const int f = rs.fieldIndex(d);
@@ -464,6 +484,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         plan.sourceField << f;
         plan.natural << valueType(rs.fieldAdoType(f), isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower())));
         names << QuoteIdentifier(d, m_req.destination.kind);
+        createdTypes << m_createdTypes.value(d.toLower());
     }
     if (!idMatched)
         throw db::Error(db::kStatementError, QStringLiteral("The destination table %1 has no column %2.")
@@ -475,9 +496,15 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
     plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     plan.rowsPerStatement = rowsPerInsert(names.size());
-    // Arrays go through PostgreSQL's own casts from the array types to the column types; in a
-    // table created from the source's columns those are the casts a row of bound values takes.
+    // Arrays only where the column types are known: in a table of another's making a value would
+    // take another way to its column than a bound one (psqlODBC leaves most parameters untyped, so
+    // the server reads them with the column's own type).
     plan.arrays = m_res.created && isKind(m_req.destination.kind, "PostgreSQL");
+    for (qsizetype i = 0; plan.arrays && i < names.size(); ++i) {
+        const QString type = arrayType(plan.natural[i], createdTypes[i]);
+        plan.arrayTypes << type;
+        if (type.isEmpty()) plan.arrays = false;
+    }
     return plan;
 }
 
@@ -505,7 +532,7 @@ void TableCopy::writeArrays(const QStringList &arrays, ColumnPlan &plan)
     if (!st) {
         QStringList casts;
         for (qsizetype i = 0; i < columns; ++i)
-            casts << QStringLiteral("unnest(CAST(? AS %1))").arg(QLatin1String(arrayType(plan.natural[i])));
+            casts << QStringLiteral("unnest(CAST(? AS %1))").arg(plan.arrayTypes[i]);
         st = m_dst.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3").arg(plan.table, plan.columns, casts.join(QStringLiteral(", "))));
     }
     QList<db::Param> values;
@@ -569,48 +596,56 @@ long long TableCopy::readRange(long long k, const ColumnPlan &plan, Batch &batch
     return n;
 }
 
-// The walk over the source, on its own thread: batches of whole ranges into the queue, the last
-// one marked (or the error that ended the walk). Stops early when the writer has stopped.
-void TableCopy::readAll(const ColumnPlan &plan, long long lastK, BatchQueue &queue)
+// An empty batch for the plan, in the room of a written one when there is one.
+Batch newBatch(const ColumnPlan &plan, qsizetype arrayRoom, std::optional<Batch> spent)
 {
     const qsizetype columns = plan.sourceField.size();
-    qsizetype arrayRoom = 0;   // characters the last batch's arrays took, per column
-    auto start = [&] {
-        Batch b;
-        if (std::optional<Batch> spent = queue.spent()) {
-            b.values = std::move(spent->values);
-            b.values.clear();   // keeps its room
+    Batch b;
+    if (spent) {
+        b.values = std::move(spent->values);
+        b.values.clear();   // keeps its room
+    }
+    b.values.reserve(kCommitRows * columns);
+    if (plan.arrays) {
+        b.arrays.resize(columns);
+        for (QString &a : b.arrays) a.reserve(arrayRoom);
+    }
+    return b;
+}
+
+// Reads whole ranges into the (empty) batch until it is due: at about 1,000 rows, or 4M
+// characters, or at the walk's end.
+void TableCopy::readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch)
+{
+    qsizetype chars = 0;
+    for (;; ++walk.k) {
+        const long long n = readRange(walk.k, plan, batch, chars);
+        if (n == 0) walk.k = nextRangeBefore(walk.k, walk.lastK);
+        if (batch.rows >= kCommitRows || chars >= kCommitChars || walk.k == walk.lastK) break;
+    }
+    batch.lastId = std::min(walk.k * kTransferRange, m_maxId);
+    batch.last = walk.k == walk.lastK;
+    ++walk.k;
+    if (!batch.arrays.isEmpty() && batch.rows > 0) {
+        for (QString &a : batch.arrays) {
+            a += QLatin1Char('}');
+            walk.arrayRoom = std::max(walk.arrayRoom, a.size());
         }
-        b.values.reserve(kCommitRows * columns);
-        if (plan.arrays) {
-            b.arrays.resize(columns);
-            for (QString &a : b.arrays) a.reserve(arrayRoom);
-        }
-        return b;
-    };
+        batch.values.clear();
+    } else {
+        batch.arrays.clear();
+    }
+}
+
+// The walk over the source, on its own thread: batches into the queue, the last one marked (or
+// the error that ended the walk). Stops early when the writer has stopped.
+void TableCopy::readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue)
+{
     try {
-        Batch batch = start();
-        qsizetype chars = 0;
-        for (long long k = 1; k <= lastK; ++k) {
-            if (queue.stopped()) return;
-            const long long n = readRange(k, plan, batch, chars);
-            if (n == 0) k = nextRangeBefore(k, lastK);
-            const bool due = batch.rows >= kCommitRows || chars >= kCommitChars || k == lastK;
-            if (!due) continue;
-            batch.lastId = std::min(k * kTransferRange, m_maxId);
-            batch.last = k == lastK;
-            if (!batch.arrays.isEmpty() && batch.rows > 0) {
-                for (QString &a : batch.arrays) {
-                    a += QLatin1Char('}');
-                    arrayRoom = std::max(arrayRoom, a.size());
-                }
-                batch.values.clear();
-            } else {
-                batch.arrays.clear();
-            }
+        while (!walk.done() && !queue.stopped()) {
+            Batch batch = newBatch(plan, walk.arrayRoom, queue.spent());
+            readBatch(plan, walk, batch);
             if (!queue.push(std::move(batch))) return;
-            batch = start();
-            chars = 0;
         }
     } catch (...) {
         Batch failed;
@@ -658,30 +693,43 @@ bool TableCopy::run()
         auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
         ColumnPlan plan = planFor(*rs);
         rs.reset();
-        // The source is read on a thread of its own while this one writes: the two connections
-        // are independent, and either side mostly waits for its driver or server. From here on
-        // only the reader uses the source connection, until it is joined.
+        Walk walk;
+        walk.lastK = lastK;
+        // The source is read on a thread of its own while this one writes: two connections are
+        // independent, and either side mostly waits for its driver or server. From here on only
+        // the reader uses the source connection, until it is joined. One connection for both
+        // sides reads and writes in turn on this thread.
+        const bool inTurn = &m_src == &m_dst;
         BatchQueue queue;
-        std::thread reader([&] { readAll(plan, lastK, queue); });
+        std::thread reader;
+        if (!inTurn) reader = std::thread([&, walk] { readAll(plan, walk, queue); });
         struct Joined {
             BatchQueue &queue;
             std::thread &thread;
             ~Joined()
             {
                 queue.stop();
-                thread.join();
+                if (thread.joinable()) thread.join();
             }
         } joined{queue, reader};
+        std::optional<Batch> spent;
         for (;;) {
-            Batch batch = queue.pop();
-            if (batch.error) std::rethrow_exception(batch.error);
+            Batch batch;
+            if (inTurn) {
+                batch = newBatch(plan, walk.arrayRoom, std::move(spent));
+                readBatch(plan, walk, batch);
+            } else {
+                batch = queue.pop();
+                if (batch.error) std::rethrow_exception(batch.error);
+            }
             if (batch.rows > 0) {
                 writeBatch(batch, plan);
                 m_res.rowsWritten += batch.rows;
             }
             const long long lastId = batch.lastId;
             const bool last = batch.last;
-            queue.recycle(std::move(batch));
+            if (inTurn) spent = std::move(batch);
+            else queue.recycle(std::move(batch));
             // Progress and the cancel check follow each commit: a cancel keeps what was committed.
             if (!report(lastId)) return false;
             if (last) break;

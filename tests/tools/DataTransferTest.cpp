@@ -224,6 +224,25 @@ TEST_F(DataTransferTest, ExistingTableIsMatchedByColumnNamesOrDroppedFirst)
     }
 }
 
+TEST_F(DataTransferTest, ExistingPostgreSqlColumnsReadTheValuesWithTheirOwnTypes)
+{
+    // A table of another's making may have other types than the source's: each value is read by
+    // its column as the server reads a bound value (' 7' into an integer, 'yes' into a boolean).
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE S (SID INTEGER PRIMARY KEY, Qty TEXT, Flag TEXT, Amount DOUBLE)"));
+    src->execute(QStringLiteral("INSERT INTO S VALUES (1, ' 7', 'yes', 2.5), (2, '8', 'off', NULL), (150, NULL, NULL, 1e3)"));
+    const QString t = pgTable(QStringLiteral("s"));
+    pg->execute(QStringLiteral("CREATE TABLE \"%1\" (sid integer PRIMARY KEY, qty integer, flag boolean, amount numeric(8,3))").arg(t));
+    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("S"), t}}));
+    ASSERT_EQ(res.size(), 1);
+    EXPECT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+    EXPECT_FALSE(res[0].created);
+    EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT sid, qty, flag, amount FROM \"%1\" ORDER BY 1").arg(t)),
+              (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("True"), QStringLiteral("2.500")},
+                                  {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("False"), QStringLiteral("<null>")},
+                                  {QStringLiteral("150"), QStringLiteral("<null>"), QStringLiteral("<null>"), QStringLiteral("1000.000")}}));
+}
+
 TEST_F(DataTransferTest, CancelStopsAfterACommittedRangeAndSaysWhatWasCopied)
 {
     auto src = sqlite(QStringLiteral("src.db"));
