@@ -217,13 +217,8 @@ struct ColumnPlan {
 };
 
 // Rows per insert: a range at once while the statement keeps under 999 markers (the smallest
-// limit among the drivers); on PostgreSQL, which takes 65,535, a whole transaction's rows while
-// they keep under half that (fewer executions of a bigger statement cost less).
-int rowsPerInsert(qsizetype columns, const QString &kind)
-{
-    if (isKind(kind, "PostgreSQL")) return int(std::clamp<qsizetype>(32767 / std::max<qsizetype>(1, columns), 1, 1000));
-    return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange));
-}
+// limit among the drivers).
+int rowsPerInsert(qsizetype columns) { return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange)); }
 
 // A transaction is committed once it holds this many rows or characters (and at the end).
 constexpr qsizetype kCommitRows = 1000;
@@ -500,7 +495,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
     plan.columns = names.join(QStringLiteral(", "));
     plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    plan.rowsPerStatement = rowsPerInsert(names.size(), m_req.destination.kind);
+    plan.rowsPerStatement = rowsPerInsert(names.size());
     // Arrays only where the column types are known: in a table of another's making a value would
     // take another way to its column than a bound one (psqlODBC leaves most parameters untyped, so
     // the server reads them with the column's own type).
