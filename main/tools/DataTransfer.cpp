@@ -217,8 +217,8 @@ struct ColumnPlan {
 };
 
 // Rows per insert: a range at once while the statement keeps under 999 markers (the smallest
-// limit among the drivers). Not more on PostgreSQL either: psqlODBC 13 drops the connection on a
-// statement of some 7,500 markers and more.
+// limit among the drivers). Not more on PostgreSQL either: psqlODBC 13 drops the connection on
+// statements of several thousand markers (7,000 of them in 1,000 rows did, here).
 int rowsPerInsert(qsizetype columns) { return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange)); }
 
 // A transaction is committed once it holds this many rows or characters (and at the end).
