@@ -287,14 +287,14 @@ public:
         m_batches.swap(dropped);
         m_changed.notify_all();
     }
-    bool stopped()
+    bool stopped() const
     {
         std::lock_guard lock(m_mutex);
         return m_stopped;
     }
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Batch> m_batches;
     std::deque<Batch> m_spent;
@@ -385,7 +385,7 @@ private:
     void createDestination(const QString &name);
     ColumnPlan planFor(const db::Recordset &rs) const;
     void readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue);
-    void readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch);
+    void readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch, const BatchQueue *queue = nullptr);
     long long readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars);
     long long nextRangeBefore(long long k, long long lastK);
     void writeBatch(const Batch &batch, ColumnPlan &plan);
@@ -582,7 +582,7 @@ long long TableCopy::readRange(long long k, const ColumnPlan &plan, Batch &batch
             chars += v.text.size();
             batch.values << paramOf(v, plan.natural[i]);
             if (batch.arrays.isEmpty()) continue;
-            const db::Param &p = batch.values.last();
+            const db::Param &p = batch.values.constLast();
             if (!p.isNull() && p.type != plan.natural[i]) {
                 batch.arrays.clear();   // the batch goes as rows of values
                 continue;
@@ -615,11 +615,12 @@ Batch newBatch(const ColumnPlan &plan, qsizetype arrayRoom, std::optional<Batch>
 }
 
 // Reads whole ranges into the (empty) batch until it is due: at about 1,000 rows, or 4M
-// characters, or at the walk's end.
-void TableCopy::readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch)
+// characters, or at the walk's end. Gives up between ranges once the queue's writer has stopped.
+void TableCopy::readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch, const BatchQueue *queue)
 {
     qsizetype chars = 0;
     for (;; ++walk.k) {
+        if (queue && queue->stopped()) return;
         const long long n = readRange(walk.k, plan, batch, chars);
         if (n == 0) walk.k = nextRangeBefore(walk.k, walk.lastK);
         if (batch.rows >= kCommitRows || chars >= kCommitChars || walk.k == walk.lastK) break;
@@ -645,7 +646,7 @@ void TableCopy::readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue)
     try {
         while (!walk.done() && !queue.stopped()) {
             Batch batch = newBatch(plan, walk.arrayRoom, queue.spent());
-            readBatch(plan, walk, batch);
+            readBatch(plan, walk, batch, &queue);
             if (!queue.push(std::move(batch))) return;
         }
     } catch (...) {
