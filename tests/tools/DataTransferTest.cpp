@@ -134,7 +134,7 @@ TEST_F(DataTransferTest, BatchesOfManyRangesKeepEveryValueWhateverTheyGoAs)
     // read as its column's type (a decimal column's 'NaN'), so it goes as rows of bound values; the
     // others as one statement each. Texts with the characters PostgreSQL's array syntax gives a
     // meaning to must arrive as they were. SQLite → PostgreSQL, then PostgreSQL → PostgreSQL with
-    // a binary column added.
+    // a binary column added, over one connection for both sides (read and written in turn).
     auto src = sqlite(QStringLiteral("src.db"));
     src->execute(QStringLiteral("CREATE TABLE K (KID INTEGER PRIMARY KEY, Txt TEXT, D DATE, Tm TIME, "
                                 "Big BIGINT, R DOUBLE, N NUMERIC(12,3))"));
@@ -169,8 +169,8 @@ TEST_F(DataTransferTest, BatchesOfManyRangesKeepEveryValueWhateverTheyGoAs)
     for (qsizetype i = 0; i < here.size(); ++i) ASSERT_EQ(there[i], here[i]) << "row " << i + 1;
 
     pg->execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"Bin\" bytea").arg(t));
-    pg->execute(QStringLiteral("UPDATE \"%1\" SET \"Bin\" = CASE WHEN \"KID\" %% 5 = 0 THEN NULL "
-                               "ELSE decode(md5(\"Txt\" || \"KID\") || '5c2200', 'hex') END").arg(t).replace(QStringLiteral("%%"), QStringLiteral("%")));
+    pg->execute(QStringLiteral("UPDATE \"%1\" SET \"Bin\" = CASE WHEN \"KID\" % 5 = 0 THEN NULL "
+                               "ELSE decode(md5(\"Txt\" || \"KID\") || '5c2200', 'hex') END").arg(t));
     const QString copy = pgTable(QStringLiteral("K2"));
     res = RunTransfer(request(*pg, QStringLiteral("PostgreSQL"), *pg, QStringLiteral("PostgreSQL"), {{t, copy}}));
     ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
