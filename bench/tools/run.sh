@@ -9,6 +9,8 @@
 #   bash bench/tools/run.sh                  # builds into ./build-bench (DORVANE_BENCH=ON)
 #   BUILD_DIR=build bash bench/tools/run.sh  # builds/uses the binaries of another build dir
 #   ONLY=text|transfer bash bench/tools/run.sh
+#   BASELINE_TRANSFER_BENCH=/path/to/older/dv_transfer_bench ONLY=transfer bash bench/tools/run.sh
+#                                            # also times an older build, interleaved (before/after)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # shellcheck source=bench/common.sh
@@ -88,29 +90,57 @@ INI
   export PGPASSWORD=dorvane_pw
   local create='DROP TABLE IF EXISTS bench_copy; CREATE TABLE bench_copy (id integer PRIMARY KEY, name varchar(40),
     amount numeric(12,2), created timestamp, active boolean, note text)'
-  : >"$WORK/copy.ms"; : >"$WORK/ours.ms"; : >"$WORK/ours.in"
+  : >"$WORK/copy.ms"; : >"$WORK/ours.ms"; : >"$WORK/ours.in"; : >"$WORK/base.ms"; : >"$WORK/base.in"
+: >"$WORK/ours.cpu"; : >"$WORK/base.cpu"; : >"$WORK/into.ms"; : >"$WORK/into.cpu"
+  # The same rows into a table that exists (created here, emptied before each run): the transfer
+  # cannot know its column types and writes rows of bound values.
+  "${psql[@]}" -c 'DROP TABLE IF EXISTS bench_into; CREATE TABLE bench_into (id integer PRIMARY KEY, name varchar(40),
+    amount numeric(12,2), created timestamp, active boolean, note text)'
+  local base=${BASELINE_TRANSFER_BENCH:-}
   for _ in $(seq "$RUNS"); do
     local t0 t1
     t0=$(now_ns)
     sqlite3 -csv "$ENV_DIR/transfer.sqlite" 'SELECT * FROM bench_rows ORDER BY id' |
       "${psql[@]}" -c "$create" -c '\copy bench_copy FROM STDIN CSV'
     t1=$(now_ns); echo $(( (t1 - t0) / 1000000 )) >>"$WORK/copy.ms"
-    timed "$WORK/ours.out" /usr/bin/time -f '%M' -o "$WORK/rss" "$TRANSFER_BENCH" "Provider=MSDASQL; DSN=dv_bench_sqlite;" SQLite \
+    timed "$WORK/ours.out" /usr/bin/time -f '%M %U %S' -o "$WORK/rss" "$TRANSFER_BENCH" "Provider=MSDASQL; DSN=dv_bench_sqlite;" SQLite \
       "Provider=MSDASQL; DSN=dv_pg; UID=dorvane;PWD=dorvane_pw;" PostgreSQL bench_rows bench_moved >>"$WORK/ours.ms"
+    awk '{print $2 + $3}' "$WORK/rss" >>"$WORK/ours.cpu"
     sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$WORK/ours.out" >>"$WORK/ours.in"
+    "${psql[@]}" -c 'TRUNCATE bench_into'
+    timed "$WORK/into.out" /usr/bin/time -f '%M %U %S' -o "$WORK/into.rss" "$TRANSFER_BENCH" "Provider=MSDASQL; DSN=dv_bench_sqlite;" SQLite \
+      "Provider=MSDASQL; DSN=dv_pg; UID=dorvane;PWD=dorvane_pw;" PostgreSQL bench_rows bench_into existing >>"$WORK/into.ms"
+    awk '{print $2 + $3}' "$WORK/into.rss" >>"$WORK/into.cpu"
+    if [ -n "$base" ]; then
+      timed "$WORK/base.out" /usr/bin/time -f '%M %U %S' -o "$WORK/base.rss" "$base" "Provider=MSDASQL; DSN=dv_bench_sqlite;" SQLite \
+        "Provider=MSDASQL; DSN=dv_pg; UID=dorvane;PWD=dorvane_pw;" PostgreSQL bench_rows bench_base >>"$WORK/base.ms"
+      sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$WORK/base.out" >>"$WORK/base.in"
+      awk '{print $2 + $3}' "$WORK/base.rss" >>"$WORK/base.cpu"
+    fi
   done
-  local copied moved same
+  local copied moved same t
   copied=$("${psql[@]}" -tAc 'SELECT COUNT(*) FROM bench_copy')
-  moved=$("${psql[@]}" -tAc 'SELECT COUNT(*) FROM bench_moved')
-  same=$("${psql[@]}" -tAc 'SELECT COUNT(*) FROM (SELECT id, name, amount, created, active, note FROM bench_copy
-    EXCEPT SELECT id, name, amount, created, active, note FROM bench_moved) d')
-  if [ "$copied" != 200000 ] || [ "$moved" != 200000 ] || [ "$same" != 0 ]; then
-    echo "transfer: rows differ (copy $copied, ours $moved, $same rows of the copy not in ours)" >&2; exit 1
-  fi
-  printf '%-22s %9s %9s %11s %6s %9s\n' transfer "copy s" "ours s" "ours in s" ratio "ours MiB"
+  for t in bench_moved bench_into; do
+    moved=$("${psql[@]}" -tAc "SELECT COUNT(*) FROM $t")
+    same=$("${psql[@]}" -tAc "SELECT COUNT(*) FROM (SELECT id, name, amount, created, active, note FROM bench_copy
+      EXCEPT SELECT id, name, amount, created, active, note FROM $t) d")
+    if [ "$copied" != 200000 ] || [ "$moved" != 200000 ] || [ "$same" != 0 ]; then
+      echo "transfer: rows differ (copy $copied, ours into $t $moved, $same rows of the copy not in ours)" >&2; exit 1
+    fi
+  done
+  printf '%-22s %9s %9s %11s %6s %9s %9s\n' transfer "copy s" "ours s" "ours in s" ratio "ours MiB" "ours CPU s"
   awk -v c="$(median <"$WORK/copy.ms")" -v o="$(median <"$WORK/ours.ms")" -v i="$(median <"$WORK/ours.in")" \
-      -v kib="$(tail -1 "$WORK/rss")" 'BEGIN {
-    printf "%-22s %9.3f %9.3f %11.3f %6.2f %9.0f\n", "200,000 rows x 6 cols", c / 1000, o / 1000, i, o / c, kib / 1024 }'
+      -v kib="$(cut -d' ' -f1 "$WORK/rss")" -v cpu="$(median <"$WORK/ours.cpu")" 'BEGIN {
+    printf "%-22s %9.3f %9.3f %11.3f %6.2f %9.0f %9.2f\n", "200,000 rows x 6 cols", c / 1000, o / 1000, i, o / c, kib / 1024, cpu }'
+  awk -v c="$(median <"$WORK/copy.ms")" -v o="$(median <"$WORK/into.ms")" \
+      -v kib="$(cut -d' ' -f1 "$WORK/into.rss")" -v cpu="$(median <"$WORK/into.cpu")" 'BEGIN {
+    printf "%-22s %9.3f %9.3f %11s %6.2f %9.0f %9.2f\n", "  into existing table", c / 1000, o / 1000, "-", o / c, kib / 1024, cpu }'
+  if [ -n "$base" ]; then
+    awk -v c="$(median <"$WORK/copy.ms")" -v o="$(median <"$WORK/base.ms")" -v i="$(median <"$WORK/base.in")" \
+        -v kib="$(cut -d' ' -f1 "$WORK/base.rss")" -v cpu="$(median <"$WORK/base.cpu")" 'BEGIN {
+      printf "%-22s %9.3f %9.3f %11.3f %6.2f %9.0f %9.2f\n", "  baseline build", c / 1000, o / 1000, i, o / c, kib / 1024, cpu }'
+  fi
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 case ${ONLY:-all} in

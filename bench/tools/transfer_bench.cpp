@@ -1,6 +1,7 @@
-// dv_transfer_bench SOURCE SOURCE_KIND DEST DEST_KIND TABLE DEST_TABLE — copies TABLE from the
-// SOURCE connection to DEST_TABLE at DEST through RunTransfer (Drop Table First on), as the
-// Data Transfer window does, and prints "rows=N status=… seconds=S peak_rss_kib=K".
+// dv_transfer_bench SOURCE SOURCE_KIND DEST DEST_KIND TABLE DEST_TABLE [existing] — copies TABLE
+// from the SOURCE connection to DEST_TABLE at DEST through RunTransfer (Drop Table First on; with
+// "existing", off: the rows go into the table as it is), as the Data Transfer window does, and
+// prints "rows=N status=… seconds=S peak_rss_kib=K".
 #include "main/tools/DataTransfer.h"
 
 #include <QElapsedTimer>
@@ -8,13 +9,15 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace dv;
 
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s SOURCE SOURCE_KIND DEST DEST_KIND TABLE DEST_TABLE\n", argv[0]);
+    const bool existing = argc == 8 && std::strcmp(argv[7], "existing") == 0;
+    if (argc != 7 && !existing) {
+        std::fprintf(stderr, "usage: %s SOURCE SOURCE_KIND DEST DEST_KIND TABLE DEST_TABLE [existing]\n", argv[0]);
         return 2;
     }
     QElapsedTimer timer;
@@ -30,7 +33,7 @@ int main(int argc, char **argv)
         r.source = {&src, QString::fromLocal8Bit(argv[2]), QStringLiteral("source")};
         r.destination = {&dst, QString::fromLocal8Bit(argv[4]), QStringLiteral("destination")};
         r.tables = {{QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[6])}};
-        r.dropTableFirst = true;
+        r.dropTableFirst = !existing;
         res = tools::RunTransfer(r);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "Error No: %ld %s\n", e.number(), qPrintable(e.description()));

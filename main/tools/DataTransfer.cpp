@@ -5,9 +5,15 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace dv::tools {
 
@@ -54,10 +60,92 @@ QString textType(const ColumnInfo &c, const QString &sourceKind, const QString &
     return QStringLiteral("varchar(%1)").arg(n);
 }
 
-const QRegularExpression &numberPattern()
+// [+-]digits[.digits][e[+-]digits], or the same starting at the point (a final line break is
+// allowed, as a regular expression's $ allows it). Called for every value of a number column.
+bool isNumberText(const QString &t)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return re;
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const QChar *c = t.constData();
+    const QChar *end = c + t.size();
+    if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) ++c;
+    qsizetype digits = 0;
+    for (; c != end && digit(*c); ++c) ++digits;
+    if (c != end && *c == QLatin1Char('.'))
+        for (++c; c != end && digit(*c); ++c) ++digits;
+    if (digits == 0) return false;
+    if (c != end && (*c == QLatin1Char('e') || *c == QLatin1Char('E'))) {
+        ++c;
+        if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-'))) ++c;
+        qsizetype exponent = 0;
+        for (; c != end && digit(*c); ++c) ++exponent;
+        if (exponent == 0) return false;
+    }
+    return c == end || (c + 1 == end && *c == QLatin1Char('\n'));
+}
+
+// The parameter type a source column's values are written as (see TransferParam).
+db::Param::Type valueType(int adoType, bool declaredDecimal)
+{
+    using T = db::Param::Type;
+    if (declaredDecimal || isDecimal(adoType)) return T::Decimal;
+    if (isBoolean(adoType)) return T::Boolean;
+    if (isInteger(adoType) || isBigInteger(adoType)) return T::Integer;
+    if (AdoTypeInfo(adoType).category == QLatin1String("Number")) return T::Double;
+    if (adoType == 133) return T::Date;
+    if (adoType == 134) return T::Time;
+    if (adoType == 135 || adoType == 7) return T::DateTime;
+    if (isBinary(adoType)) return T::Binary;
+    return T::Text;
+}
+
+// A source value as a parameter of its column's type (`type` from valueType): typed when it reads
+// as that type, else as text.
+db::Param paramOf(const db::Value &v, db::Param::Type type)
+{
+    using T = db::Param::Type;
+    switch (type) {
+    case T::Decimal:
+        if (v.isNull) return db::Param::null(T::Decimal);
+        if (isNumberText(v.text)) return db::Param::ofDecimal(v.text);
+        break;
+    case T::Boolean:
+        if (v.isNull) return db::Param::null(T::Boolean);
+        if (v.text == QLatin1String("True") || v.text == QLatin1String("False")) return db::Param::ofBool(v.text == QLatin1String("True"));
+        break;
+    case T::Integer: {
+        if (v.isNull) return db::Param::null(T::Integer);
+        bool ok = false;
+        const qint64 i = v.text.toLongLong(&ok);
+        if (ok) return db::Param::ofInt(i);
+        if (isNumberText(v.text)) return db::Param::ofDecimal(v.text);   // beyond 64 bits: the digits, exactly
+        break;
+    }
+    case T::Double: {
+        if (v.isNull) return db::Param::null(T::Double);
+        bool ok = false;
+        const double d = v.text.toDouble(&ok);
+        if (ok && isNumberText(v.text)) return db::Param::ofDouble(d);
+        break;
+    }
+    case T::Date:
+    case T::Time:
+    case T::DateTime:
+        // Dates travel in their literal form, declared as dates, so no precision is lost.
+        if (v.isNull) return db::Param::null(type);
+        return db::Param::ofTextAs(type, v.text);
+    case T::Binary:
+        if (v.isNull) return db::Param::null(T::Binary);
+        // The layer reads binary values as hex digits.
+        if (v.text.size() % 2 == 0) {
+            const QByteArray hex = v.text.toLatin1();
+            const QByteArray bytes = QByteArray::fromHex(hex);
+            if (bytes.toHex().compare(hex, Qt::CaseInsensitive) == 0) return db::Param::ofBinary(bytes);
+        }
+        break;
+    default: break;
+    }
+    // Text, and any value that does not read as its column's type: the database decides.
+    return v.isNull ? db::Param::null() : db::Param::ofText(v.text);
 }
 
 // numeric(p,s) of the kind when the declaration names a decimal type; "" otherwise.
@@ -115,18 +203,174 @@ std::optional<QString> catalogName(db::Connection &c, const QString &kind, const
 
 struct ColumnPlan {
     QList<int> sourceField;       // source record-set field of each destination column
-    QList<int> adoType;           // the source column's type (decides the bound type)
-    QList<bool> declaredDecimal;  // declared as a decimal although the driver reports another type
+    QList<db::Param::Type> natural;   // the parameter type of a value that reads as its column's type
+    QString table;                // the destination, quoted
+    QString columns;              // "a, b", quoted
     QString insertHead;           // "INSERT INTO t (a, b) VALUES "
     QString rowMarks;             // "(?, ?)"
     int rowsPerStatement = 1;     // rows one insert carries: a statement per 100 rows, not per row
-    // The inserts, prepared once per table for each row count they are used with.
+    bool arrays = false;          // PostgreSQL, table created here: a whole batch in one insert of arrays
+    QStringList arrayTypes;       // of each column, then
+    // The inserts, prepared once per table for each row count (or array types) they are used with.
     QHash<int, std::shared_ptr<db::Statement>> inserts;
+    std::shared_ptr<db::Statement> arrayInsert;
 };
 
 // Rows per insert: a range at once while the statement keeps under 999 markers (the smallest
-// limit among the drivers).
+// limit among the drivers). Not more on PostgreSQL either: psqlODBC 13 drops the connection on
+// statements of several thousand markers (7,000 of them in 1,000 rows did, here).
 int rowsPerInsert(qsizetype columns) { return int(std::clamp<qsizetype>(999 / std::max<qsizetype>(1, columns), 1, kTransferRange)); }
+
+// A transaction is committed once it holds this many rows or characters (and at the end).
+constexpr qsizetype kCommitRows = 1000;
+constexpr qsizetype kCommitChars = 4 << 20;
+// Batches read ahead of the one being written.
+constexpr qsizetype kBatchesAhead = 2;
+
+// Whole ranges read from the source, as the values the destination is written with: one
+// transaction's worth.
+struct Batch {
+    qsizetype rows = 0;
+    // Row after row, in the destination columns' order; empty when the arrays carry the batch.
+    QList<db::Param> values;
+    // One array literal per column, when the plan writes arrays and every value of the batch reads
+    // as its column's type.
+    QStringList arrays;
+    long long lastId = 0;           // highest ID value of the ranges in it
+    bool last = false;              // the walk ends with it
+    std::exception_ptr error;       // the source failed here (no rows)
+};
+
+// Between the thread reading the source and the one writing the destination: holds a few
+// batches, so that reading waits for a slow destination instead of filling memory.
+class BatchQueue {
+public:
+    // False when the writer has stopped: the batch is dropped and the reader should end.
+    bool push(Batch b)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stopped || qsizetype(m_batches.size()) < kBatchesAhead; });
+        if (m_stopped) return false;
+        m_batches.push_back(std::move(b));
+        m_changed.notify_all();
+        return true;
+    }
+    Batch pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_batches.empty(); });
+        Batch b = std::move(m_batches.front());
+        m_batches.pop_front();
+        m_changed.notify_all();
+        return b;
+    }
+    // Written batches go back to the reader, which allocated their values: freeing them there
+    // keeps each thread's allocations on its own heap, and their buffers are used again.
+    void recycle(Batch b)
+    {
+        std::lock_guard lock(m_mutex);
+        m_spent.push_back(std::move(b));
+    }
+    std::optional<Batch> spent()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spent.empty()) return std::nullopt;
+        Batch b = std::move(m_spent.front());
+        m_spent.pop_front();
+        return b;
+    }
+    void stop()
+    {
+        std::deque<Batch> dropped;
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_batches.swap(dropped);
+        m_changed.notify_all();
+    }
+    bool stopped() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_batches;
+    std::deque<Batch> m_spent;
+    bool m_stopped = false;
+};
+
+// The array type a column's values travel in when a batch goes as one insert of arrays, for a
+// column created here as `columnType`; "" when the pair is not one of those below. Each array type
+// reads an element with the input of the column's own type (or of a wider one of the same family,
+// cast to the column's exactly as a bound value of that type would be): the values arrive as they
+// would in rows of bound values.
+QString arrayType(db::Param::Type natural, const QString &columnType)
+{
+    using T = db::Param::Type;
+    const QString base = columnType.section(QLatin1Char('('), 0, 0);
+    auto is = [&](const char *name) { return base == QLatin1String(name); };
+    switch (natural) {
+    case T::Boolean: return is("boolean") ? QStringLiteral("boolean[]") : QString();
+    case T::Integer: return is("integer") || is("bigint") ? QStringLiteral("bigint[]") : QString();
+    case T::Double: return is("double precision") || is("real") ? base + QStringLiteral("[]") : QString();
+    case T::Decimal: return is("numeric") ? QStringLiteral("numeric[]") : QString();
+    case T::Date: return is("date") ? QStringLiteral("date[]") : QString();
+    case T::Time: return is("time") ? QStringLiteral("time[]") : QString();
+    case T::DateTime: return is("timestamp") ? QStringLiteral("timestamp[]") : QString();
+    case T::Binary: return is("bytea") ? QStringLiteral("bytea[]") : QString();
+    case T::Text: return is("text") || is("varchar") ? QStringLiteral("text[]") : QString();
+    default: return {};
+    }
+}
+
+// Appends a value to PostgreSQL's array literal: Null bare, anything else quoted, with quotes and
+// backslashes escaped.
+void appendElement(QString &out, const db::Param &p)
+{
+    using T = db::Param::Type;
+    if (p.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    out += QLatin1Char('"');
+    switch (p.type) {
+    case T::Boolean: out += p.boolean ? QLatin1Char('t') : QLatin1Char('f'); break;
+    case T::Integer:
+    case T::Double: {
+        // The shortest text that reads back as the same number.
+        char digits[32];
+        const auto r = p.type == T::Integer ? std::to_chars(digits, digits + sizeof digits, p.integer)
+                                            : std::to_chars(digits, digits + sizeof digits, p.real);
+        out += QLatin1String(digits, r.ptr - digits);
+        break;
+    }
+    case T::Binary: out += QLatin1String("\\\\x") + QLatin1String(p.bytes.toHex()); break;
+    default: {
+        const QChar *c = p.text.constData();
+        const QChar *end = c + p.text.size();
+        const QChar *from = c;
+        for (; c != end; ++c) {
+            if (*c != QLatin1Char('"') && *c != QLatin1Char('\\')) continue;
+            out.append(from, c - from);
+            out += QLatin1Char('\\');
+            from = c;
+        }
+        out.append(from, end - from);
+        break;
+    }
+    }
+    out += QLatin1Char('"');
+}
+
+// Where the walk over the source's ranges stands.
+struct Walk {
+    long long k = 1;            // the next range: IDs 100k-99 to 100k
+    long long lastK = 0;
+    qsizetype arrayRoom = 0;    // characters the last batch's arrays took, per column
+    bool done() const { return k > lastK; }
+};
 
 class TableCopy {
 public:
@@ -140,10 +384,12 @@ private:
     void prepareDestination();
     void createDestination(const QString &name);
     ColumnPlan planFor(const db::Recordset &rs) const;
-    long long readRange(long long k);
-    void flush(ColumnPlan &plan);
+    void readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue);
+    void readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch, const BatchQueue *queue = nullptr);
+    long long readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars);
     long long nextRangeBefore(long long k, long long lastK);
-    void writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan);
+    void writeBatch(const Batch &batch, ColumnPlan &plan);
+    void writeArrays(const QStringList &arrays, ColumnPlan &plan);
     db::Statement &insertFor(ColumnPlan &plan, int rows);
     bool report(long long lastId);
 
@@ -157,16 +403,9 @@ private:
     ColumnDescription m_srcColumns;
     QHash<QString, DeclaredType> m_declared;
     QStringList m_dstColumns;   // as spelled at the destination
+    QHash<QString, QString> m_createdTypes;   // by lower-case name, when this transfer created the table
     long long m_maxId = 0, m_total = 0;
-    // Whole ranges read and not yet written: a transaction carries several ranges, since every
-    // transaction costs round trips to the server.
-    QList<QList<db::Value>> m_pending;
-    qsizetype m_pendingChars = 0;
 };
-
-// A transaction is committed once it holds this many rows or characters (and at the end).
-constexpr qsizetype kCommitRows = 1000;
-constexpr qsizetype kCommitChars = 4 << 20;
 
 void TableCopy::prepareSource()
 {
@@ -199,7 +438,9 @@ void TableCopy::createDestination(const QString &name)
     QStringList defs;
     for (int i = 0; i < m_srcColumns.count; ++i) {
         const ColumnInfo &c = m_srcColumns.columns[i];
-        QString d = QuoteIdentifier(c.name, kind) + QLatin1Char(' ') + MapColumnType(c, m_req.source.kind, kind, m_declared.value(c.name.toLower()));
+        const QString type = MapColumnType(c, m_req.source.kind, kind, m_declared.value(c.name.toLower()));
+        m_createdTypes.insert(c.name.toLower(), type);
+        QString d = QuoteIdentifier(c.name, kind) + QLatin1Char(' ') + type;
         if (i == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
         else if (c.isNullable.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) d += QStringLiteral(" NOT NULL");
         defs << d;
@@ -235,26 +476,36 @@ void TableCopy::prepareDestination()
 ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
 {
     ColumnPlan plan;
-    QStringList names;
+    QStringList names, createdTypes;
     bool idMatched = false;
     for (const QString &d : m_dstColumns) {
         const int f = rs.fieldIndex(d);
         if (f < 0) continue;
         if (f == 0) idMatched = true;
         plan.sourceField << f;
-        plan.adoType << rs.fieldAdoType(f);
-        plan.declaredDecimal << isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower()));
+        plan.natural << valueType(rs.fieldAdoType(f), isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower())));
         names << QuoteIdentifier(d, m_req.destination.kind);
+        createdTypes << m_createdTypes.value(d.toLower());
     }
     if (!idMatched)
         throw db::Error(db::kStatementError, QStringLiteral("The destination table %1 has no column %2.")
                                                  .arg(m_dstTable, rs.fieldName(0)));
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                          .arg(QuoteIdentifier(m_dstTable, m_req.destination.kind), names.join(QStringLiteral(", ")));
+    plan.table = QuoteIdentifier(m_dstTable, m_req.destination.kind);
+    plan.columns = names.join(QStringLiteral(", "));
+    plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     plan.rowsPerStatement = rowsPerInsert(names.size());
+    // Arrays only where the column types are known: in a table of another's making a value would
+    // take another way to its column than a bound one (psqlODBC leaves most parameters untyped, so
+    // the server reads them with the column's own type).
+    plan.arrays = m_res.created && isKind(m_req.destination.kind, "PostgreSQL");
+    for (qsizetype i = 0; plan.arrays && i < names.size(); ++i) {
+        const QString type = arrayType(plan.natural[i], createdTypes[i]);
+        plan.arrayTypes << type;
+        if (type.isEmpty()) plan.arrays = false;
+    }
     return plan;
 }
 
@@ -273,37 +524,43 @@ db::Statement &TableCopy::insertFor(ColumnPlan &plan, int rows)
     return *st;
 }
 
-void TableCopy::writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan)
+// The whole batch in one statement: each column's values as one array parameter, unnested by the
+// server (one execution instead of one per 100 rows, and no per-value parameter).
+void TableCopy::writeArrays(const QStringList &arrays, ColumnPlan &plan)
 {
     const qsizetype columns = plan.sourceField.size();
+    std::shared_ptr<db::Statement> &st = plan.arrayInsert;
+    if (!st) {
+        QStringList casts;
+        for (qsizetype i = 0; i < columns; ++i)
+            casts << QStringLiteral("unnest(CAST(? AS %1))").arg(plan.arrayTypes[i]);
+        st = m_dst.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3").arg(plan.table, plan.columns, casts.join(QStringLiteral(", "))));
+    }
     QList<db::Param> values;
-    // Fills `values` with `n` rows from `at`.
-    auto gather = [&](qsizetype at, int n) {
-        values.resize(n * columns);
-        for (int r = 0; r < n; ++r)
-            for (qsizetype i = 0; i < columns; ++i)
-                values[r * columns + i] = TransferParam(rows[at + r][plan.sourceField[i]], plan.adoType[i], plan.declaredDecimal[i]);
-    };
+    values.reserve(columns);
+    for (const QString &a : arrays) values << db::Param::ofText(a);
+    st->bind(values);
+    st->execute();
+}
+
+void TableCopy::writeBatch(const Batch &batch, ColumnPlan &plan)
+{
+    const qsizetype columns = plan.sourceField.size();
     m_dst.beginTransaction();
     try {
-        // Each full statement runs on its own: psqlODBC would turn a parameter array into one
-        // statement text per set with the values inlined, which its server parses again each
-        // time; a prepared statement is parsed once.
-        const int per = plan.rowsPerStatement;
-        const qsizetype full = rows.size() / per;
-        if (full > 0) {
-            db::Statement &insert = insertFor(plan, per);
-            for (qsizetype c = 0; c < full; ++c) {
-                gather(c * per, per);
-                insert.bind(values);
+        if (!batch.arrays.isEmpty()) {
+            writeArrays(batch.arrays, plan);
+        } else {
+            // Each full statement runs on its own: psqlODBC would turn a parameter array into one
+            // statement text per set with the values inlined, which its server parses again each
+            // time; a prepared statement is parsed once.
+            const int per = plan.rowsPerStatement;
+            for (qsizetype at = 0; at < batch.rows; at += per) {
+                const int n = int(std::min<qsizetype>(per, batch.rows - at));
+                db::Statement &insert = insertFor(plan, n);
+                insert.bind(batch.values.mid(at * columns, n * columns));
                 insert.execute();
             }
-        }
-        if (const int rest = int(rows.size() - full * per); rest > 0) {
-            gather(full * per, rest);
-            db::Statement &insert = insertFor(plan, rest);
-            insert.bind(values);
-            insert.execute();
         }
         m_dst.commit();
     } catch (...) {
@@ -312,32 +569,91 @@ void TableCopy::writeRows(const QList<QList<db::Value>> &rows, ColumnPlan &plan)
     }
 }
 
-// Reads one range into the rows waiting to be written; returns how many it held.
-long long TableCopy::readRange(long long k)
+// Reads one range into the batch, converted to the values it is written with; returns how many
+// rows it held.
+long long TableCopy::readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars)
 {
     auto rs = m_src.openRecordset(RangeSelectSql(m_srcQuoted, m_idQuoted, k));
+    const qsizetype columns = plan.sourceField.size();
     long long n = 0;
     for (; !rs->eof(); rs->moveNext(), ++n) {
-        QList<db::Value> row;
-        row.reserve(rs->fieldCount());
-        for (int i = 0; i < rs->fieldCount(); ++i) {
-            row << rs->value(i);
-            m_pendingChars += row.last().text.size();
+        for (qsizetype i = 0; i < columns; ++i) {
+            const db::Value v = rs->value(plan.sourceField[i]);
+            chars += v.text.size();
+            batch.values << paramOf(v, plan.natural[i]);
+            if (batch.arrays.isEmpty()) continue;
+            const db::Param &p = batch.values.constLast();
+            if (!p.isNull() && p.type != plan.natural[i]) {
+                batch.arrays.clear();   // the batch goes as rows of values
+                continue;
+            }
+            QString &a = batch.arrays[i];
+            a += batch.rows ? QLatin1Char(',') : QLatin1Char('{');
+            appendElement(a, p);
         }
-        m_pending << row;
+        ++batch.rows;
     }
     m_res.rowsRead += n;
     return n;
 }
 
-// Writes the waiting rows in one transaction.
-void TableCopy::flush(ColumnPlan &plan)
+// An empty batch for the plan, in the room of a written one when there is one.
+Batch newBatch(const ColumnPlan &plan, qsizetype arrayRoom, std::optional<Batch> spent)
 {
-    if (m_pending.isEmpty()) return;
-    writeRows(m_pending, plan);
-    m_res.rowsWritten += m_pending.size();
-    m_pending.clear();
-    m_pendingChars = 0;
+    const qsizetype columns = plan.sourceField.size();
+    Batch b;
+    if (spent) {
+        b.values = std::move(spent->values);
+        b.values.clear();   // keeps its room
+    }
+    b.values.reserve(kCommitRows * columns);
+    if (plan.arrays) {
+        b.arrays.resize(columns);
+        for (QString &a : b.arrays) a.reserve(arrayRoom);
+    }
+    return b;
+}
+
+// Reads whole ranges into the (empty) batch until it is due: at about 1,000 rows, or 4M
+// characters, or at the walk's end. Gives up between ranges once the queue's writer has stopped.
+void TableCopy::readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch, const BatchQueue *queue)
+{
+    qsizetype chars = 0;
+    for (;; ++walk.k) {
+        if (queue && queue->stopped()) return;
+        const long long n = readRange(walk.k, plan, batch, chars);
+        if (n == 0) walk.k = nextRangeBefore(walk.k, walk.lastK);
+        if (batch.rows >= kCommitRows || chars >= kCommitChars || walk.k == walk.lastK) break;
+    }
+    batch.lastId = std::min(walk.k * kTransferRange, m_maxId);
+    batch.last = walk.k == walk.lastK;
+    ++walk.k;
+    if (!batch.arrays.isEmpty() && batch.rows > 0) {
+        for (QString &a : batch.arrays) {
+            a += QLatin1Char('}');
+            walk.arrayRoom = std::max(walk.arrayRoom, a.size());
+        }
+        batch.values.clear();
+    } else {
+        batch.arrays.clear();
+    }
+}
+
+// The walk over the source, on its own thread: batches into the queue, the last one marked (or
+// the error that ended the walk). Stops early when the writer has stopped.
+void TableCopy::readAll(const ColumnPlan &plan, Walk walk, BatchQueue &queue)
+{
+    try {
+        while (!walk.done() && !queue.stopped()) {
+            Batch batch = newBatch(plan, walk.arrayRoom, queue.spent());
+            readBatch(plan, walk, batch, &queue);
+            if (!queue.push(std::move(batch))) return;
+        }
+    } catch (...) {
+        Batch failed;
+        failed.error = std::current_exception();
+        queue.push(std::move(failed));
+    }
 }
 
 // After an empty range, the walk goes on at the range of the next ID instead of reading every
@@ -373,21 +689,53 @@ bool TableCopy::run()
     prepareSource();
     prepareDestination();
     if (!report(0)) return false;
-    std::optional<ColumnPlan> plan;
     const long long lastK = (m_maxId + kTransferRange - 1) / kTransferRange;
-    for (long long k = 1; k <= lastK; ++k) {
-        if (!plan) {
-            // The plan needs the source's fields: read them from a statement that returns no rows.
-            auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
-            plan = planFor(*rs);
+    if (lastK > 0) {
+        // The plan needs the source's fields: read them from a statement that returns no rows.
+        auto rs = m_src.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_srcQuoted));
+        ColumnPlan plan = planFor(*rs);
+        rs.reset();
+        Walk walk;
+        walk.lastK = lastK;
+        // The source is read on a thread of its own while this one writes: two connections are
+        // independent, and either side mostly waits for its driver or server. From here on only
+        // the reader uses the source connection, until it is joined. One connection for both
+        // sides reads and writes in turn on this thread.
+        const bool inTurn = &m_src == &m_dst;
+        BatchQueue queue;
+        std::thread reader;
+        if (!inTurn) reader = std::thread([&, walk] { readAll(plan, walk, queue); });
+        struct Joined {
+            BatchQueue &queue;
+            std::thread &thread;
+            ~Joined()
+            {
+                queue.stop();
+                if (thread.joinable()) thread.join();
+            }
+        } joined{queue, reader};
+        std::optional<Batch> spent;
+        for (;;) {
+            Batch batch;
+            if (inTurn) {
+                batch = newBatch(plan, walk.arrayRoom, std::move(spent));
+                readBatch(plan, walk, batch);
+            } else {
+                batch = queue.pop();
+                if (batch.error) std::rethrow_exception(batch.error);
+            }
+            if (batch.rows > 0) {
+                writeBatch(batch, plan);
+                m_res.rowsWritten += batch.rows;
+            }
+            const long long lastId = batch.lastId;
+            const bool last = batch.last;
+            if (inTurn) spent = std::move(batch);
+            else queue.recycle(std::move(batch));
+            // Progress and the cancel check follow each commit: a cancel keeps what was committed.
+            if (!report(lastId)) return false;
+            if (last) break;
         }
-        const long long n = readRange(k);
-        if (n == 0) k = nextRangeBefore(k, lastK);
-        const bool due = m_pending.size() >= kCommitRows || m_pendingChars >= kCommitChars || k == lastK;
-        if (!due) continue;
-        flush(*plan);
-        // Progress and the cancel check follow each commit: a cancel keeps what was committed.
-        if (!report(std::min(k * kTransferRange, m_maxId))) return false;
     }
     if (m_res.rowsRead < m_total) {
         m_res.status = TransferStatus::Incomplete;
@@ -432,43 +780,7 @@ QString MapColumnType(const ColumnInfo &c, const QString &sourceKind, const QStr
 
 db::Param TransferParam(const db::Value &v, int adoType, bool declaredDecimal)
 {
-    using T = db::Param::Type;
-    const AdoType info = AdoTypeInfo(adoType);
-    // Text columns never need the pattern: it is matched only where a number is expected.
-    auto isNumber = [&] { return numberPattern().match(v.text).hasMatch(); };
-    if (declaredDecimal || isDecimal(adoType)) {
-        if (v.isNull) return db::Param::null(T::Decimal);
-        if (isNumber()) return db::Param::ofDecimal(v.text);
-    } else if (isBoolean(adoType)) {
-        if (v.isNull) return db::Param::null(T::Boolean);
-        if (v.text == QLatin1String("True") || v.text == QLatin1String("False")) return db::Param::ofBool(v.text == QLatin1String("True"));
-    } else if (isInteger(adoType) || isBigInteger(adoType)) {
-        if (v.isNull) return db::Param::null(T::Integer);
-        bool ok = false;
-        const qint64 i = v.text.toLongLong(&ok);
-        if (ok) return db::Param::ofInt(i);
-        if (isNumber()) return db::Param::ofDecimal(v.text);   // beyond 64 bits: the digits, exactly
-    } else if (info.category == QLatin1String("Number")) {
-        if (v.isNull) return db::Param::null(T::Double);
-        bool ok = false;
-        const double d = v.text.toDouble(&ok);
-        if (ok && isNumber()) return db::Param::ofDouble(d);
-    } else if (adoType == 133 || adoType == 134 || adoType == 135 || adoType == 7) {
-        // Dates travel in their literal form, declared as dates, so no precision is lost.
-        const T t = adoType == 133 ? T::Date : adoType == 134 ? T::Time : T::DateTime;
-        if (v.isNull) return db::Param::null(t);
-        return db::Param::ofTextAs(t, v.text);
-    } else if (isBinary(adoType)) {
-        if (v.isNull) return db::Param::null(T::Binary);
-        // The layer reads binary values as hex digits.
-        if (v.text.size() % 2 == 0) {
-            const QByteArray hex = v.text.toLatin1();
-            const QByteArray bytes = QByteArray::fromHex(hex);
-            if (bytes.toHex().compare(hex, Qt::CaseInsensitive) == 0) return db::Param::ofBinary(bytes);
-        }
-    }
-    // Text, and any value that does not read as its column's type: the database decides.
-    return v.isNull ? db::Param::null() : db::Param::ofText(v.text);
+    return paramOf(v, valueType(adoType, declaredDecimal));
 }
 
 QString RangeSelectSql(const QString &quotedTable, const QString &quotedId, long long k)

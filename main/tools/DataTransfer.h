@@ -1,10 +1,11 @@
 // Copying tables between two open data sources: the source is read in ranges of 100 ID values
-// (the ID is a table's first column); whole ranges, about 1,000 rows at a time, are written to
-// the destination inside one transaction through inserts prepared once per table (one
-// statement carries up to a range of rows) with bound values; the destination table
-// is created from the source's columns when it is missing (or matched by column names when it
-// exists). No widgets, no event loop: the caller reports
-// progress and asks for cancellation through the callback.
+// (the ID is a table's first column) on a thread of its own, while the calling thread writes
+// whole ranges, about 1,000 rows at a time, to the destination inside one transaction, through
+// inserts prepared once per table with bound values (one statement carries up to a range of rows;
+// a PostgreSQL table the transfer created takes the whole batch as one insert of one array per
+// column). The destination table is created from the source's columns when it is missing (or
+// matched by column names when it exists). No widgets, no event loop: the caller reports
+// progress and asks for cancellation through the callback, which runs on the calling thread.
 #pragma once
 
 #include "main/startup/sources/Schema.h"

@@ -26,8 +26,15 @@ struct Binding {
     SQLSMALLINT digits = 0;
     SQLLEN element = 1;              // bytes per row in the buffer
     bool mixed = false;              // the rows' values differ in type: all go as text
-    QByteArray buffer;
+    std::vector<char> buffer;
     std::vector<SQLLEN> indicators;
+
+    // Binds the same as `o` did with the buffers `data` and `ind`: same types and sizes.
+    bool sameAs(const Binding &o, const char *data, const SQLLEN *ind) const
+    {
+        return cType == o.cType && sqlType == o.sqlType && columnSize == o.columnSize && digits == o.digits
+               && element == o.element && buffer.data() == data && indicators.data() == ind;
+    }
 };
 
 bool isTextForm(const Param &p)
@@ -52,6 +59,16 @@ QString textForm(const Param &p)
     }
     return p.text;
 }
+
+bool isAscii(const QString &t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Bytes of the text in UTF-8 (without converting the common all-ASCII text).
+SQLULEN utf8Size(const QString &t) { return isAscii(t) ? SQLULEN(t.size()) : SQLULEN(t.toUtf8().size()); }
 
 SQLSMALLINT sqlTypeOf(Param::Type t, bool wide)
 {
@@ -112,7 +129,7 @@ Binding plan(const QList<QList<Param>> &rows, qsizetype from, qsizetype to, int 
             const Param &p = rows[r][col];
             if (p.isNull()) continue;
             const QString t = mixed ? textForm(p) : p.text;
-            const SQLULEN n = unit == 2 ? SQLULEN(t.size()) : SQLULEN(t.toUtf8().size());
+            const SQLULEN n = unit == 2 ? SQLULEN(t.size()) : utf8Size(t);
             chars = std::max(chars, n);
             if (!mixed && first->type == Param::Type::Decimal) decimalShape(t, &b.columnSize, &b.digits);
         }
@@ -176,7 +193,14 @@ void fill(Binding &b, qsizetype slot, const Param &p)
         return;
     }
     case SQL_C_CHAR: {
-        const QByteArray u = (mixed ? textForm(p) : p.text).toUtf8();
+        const QString &t = mixed ? textForm(p) : p.text;
+        if (isAscii(t)) {
+            for (qsizetype i = 0; i < t.size(); ++i) at[i] = char(t[i].unicode());
+            at[t.size()] = 0;
+            b.indicators[slot] = SQLLEN(t.size());
+            return;
+        }
+        const QByteArray u = t.toUtf8();
         std::memcpy(at, u.constData(), size_t(u.size()));
         at[u.size()] = 0;
         b.indicators[slot] = SQLLEN(u.size());
@@ -234,6 +258,11 @@ struct Statement::Impl {
     bool arrays = true;          // the driver takes parameter arrays (found out on the first batch)
     QList<Param> bound;
     QList<QList<Param>> pending;
+    // The parameters as the driver holds them, buffers included: kept between executions, so a
+    // statement run again and again allocates nothing and binds again only what changed.
+    std::vector<Binding> bindings;
+    std::vector<bool> driverBound;   // bindings[c] is what the driver holds for parameter c
+    std::vector<SQLUSMALLINT> status;
 
     ~Impl() { release(); }
     void release() noexcept
@@ -267,23 +296,31 @@ void Connection::Impl::detachStatements() noexcept
 long long Statement::Impl::run(qsizetype from, qsizetype to, const QList<QList<Param>> &rows)
 {
     const qsizetype n = to - from;
-    std::vector<Binding> bindings;
-    bindings.reserve(size_t(parameterCount));
+    bindings.resize(size_t(parameterCount));
+    driverBound.resize(size_t(parameterCount), false);
     for (int c = 0; c < parameterCount; ++c) {
+        Binding &kept = bindings[size_t(c)];
+        const char *keptData = kept.buffer.data();
+        const SQLLEN *keptInd = kept.indicators.data();
         Binding b = plan(rows, from, to, c, conn->text.wide);
-        b.buffer.resize(b.element * n);
+        // The last execution's buffers, grown when they are too small.
+        b.buffer.swap(kept.buffer);
+        b.indicators.swap(kept.indicators);
+        b.buffer.resize(size_t(b.element * n));
         b.indicators.assign(size_t(n), 0);
         for (qsizetype r = from; r < to; ++r) fill(b, r - from, rows[r][c]);
-        bindings.push_back(std::move(b));
+        if (!driverBound[size_t(c)] || !b.sameAs(kept, keptData, keptInd)) {
+            driverBound[size_t(c)] = false;
+            if (!ok(SQLBindParameter(stmt, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, b.cType, b.sqlType, b.columnSize, b.digits,
+                                     b.buffer.data(), b.element, b.indicators.data()))) {
+                kept = std::move(b);
+                conn->raiseStatement(stmt, QStringLiteral("Could not bind parameter %1.").arg(c + 1));
+            }
+            driverBound[size_t(c)] = true;
+        }
+        kept = std::move(b);
     }
-    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-    for (int c = 0; c < parameterCount; ++c) {
-        Binding &b = bindings[size_t(c)];
-        if (!ok(SQLBindParameter(stmt, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, b.cType, b.sqlType, b.columnSize, b.digits,
-                                 b.buffer.data(), b.element, b.indicators.data())))
-            conn->raiseStatement(stmt, QStringLiteral("Could not bind parameter %1.").arg(c + 1));
-    }
-    std::vector<SQLUSMALLINT> status(size_t(n), SQL_PARAM_UNUSED);
+    status.assign(size_t(n), SQL_PARAM_UNUSED);
     SQLULEN processed = 0;
     if (arrays || n == 1) {
         SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(n)), 0);

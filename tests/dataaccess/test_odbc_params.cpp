@@ -171,6 +171,51 @@ TEST_P(Params, BatchOfManyRowsInATransactionCommitsOrRollsBackWhole)
     EXPECT_EQ(rows(*conn, "SELECT COUNT(*) FROM da_params").value(0).value(0), "10000");
 }
 
+TEST_P(Params, OneStatementRunAgainTakesEachRunsOwnValues)
+{
+    // A statement keeps its parameter buffers between runs: every run must still send its own
+    // values, whatever the last run left there (longer text, another type, Null, more rows).
+    makeTable();
+    const QString big = bigText().left(100'000);
+    auto st = conn->prepare("INSERT INTO da_params (id, t, i, d) VALUES (?, ?, ?, ?)");
+    const QDate day(2024, 1, 1);
+    struct Run {
+        QList<QList<Param>> rows;   // one row: execute(); more: a batch
+        QList<QStringList> expected;
+    };
+    const QList<Run> runs = {
+        {{{Param::ofInt(1), Param::ofText("a"), Param::ofInt(5), Param::ofDate(day)}}, {{"1", "a", "5", "2024-01-01"}}},
+        {{{Param::ofInt(2), Param::ofText(big), Param::null(Type::Integer), Param::ofTextAs(Type::Date, "2024-02-29")}},
+         {{"2", big, "<null>", "2024-02-29"}}},
+        {{{Param::ofInt(3), Param::null(), Param::ofText("7"), Param::null(Type::Date)}}, {{"3", "<null>", "7", "<null>"}}},
+        {{{Param::ofInt(4), Param::ofText(kUnicode), Param::ofInt(-9), Param::ofDate(QDate(1999, 12, 31))}},
+         {{"4", kUnicode, "-9", "1999-12-31"}}},
+        {{{Param::ofInt(5), Param::ofText("b"), Param::ofInt(1), Param::ofDate(day)},
+          {Param::ofInt(6), Param::null(), Param::null(Type::Integer), Param::null(Type::Date)},
+          {Param::ofInt(7), Param::ofText(kHostile), Param::ofInt(3), Param::ofDate(day.addDays(2))}},
+         {{"5", "b", "1", "2024-01-01"}, {"6", "<null>", "<null>", "<null>"}, {"7", kHostile, "3", "2024-01-03"}}},
+        {{{Param::ofInt(8), Param::ofText("c"), Param::ofInt(8), Param::ofDate(day)}}, {{"8", "c", "8", "2024-01-01"}}},
+    };
+    int first = 1;
+    for (const Run &run : runs) {
+        SCOPED_TRACE(first);
+        if (run.rows.size() == 1) {
+            st->bind(run.rows[0]);
+            EXPECT_EQ(st->execute(), 1);
+        } else {
+            for (const QList<Param> &row : run.rows) {
+                st->bind(row);
+                st->addBatch();
+            }
+            EXPECT_EQ(st->executeBatch(), run.rows.size());
+        }
+        const int last = first + int(run.rows.size()) - 1;
+        EXPECT_EQ(rows(*conn, QStringLiteral("SELECT id, t, i, d FROM da_params WHERE id BETWEEN %1 AND %2 ORDER BY id").arg(first).arg(last)),
+                  run.expected);
+        first = last + 1;
+    }
+}
+
 TEST_P(Params, MisuseIsReportedNotCrashed)
 {
     makeTable();

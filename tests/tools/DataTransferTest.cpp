@@ -128,6 +128,59 @@ TEST_F(DataTransferTest, TwentyThousandRowsGoToPostgreSqlAndBackUnchanged)
     for (qsizetype i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "row " << i + 1;
 }
 
+TEST_F(DataTransferTest, BatchesOfManyRangesKeepEveryValueWhateverTheyGoAs)
+{
+    // 2,500 rows: three transactions of whole ranges. The second batch holds a value that does not
+    // read as its column's type (a decimal column's 'NaN'), so it goes as rows of bound values; the
+    // others as one statement each. Texts with the characters PostgreSQL's array syntax gives a
+    // meaning to must arrive as they were. SQLite → PostgreSQL, then PostgreSQL → PostgreSQL with
+    // a binary column added, over one connection for both sides (read and written in turn).
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE K (KID INTEGER PRIMARY KEY, Txt TEXT, D DATE, Tm TIME, "
+                                "Big BIGINT, R DOUBLE, N NUMERIC(12,3))"));
+    src->execute(QStringLiteral("CREATE TABLE c (i INTEGER PRIMARY KEY)"));
+    src->execute(QStringLiteral("INSERT INTO c VALUES (1)"));
+    for (int n = 0; n < 12; ++n) src->execute(QStringLiteral("INSERT INTO c SELECT i + (SELECT MAX(i) FROM c) FROM c"));
+    src->execute(QString::fromUtf8(
+        "INSERT INTO K SELECT i, "
+        "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN 'NULL' WHEN 2 THEN '{a,\"b\"}\\ (x,y) ' || i WHEN 3 THEN '' "
+        "WHEN 4 THEN ' ' ELSE 'ünï ✓ ' || i END, "
+        "printf('2024-%02d-%02d', 1 + i % 12, 1 + i % 28), printf('%02d:%02d:%02d', i % 24, i % 60, (i * 7) % 60), "
+        "i * 3000000000, CASE WHEN i % 4 = 0 THEN NULL ELSE i / 16.0 END, "
+        "CASE WHEN i = 1500 THEN 'NaN' ELSE printf('%d.%02d5', i - 1250, i % 100) END "
+        "FROM c WHERE i <= 2500"));
+    const QString t = pgTable(QStringLiteral("K"));
+    QList<TransferProgress> seen;
+    auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("K"), t}}),
+                           [&](const TransferProgress &p) { seen << p; return true; });
+    ASSERT_EQ(res.size(), 1);
+    ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+    QList<long long> written;
+    for (const TransferProgress &p : seen) written << p.rowsWritten;
+    EXPECT_EQ(written, (QList<long long>{0, 1000, 2000, 2500}));
+
+    // Every value, compared with the source's text of it.
+    const QString cols = QStringLiteral("\"KID\", \"Txt\", \"D\", \"Tm\", \"Big\", \"R\", \"N\"");
+    const QString all = QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY 1");
+    const auto here = dvtest::rows(*src, QStringLiteral("SELECT KID, Txt, D, Tm, Big, R, N FROM K ORDER BY 1"));
+    const auto there = dvtest::rows(*pg, all.arg(cols, t));
+    ASSERT_EQ(here.size(), 2500);
+    ASSERT_EQ(there.size(), 2500);
+    for (qsizetype i = 0; i < here.size(); ++i) ASSERT_EQ(there[i], here[i]) << "row " << i + 1;
+
+    pg->execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"Bin\" bytea").arg(t));
+    pg->execute(QStringLiteral("UPDATE \"%1\" SET \"Bin\" = CASE WHEN \"KID\" % 5 = 0 THEN NULL "
+                               "ELSE decode(md5(\"Txt\" || \"KID\") || '5c2200', 'hex') END").arg(t));
+    const QString copy = pgTable(QStringLiteral("K2"));
+    res = RunTransfer(request(*pg, QStringLiteral("PostgreSQL"), *pg, QStringLiteral("PostgreSQL"), {{t, copy}}));
+    ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+    const QString withBin = cols + QStringLiteral(", \"Bin\"");
+    const auto before = dvtest::rows(*pg, all.arg(withBin, t));
+    const auto after = dvtest::rows(*pg, all.arg(withBin, copy));
+    ASSERT_EQ(after.size(), 2500);
+    for (qsizetype i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "row " << i + 1;
+}
+
 TEST_F(DataTransferTest, ExistingTableIsMatchedByColumnNamesOrDroppedFirst)
 {
     auto src = sqlite(QStringLiteral("src.db"));
@@ -171,21 +224,76 @@ TEST_F(DataTransferTest, ExistingTableIsMatchedByColumnNamesOrDroppedFirst)
     }
 }
 
+TEST_F(DataTransferTest, ExistingPostgreSqlColumnsReadTheValuesWithTheirOwnTypes)
+{
+    // A table of another's making may have other types than the source's: each value is read by
+    // its column as the server reads a bound value (' 7' into an integer, 'yes' into a boolean).
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE S (SID INTEGER PRIMARY KEY, Qty TEXT, Flag TEXT, Amount DOUBLE)"));
+    src->execute(QStringLiteral("INSERT INTO S VALUES (1, ' 7', 'yes', 2.5), (2, '8', 'off', NULL), (150, NULL, NULL, 1e3)"));
+    const QString t = pgTable(QStringLiteral("s"));
+    pg->execute(QStringLiteral("CREATE TABLE \"%1\" (sid integer PRIMARY KEY, qty integer, flag boolean, amount numeric(8,3))").arg(t));
+    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("S"), t}}));
+    ASSERT_EQ(res.size(), 1);
+    EXPECT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+    EXPECT_FALSE(res[0].created);
+    EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT sid, qty, flag, amount FROM \"%1\" ORDER BY 1").arg(t)),
+              (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("True"), QStringLiteral("2.500")},
+                                  {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("False"), QStringLiteral("<null>")},
+                                  {QStringLiteral("150"), QStringLiteral("<null>"), QStringLiteral("<null>"), QStringLiteral("1000.000")}}));
+}
+
 TEST_F(DataTransferTest, CancelStopsAfterACommittedRangeAndSaysWhatWasCopied)
 {
     auto src = sqlite(QStringLiteral("src.db"));
     fillOrders(*src);
     src->execute(QStringLiteral("CREATE TABLE Other (OtherID INTEGER PRIMARY KEY)"));
-    auto dst = sqlite(QStringLiteral("dst.db"));
-    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("SQLite"),
-                                         {{QStringLiteral("Orders"), {}}, {QStringLiteral("Other"), {}}}),
-                                 [](const TransferProgress &p) { return p.rowsWritten < 5000; });
-    ASSERT_EQ(res.size(), 2);
-    EXPECT_EQ(res[0].status, TransferStatus::Cancelled);
-    EXPECT_EQ(res[0].rowsWritten, 5000);
-    EXPECT_EQ(count(*dst, QStringLiteral("Orders")), 5000);
-    EXPECT_EQ(res[1].status, TransferStatus::NotStarted);
-    EXPECT_EQ(DescribeResult(res[0]), QStringLiteral("Orders: 5000 of 20000 rows copied to Orders; cancelled before the end"));
+    // The source is read ahead while the destination writes: what was read and not written when
+    // the cancel came is dropped, whichever the destination.
+    for (const bool toPostgres : {false, true}) {
+        SCOPED_TRACE(toPostgres ? "PostgreSQL" : "SQLite");
+        auto file = toPostgres ? nullptr : sqlite(QStringLiteral("dst.db"));
+        dv::db::Connection &dst = toPostgres ? *pg : *file;
+        const QString table = toPostgres ? pgTable(QStringLiteral("Cancelled")) : QStringLiteral("Orders");
+        const QString other = toPostgres ? pgTable(QStringLiteral("Other")) : QStringLiteral("Other");
+        const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), dst, toPostgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+                                             {{QStringLiteral("Orders"), table}, {QStringLiteral("Other"), other}}),
+                                     [](const TransferProgress &p) { return p.rowsWritten < 5000; });
+        ASSERT_EQ(res.size(), 2);
+        EXPECT_EQ(res[0].status, TransferStatus::Cancelled);
+        EXPECT_EQ(res[0].rowsWritten, 5000);
+        EXPECT_EQ(count(dst, table), 5000);
+        EXPECT_EQ(res[1].status, TransferStatus::NotStarted);
+        EXPECT_EQ(DescribeResult(res[0]), QStringLiteral("Orders: 5000 of 20000 rows copied to %1; cancelled before the end").arg(table));
+        // The source connection is free again once the transfer returns.
+        EXPECT_EQ(count(*src, QStringLiteral("Orders")), 20000);
+    }
+}
+
+TEST_F(DataTransferTest, SourceFailingMidwayStopsTheWriterWithWholeBatchesCopied)
+{
+    auto src = sqlite(QStringLiteral("src.db"));
+    fillOrders(*src);
+    auto other = sqlite(QStringLiteral("src.db"));   // a second connection to the source file
+    const QString t = pgTable(QStringLiteral("SourceGone"));
+    bool renamed = false;
+    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("Orders"), t}}),
+                                 [&](const TransferProgress &p) {
+                                     if (p.rowsWritten >= 2000 && !renamed) {
+                                         other->execute(QStringLiteral("ALTER TABLE \"Orders\" RENAME TO Gone"));
+                                         renamed = true;
+                                     }
+                                     return true;
+                                 });
+    ASSERT_TRUE(renamed);
+    ASSERT_EQ(res.size(), 1);
+    EXPECT_EQ(res[0].status, TransferStatus::Failed);
+    EXPECT_TRUE(res[0].error.contains(QStringLiteral("Orders"))) << res[0].error.toStdString();
+    // The batches read before the table went are written whole; the summary says how many.
+    EXPECT_GE(res[0].rowsWritten, 2000);
+    EXPECT_LT(res[0].rowsWritten, 20000);
+    EXPECT_EQ(res[0].rowsWritten % 1000, 0);
+    EXPECT_EQ(count(*pg, t), res[0].rowsWritten);
 }
 
 TEST_F(DataTransferTest, DestinationServerStoppingMidwayFailsClearlyWithWhatWasCopied)
