@@ -188,8 +188,9 @@ TEST_F(ProjectRun, TheLoginGoesToAPrivateSettingsFileNeverIntoTheSource)
         EXPECT_TRUE(module.contains(QString::fromLatin1(line))) << line;
     EXPECT_FALSE(module.contains("strFileSpec = ")) << "a data source name has no file";
     for (const QString &name : filesInProject()) {
-        if (name != "MyApp.ini")
+        if (name != "MyApp.ini") {
             EXPECT_FALSE(bytesOf(project(name)).contains(kPassword.toUtf8())) << name.toStdString();
+        }
     }
 
     QFile ini(project("MyApp.ini"));

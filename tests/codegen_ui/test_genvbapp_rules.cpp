@@ -117,7 +117,9 @@ TEST(GenVBAppRules, StepDisplay)
     for (const auto &c : steps) {
         state.stepStarted(c.step);
         EXPECT_EQ(state.captionColour(c.step), CaptionColour::Blue);
-        if (!first) EXPECT_EQ(state.captionColour(previous), CaptionColour::Black);
+        if (!first) {
+            EXPECT_EQ(state.captionColour(previous), CaptionColour::Black);
+        }
         EXPECT_EQ(state.animation(), c.gif);
         EXPECT_EQ(AnimationFile(c.step), c.gif);
         state.stepFinished(c.step, c.step != S::RunApplication);
