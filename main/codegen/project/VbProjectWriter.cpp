@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace dv::codegen {
 
 namespace {
@@ -43,6 +45,20 @@ QString checkWritable(const QString &path)
 }
 
 QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
+
+// The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
+// nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
+// through the character table.
+QByteArray fileBytes(const QString &text)
+{
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+    });
+    QByteArray bytes = latin1 ? text.toLatin1() : toWindows1252(text);
+    bytes.append("\r\n", 2);
+    return bytes;
+}
 
 class ProjectRun {
 public:
@@ -186,7 +202,7 @@ private:
     bool writeFile(const QString &name, const QString &text, bool listed = true, bool privateFile = false)
     {
         const QString target = path(name);
-        const QByteArray bytes = toWindows1252(text + QStringLiteral("\r\n"));
+        const QByteArray bytes = fileBytes(text);
         // Written in place, without a flush to disk per file: a project is a set of many small
         // files that a failed run writes again whole, and syncing each one cost most of a run.
         QFile f(target);
@@ -223,7 +239,7 @@ private:
     {
         startStep(GenerationStep::AnalyzeData);
         if (m_settings.deleteExisting) deleteExistingFiles();
-        for (const QString &table : m_settings.tables) m_tables << LoadTableDescription(m_source, table);
+        m_tables = LoadTableDescriptions(m_source, m_settings.tables);
         const QString &p = m_settings.projectName;
         if (!writeFile(p + QStringLiteral(".vbw"), VBWorkspaceFile(m_settings, m_tables)) ||
             !writeFile(p + QStringLiteral(".vbp"), VBProjectFile(m_settings, m_tables), false) ||
