@@ -7,18 +7,23 @@
 namespace dv::codegen::frm {
 
 namespace {
-QString padded(const QString &name) { return name.leftJustified(16, QLatin1Char(' ')); }
+// indent + name padded to 16 + "=   " + value, built in one piece: forms hold thousands.
+QString propertyLine(qsizetype indent, const QString &name, const QString &value)
+{
+    const qsizetype padded = indent + qMax<qsizetype>(16, name.size());
+    QString out(indent, QLatin1Char(' '));
+    out.reserve(padded + 4 + value.size());
+    out.append(name);
+    out.resize(padded, QLatin1Char(' '));
+    out.append(QLatin1String("=   "));
+    out.append(value);
+    return out;
+}
 } // namespace
 
-QString FormProperty(const QString &name, const QString &value)
-{
-    return QStringLiteral("   ") + padded(name) + QStringLiteral("=   ") + value;
-}
+QString FormProperty(const QString &name, const QString &value) { return propertyLine(3, name, value); }
 
-QString Property(const QString &name, const QString &value)
-{
-    return QStringLiteral("      ") + padded(name) + QStringLiteral("=   ") + value;
-}
+QString Property(const QString &name, const QString &value) { return propertyLine(6, name, value); }
 
 QString Property(const QString &name, double value) { return Property(name, Twips(value)); }
 
@@ -87,7 +92,10 @@ QString JoinProcedures(const QStringList &procedures) { return procedures.join(k
 QString Lines(std::initializer_list<const char *> lines)
 {
     QString out;
-    for (const char *l : lines) addLine(out, QString::fromLatin1(l));
+    for (const char *l : lines) {
+        out += QLatin1String(l);
+        out += kCrLf;
+    }
     return out;
 }
 

@@ -24,11 +24,13 @@ QString identifierForm(const QString &name)
 QString takeUnique(QSet<QString> &taken, const QString &wanted)
 {
     QString name = wanted;
-    for (int n = 2; taken.contains(name.toLower()); ++n) {
+    QString key = name.toLower();
+    for (int n = 2; taken.contains(key); ++n) {
         const QString digits = QString::number(n);
         name = wanted.left(kMaxSuffix - digits.size()) + digits;
+        key = name.toLower();
     }
-    taken.insert(name.toLower());
+    taken.insert(std::move(key));
     return name;
 }
 
@@ -40,6 +42,7 @@ QString takeUnique(QSet<QString> &taken, const QString &wanted)
 void makeSuffixesUnique(QList<RoutineColumn> &columns)
 {
     QSet<QString> taken;
+    taken.reserve(2 * columns.size());
     for (RoutineColumn &c : columns) c.Cu = takeUnique(taken, identifierForm(c.Cu));
     for (RoutineColumn &c : columns) {
         if (!c.lookup) continue;
@@ -59,8 +62,9 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
 {
     RoutineTable out;
     out.T = table.table;
-    out.Tid = RemoveBracketsAndSpaces(table.table);
+    out.Tid = RoutineTableId(table);
     if (table.count() > 0) out.ID = table.column(0).name;
+    out.columns.reserve(table.count());
     for (int i = 0; i < table.count(); ++i) {
         const ColumnInfo &info = table.column(i);
         const FormFieldValues ff = i < table.fields.size() ? table.field(i) : FormFieldValues{};
@@ -82,10 +86,12 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
         // must keep their Now() values instead of turning into ordinary inputs.
         c.dateTimeCreated = c.C.compare(QLatin1String("DateTimeCreated"), Qt::CaseInsensitive) == 0;
         c.dateTimeLastUpdated = c.C.compare(QLatin1String("DateTimeLastUpdated"), Qt::CaseInsensitive) == 0;
-        out.columns << c;
+        out.columns << std::move(c);
     }
     makeSuffixesUnique(out.columns);
     return out;
 }
+
+QString RoutineTableId(const TableDescription &table) { return RemoveBracketsAndSpaces(table.table); }
 
 } // namespace dv::codegen

@@ -10,7 +10,10 @@ namespace {
 QString lines(std::initializer_list<const char *> list)
 {
     QString out;
-    for (const char *l : list) addLine(out, QString::fromLatin1(l));
+    for (const char *l : list) {
+        out += QLatin1String(l);
+        out += kCrLf;
+    }
     return out;
 }
 
@@ -231,7 +234,7 @@ QString descriptionLookup(const QString &T, const QString &Tid, const QString &i
 QString VBSelectByDescription(const TableDescription &table)
 {
     const QString T = table.table;
-    const QString Tid = RoutineTableOf(table, {}).Tid;
+    const QString Tid = RoutineTableId(table);
     QString out;
     addLine(out, QStringLiteral("Function  Get%1ID(strDescFieldValue)").arg(Tid));
     addLine(out, QStringLiteral("    "));
@@ -282,9 +285,12 @@ QString Indent(const QString &text, int levels)
 {
     const QString blanks(4 * qMax(0, levels), QLatin1Char(' '));
     QString out;
+    out.reserve(text.size() + text.size() / 8);
     qsizetype start = 0;
     for (qsizetype end = text.indexOf(kCrLf); end >= 0; end = text.indexOf(kCrLf, start)) {
-        out += blanks + text.mid(start, end - start) + kCrLf;
+        out += blanks;
+        out += QStringView(text).mid(start, end - start);
+        out += kCrLf;
         start = end + kCrLf.size();
     }
     return out;
