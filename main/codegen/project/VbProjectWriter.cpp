@@ -51,7 +51,10 @@ QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
 // through the character table.
 QByteArray fileBytes(const QString &text)
 {
-    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) {
+    // All ASCII is checked first, without branching per character.
+    char16_t any = 0;
+    for (const QChar c : text) any |= c.unicode();
+    const bool latin1 = any < 0x80 || std::all_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
         return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
     });

@@ -2,7 +2,9 @@
 
 #include "main/startup/core/Module1.h"
 
-#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace dv::codegen {
 
@@ -12,16 +14,21 @@ namespace {
 constexpr int kMaxSuffix = 37;
 
 // Letters, digits and "_" only: a column named Qty# or Unit-Price still gives a name VB6 loads.
+bool identifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
 QString identifierForm(const QString &name)
 {
+    // Most names are identifiers already: those are not copied.
+    if (std::all_of(name.begin(), name.end(), identifierChar)) return name.left(kMaxSuffix);
     QString out = name;
     for (QChar &c : out)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) c = QLatin1Char('_');
+        if (!identifierChar(c)) c = QLatin1Char('_');
     return out.left(kMaxSuffix);
 }
 
-// VB names ignore letter case, so "Name" and "NAME" are one name.
-QString takeUnique(QSet<QString> &taken, const QString &wanted)
+// VB names ignore letter case, so "Name" and "NAME" are one name. `taken` holds the names in
+// lower case; a table has few enough columns that a list beats hashing.
+QString takeUnique(QStringList &taken, const QString &wanted)
 {
     QString name = wanted;
     QString key = name.toLower();
@@ -30,7 +37,7 @@ QString takeUnique(QSet<QString> &taken, const QString &wanted)
         name = wanted.left(kMaxSuffix - digits.size()) + digits;
         key = name.toLower();
     }
-    taken.insert(std::move(key));
+    taken.append(std::move(key));
     return name;
 }
 
@@ -41,7 +48,7 @@ QString takeUnique(QSet<QString> &taken, const QString &wanted)
 // column's stem in front (MediaTypeName).
 void makeSuffixesUnique(QList<RoutineColumn> &columns)
 {
-    QSet<QString> taken;
+    QStringList taken;
     taken.reserve(2 * columns.size());
     for (RoutineColumn &c : columns) c.Cu = takeUnique(taken, identifierForm(c.Cu));
     for (RoutineColumn &c : columns) {

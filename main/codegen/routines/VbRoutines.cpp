@@ -281,13 +281,23 @@ QString VBErrorTrapBottomWithCloseRSandCloseDb()
                   "    MsgBox \"Error No: \" & Err & \" \" & Error", "    Resume ErrorResume", "    Resume 0"});
 }
 
+namespace {
+// text.indexOf(kCrLf, from), by the single-character search, which is much quicker.
+qsizetype nextCrLf(const QString &text, qsizetype from)
+{
+    for (qsizetype r = text.indexOf(u'\r', from); r >= 0; r = text.indexOf(u'\r', r + 1))
+        if (r + 1 < text.size() && text.at(r + 1) == u'\n') return r;
+    return -1;
+}
+} // namespace
+
 QString Indent(const QString &text, int levels)
 {
     const QString blanks(4 * qMax(0, levels), QLatin1Char(' '));
     QString out;
     out.reserve(text.size() + text.size() / 8);
     qsizetype start = 0;
-    for (qsizetype end = text.indexOf(kCrLf); end >= 0; end = text.indexOf(kCrLf, start)) {
+    for (qsizetype end = nextCrLf(text, 0); end >= 0; end = nextCrLf(text, start)) {
         out += blanks;
         out += QStringView(text).mid(start, end - start);
         out += kCrLf;
