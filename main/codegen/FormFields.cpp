@@ -27,14 +27,41 @@ QVariant yesNo(const QString &value)
     return value == kTrue ? -1 : 0;
 }
 
-FormFieldValues valuesOf(const db::Recordset &rs)
+// The columns of a FormField result, found by name once per result rather than once per value.
+// A column the result lacks reads as a lookup by name would: it throws when read.
+class FieldColumns {
+public:
+    enum Column { Id, Field, Database, Table, LookupTable, LookupField, Locked, Visible, ObjectType, Position, Count };
+
+    explicit FieldColumns(const db::Recordset &rs) : m_rs(rs)
+    {
+        for (int c = 0; c < Count; ++c) m_index[c] = rs.fieldIndex(name(Column(c)));
+    }
+    QString text(Column c) const
+    {
+        return (m_index[c] >= 0 ? m_rs.value(m_index[c]) : m_rs.value(name(c))).str();
+    }
+
+private:
+    static QString name(Column c)
+    {
+        static constexpr const char *kNames[Count] = {"FFID", "FFField", "FFDatabase", "FFTable", "FFLookupTable",
+                                                      "FFLookupField", "FFLocked", "FFVisible", "FFObjectType",
+                                                      "FFOrdinalPosition"};
+        return QString::fromLatin1(kNames[c]);
+    }
+    const db::Recordset &m_rs;
+    int m_index[Count];
+};
+
+FormFieldValues valuesOf(const FieldColumns &c)
 {
     FormFieldValues v;
-    v.lookupTable = rs.value(QStringLiteral("FFLookupTable")).str();
-    v.lookupField = rs.value(QStringLiteral("FFLookupField")).str();
-    v.locked = rs.value(QStringLiteral("FFLocked")).str();
-    v.visible = rs.value(QStringLiteral("FFVisible")).str();
-    v.objectType = rs.value(QStringLiteral("FFObjectType")).str();
+    v.lookupTable = c.text(FieldColumns::LookupTable);
+    v.lookupField = c.text(FieldColumns::LookupField);
+    v.locked = c.text(FieldColumns::Locked);
+    v.visible = c.text(FieldColumns::Visible);
+    v.objectType = c.text(FieldColumns::ObjectType);
     return v;
 }
 
@@ -52,14 +79,14 @@ QHash<QString, FormFieldValues> rowsByField(InternalDb &store, const QString &da
     auto rs = store.query(QStringLiteral("SELECT * FROM FormField WHERE FFDatabase = ? AND FFTable = ? "
                                          "ORDER BY FFID"),
                           {database.trimmed(), table.trimmed()});
+    const FieldColumns c(*rs);
     // Names are stored trimmed, so they are matched trimmed.
     for (; !rs->eof(); rs->moveNext()) {
-        const QString field = rs->value(QStringLiteral("FFField")).str().trimmed();
+        const QString field = c.text(FieldColumns::Field).trimmed();
         if (out.contains(field)) continue;
-        out.insert(field, valuesOf(*rs));
+        out.insert(field, valuesOf(c));
         if (ids)
-            ids->insert(field, {rs->value(QStringLiteral("FFID")).str().toLongLong(),
-                                rs->value(QStringLiteral("FFOrdinalPosition")).str()});
+            ids->insert(field, {c.text(FieldColumns::Id).toLongLong(), c.text(FieldColumns::Position)});
     }
     return out;
 }
@@ -285,14 +312,14 @@ QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringL
     return out;
 }
 
-static FormFieldRow rowOf(const db::Recordset &rs)
+static FormFieldRow rowOf(const FieldColumns &c)
 {
     FormFieldRow r;
-    r.id = rs.value(QStringLiteral("FFID")).str().toLongLong();
-    r.field = rs.value(QStringLiteral("FFField")).str();
-    r.database = rs.value(QStringLiteral("FFDatabase")).str();
-    r.table = rs.value(QStringLiteral("FFTable")).str();
-    r.values = valuesOf(rs);
+    r.id = c.text(FieldColumns::Id).toLongLong();
+    r.field = c.text(FieldColumns::Field);
+    r.database = c.text(FieldColumns::Database);
+    r.table = c.text(FieldColumns::Table);
+    r.values = valuesOf(c);
     return r;
 }
 
@@ -304,7 +331,8 @@ QList<FormFieldRow> ListFormFields(const QString &database, const QString &table
                                           "WHERE FFTable = ? AND FFDatabase = ? ORDER BY FFOrdinalPosition, FFID"),
                            {table.trimmed(), database.trimmed()});
     QList<FormFieldRow> out;
-    for (; !rs->eof(); rs->moveNext()) out.append(rowOf(*rs));
+    const FieldColumns c(*rs);
+    for (; !rs->eof(); rs->moveNext()) out.append(rowOf(c));
     CloseInternalDb(store);
     return out;
 }
@@ -314,7 +342,7 @@ std::optional<FormFieldRow> ReadFormField(qint64 id)
     auto store = OpenInternalDb();
     auto rs = store->query(QStringLiteral("SELECT * FROM FormField WHERE FFID = ?"), {id});
     std::optional<FormFieldRow> out;
-    if (!rs->eof()) out = rowOf(*rs);
+    if (!rs->eof()) out = rowOf(FieldColumns(*rs));
     CloseInternalDb(store);
     return out;
 }
