@@ -26,16 +26,32 @@ QString identifierForm(const QString &name)
     return out.left(kMaxSuffix);
 }
 
+// name.toLower(), done by hand for ASCII names (nearly all of them): the general conversion
+// goes through the Unicode tables character by character.
+QString lowerKey(const QString &name)
+{
+    QString out(name.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80) return name.toLower();
+        d[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return out;
+}
+
 // VB names ignore letter case, so "Name" and "NAME" are one name. `taken` holds the names in
 // lower case; a table has few enough columns that a list beats hashing.
 QString takeUnique(QStringList &taken, const QString &wanted)
 {
     QString name = wanted;
-    QString key = name.toLower();
-    for (int n = 2; taken.contains(key); ++n) {
+    QString key = lowerKey(name);
+    // operator== compares lengths first; QStringList::contains orders every pair.
+    const auto isTaken = [&taken](const QString &k) { return std::find(taken.cbegin(), taken.cend(), k) != taken.cend(); };
+    for (int n = 2; isTaken(key); ++n) {
         const QString digits = QString::number(n);
         name = wanted.left(kMaxSuffix - digits.size()) + digits;
-        key = name.toLower();
+        key = lowerKey(name);
     }
     taken.append(std::move(key));
     return name;
@@ -54,7 +70,7 @@ void makeSuffixesUnique(QList<RoutineColumn> &columns)
     for (RoutineColumn &c : columns) {
         if (!c.lookup) continue;
         QString wanted = identifierForm(c.LFu);
-        if (taken.contains(wanted.toLower())) {
+        if (std::find(taken.cbegin(), taken.cend(), lowerKey(wanted)) != taken.cend()) {
             QString stem = c.Cu;
             if (stem.endsWith(QLatin1String("ID"), Qt::CaseInsensitive) && stem.size() > 2) stem.chop(2);
             wanted = identifierForm(stem + wanted);
