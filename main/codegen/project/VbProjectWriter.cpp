@@ -223,14 +223,26 @@ private:
         return true;
     }
 
+    // Copied by hand and, like the generated files, without a flush to disk: QFile::copy syncs
+    // its temporary file, several milliseconds per copy.
     bool copyResource(const QString &name)
     {
         const QString target = path(name);
         QFile::remove(target);
         QFile from(m_resources + u'/' + name);
-        if (!from.copy(target)) return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
-        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                     QFileDevice::ReadOther);
+        QByteArray bytes;
+        if (from.open(QIODevice::ReadOnly)) bytes = from.readAll();
+        if (!from.isOpen() || from.error() != QFileDevice::NoError)
+            return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
+        from.close();
+        QFile to(target);
+        QString error;
+        if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(bytes) != bytes.size() || !to.flush())
+            error = to.errorString();
+        to.close();
+        if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
+        to.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
         m_result.written << target;
         m_events.summary(QDir::toNativeSeparators(target), false);
         return true;
