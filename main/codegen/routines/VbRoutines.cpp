@@ -67,7 +67,11 @@ QList<RoutineColumn> valueColumns(const RoutineTable &t, bool insert)
 
 QString VBPrep(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBPrep(RoutineTableOf(table, options), options);
+}
+
+QString VBPrep(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     for (qsizetype i = 1; i < t.columns.size(); ++i) {
         const RoutineColumn &c = t.columns.at(i);
@@ -80,7 +84,11 @@ QString VBPrep(const TableDescription &table, const RoutineOptions &options)
 
 QString VBInsert(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBInsert(RoutineTableOf(table, options), options);
+}
+
+QString VBInsert(const RoutineTable &t, const RoutineOptions &options)
+{
     const QList<RoutineColumn> cols = valueColumns(t, true);
     QString out;
     QString piece = QStringLiteral("INSERT INTO ") + t.T + QStringLiteral(" (");
@@ -106,7 +114,11 @@ QString VBInsert(const TableDescription &table, const RoutineOptions &options)
 
 QString VBUpdate(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBUpdate(RoutineTableOf(table, options), options);
+}
+
+QString VBUpdate(const RoutineTable &t, const RoutineOptions &options)
+{
     const QList<RoutineColumn> cols = valueColumns(t, false);
     QString out;
     addLine(out, QStringLiteral("strSQL = \"UPDATE %1 SET \"").arg(t.T));
@@ -121,15 +133,19 @@ QString VBUpdate(const TableDescription &table, const RoutineOptions &options)
 
 QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBInsertUpdate(RoutineTableOf(table, options), options);
+}
+
+QString VBInsertUpdate(const RoutineTable &t, const RoutineOptions &options)
+{
     const QString frm = QStringLiteral("frm") + t.Tid;
     QString out;
     addLine(out, QStringLiteral("    OpenDb "));
     addLine(out, QStringLiteral("    "));
-    out += Indent(VBPrep(table, options), 1);
+    out += Indent(VBPrep(t, options), 1);
     addLine(out, QStringLiteral("    "));
     addLine(out, QStringLiteral("    If gAddMode = True Then"));
-    out += Indent(VBInsert(table, options), 2);
+    out += Indent(VBInsert(t, options), 2);
     addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
     addLine(out, QStringLiteral("        If ") + frm + QStringLiteral(".MSFlexGrid1.Rows = 1 Then"));
     addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".FillGrid"));
@@ -137,7 +153,7 @@ QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &opti
     addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".AddGridRow"));
     addLine(out, QStringLiteral("        End If"));
     addLine(out, QStringLiteral("    Else"));
-    out += Indent(VBUpdate(table, options), 2);
+    out += Indent(VBUpdate(t, options), 2);
     addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
     addLine(out, QStringLiteral("        ") + frm + QStringLiteral(".UpdateGridRow"));
     addLine(out, QStringLiteral("    End If"));
@@ -151,7 +167,11 @@ QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &opti
 
 QString VBDelete(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBDelete(RoutineTableOf(table, options), options);
+}
+
+QString VBDelete(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     addLine(out, QStringLiteral("OpenDb "));
     addLine(out, QStringLiteral("    "));
@@ -163,11 +183,15 @@ QString VBDelete(const TableDescription &table, const RoutineOptions &options)
 
 QString VBSelect(const TableDescription &table, const RoutineOptions &options, bool includeComboFills)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBSelect(RoutineTableOf(table, options), options, includeComboFills);
+}
+
+QString VBSelect(const RoutineTable &t, const RoutineOptions &options, bool includeComboFills)
+{
     QString out = VBErrorTrapTop();
     out += lines({"    ", "    Dim strSQL As String", "    ", "    CenterForm Me", "    ", "    OpenDb", "    ",
                   "    If gAddMode = True Then", "    Else"});
-    out += Indent(VBSelectSQLinVB(table, options, false), 2);
+    out += Indent(VBSelectSQLinVB(t, options, false), 2);
     out += lines({"        gRS.Open strSQL, gDb ", "        If Not gRS.EOF Then", "            gRS.MoveFirst"});
     const QString at12 = QStringLiteral("            ");
     for (const RoutineColumn &c : t.columns) {
