@@ -2,21 +2,25 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dv::codegen::frm {
 
 namespace {
-// indent + name padded to 16 + "=   " + value, built in one piece: forms hold thousands.
+// indent + name padded to 16 + "=   " + value, written into one allocation: forms hold
+// thousands of these lines.
 QString propertyLine(qsizetype indent, const QString &name, const QString &value)
 {
-    const qsizetype padded = indent + qMax<qsizetype>(16, name.size());
-    QString out(indent, QLatin1Char(' '));
-    out.reserve(padded + 4 + value.size());
-    out.append(name);
-    out.resize(padded, QLatin1Char(' '));
-    out.append(QLatin1String("=   "));
-    out.append(value);
+    constexpr char16_t kEquals[] = u"=   ";
+    const qsizetype pad = qMax<qsizetype>(0, 16 - name.size());
+    QString out(indent + name.size() + pad + 4 + value.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    d = std::fill_n(d, indent, QLatin1Char(' '));
+    d = std::copy(name.cbegin(), name.cend(), d);
+    d = std::fill_n(d, pad, QLatin1Char(' '));
+    d = std::copy(kEquals, kEquals + 4, d);
+    std::copy(value.cbegin(), value.cend(), d);
     return out;
 }
 } // namespace
