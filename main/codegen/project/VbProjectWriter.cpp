@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dv::codegen {
 
@@ -49,12 +50,25 @@ QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
 // The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
 // nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
 // through the character table.
+// True when every character is ASCII, tested four at a time.
+bool isAscii(const QString &text)
+{
+    const ushort *p = text.utf16();
+    const qsizetype n = text.size();
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 four;
+        std::memcpy(&four, p + i, sizeof four);
+        any |= four;
+    }
+    for (; i < n; ++i) any |= p[i];
+    return (any & 0xFF80FF80FF80FF80ull) == 0;
+}
+
 QByteArray fileBytes(const QString &text)
 {
-    // All ASCII is checked first, without branching per character.
-    char16_t any = 0;
-    for (const QChar c : text) any |= c.unicode();
-    const bool latin1 = any < 0x80 || std::all_of(text.begin(), text.end(), [](QChar c) {
+    const bool latin1 = isAscii(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
         return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
     });
