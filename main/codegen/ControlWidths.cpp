@@ -67,6 +67,11 @@ void measureRows(db::Recordset &rs, const TableDescription &table, const TextWid
     for (; !rs.eof(); rs.moveNext()) {
         for (int i = 0; i < table.count(); ++i) {
             const QString value = rs.value(index.at(i)).str();
+            // Most values are one line: measured whole, without splitting or counting.
+            if (!value.contains(u'\r')) {
+                widest[i] = std::max(widest.at(i), textWidth(value));
+                continue;
+            }
             out.lineBreakCounts[i] = std::max(out.lineBreakCounts.at(i), int(value.count(kCrLf)));
             widest[i] = std::max(widest.at(i), valueWidth(value, textWidth));
         }

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace dv::codegen {
 
 namespace {
@@ -25,31 +27,66 @@ QVariant yesNo(const QString &value)
     return value == kTrue ? -1 : 0;
 }
 
-FormFieldValues valuesOf(const db::Recordset &rs)
+// The columns of a FormField result, found by name once per result rather than once per value.
+// A column the result lacks reads as a lookup by name would: it throws when read.
+class FieldColumns {
+public:
+    enum Column { Id, Field, Database, Table, LookupTable, LookupField, Locked, Visible, ObjectType, Position, Count };
+
+    explicit FieldColumns(const db::Recordset &rs) : m_rs(rs)
+    {
+        for (int c = 0; c < Count; ++c) m_index[c] = rs.fieldIndex(name(Column(c)));
+    }
+    QString text(Column c) const
+    {
+        return (m_index[c] >= 0 ? m_rs.value(m_index[c]) : m_rs.value(name(c))).str();
+    }
+
+private:
+    static QString name(Column c)
+    {
+        static constexpr const char *kNames[Count] = {"FFID", "FFField", "FFDatabase", "FFTable", "FFLookupTable",
+                                                      "FFLookupField", "FFLocked", "FFVisible", "FFObjectType",
+                                                      "FFOrdinalPosition"};
+        return QString::fromLatin1(kNames[c]);
+    }
+    const db::Recordset &m_rs;
+    int m_index[Count];
+};
+
+FormFieldValues valuesOf(const FieldColumns &c)
 {
     FormFieldValues v;
-    v.lookupTable = rs.value(QStringLiteral("FFLookupTable")).str();
-    v.lookupField = rs.value(QStringLiteral("FFLookupField")).str();
-    v.locked = rs.value(QStringLiteral("FFLocked")).str();
-    v.visible = rs.value(QStringLiteral("FFVisible")).str();
-    v.objectType = rs.value(QStringLiteral("FFObjectType")).str();
+    v.lookupTable = c.text(FieldColumns::LookupTable);
+    v.lookupField = c.text(FieldColumns::LookupField);
+    v.locked = c.text(FieldColumns::Locked);
+    v.visible = c.text(FieldColumns::Visible);
+    v.objectType = c.text(FieldColumns::ObjectType);
     return v;
 }
 
+// Where a stored row is and what position it has.
+struct StoredRow {
+    qint64 id = 0;
+    QString position;   // FFOrdinalPosition as read; "" when Null
+};
+
 // Field name -> its first row (lowest FFID) among the table's rows.
 QHash<QString, FormFieldValues> rowsByField(InternalDb &store, const QString &database,
-                                            const QString &table, QHash<QString, qint64> *ids = nullptr)
+                                            const QString &table, QHash<QString, StoredRow> *ids = nullptr)
 {
     QHash<QString, FormFieldValues> out;
     auto rs = store.query(QStringLiteral("SELECT * FROM FormField WHERE FFDatabase = ? AND FFTable = ? "
                                          "ORDER BY FFID"),
                           {database.trimmed(), table.trimmed()});
+    const FieldColumns c(*rs);
     // Names are stored trimmed, so they are matched trimmed.
     for (; !rs->eof(); rs->moveNext()) {
-        const QString field = rs->value(QStringLiteral("FFField")).str().trimmed();
+        const QString field = c.text(FieldColumns::Field).trimmed();
         if (out.contains(field)) continue;
-        out.insert(field, valuesOf(*rs));
-        if (ids) ids->insert(field, rs->value(QStringLiteral("FFID")).str().toLongLong());
+        out.insert(field, valuesOf(c));
+        if (ids)
+            ids->insert(field, {c.text(FieldColumns::Id).toLongLong(), c.text(FieldColumns::Position)});
     }
     return out;
 }
@@ -57,6 +94,7 @@ QHash<QString, FormFieldValues> rowsByField(InternalDb &store, const QString &da
 struct PlannedRow {
     int position = 0;       // 1-based
     qint64 existingId = 0;  // 0: insert
+    bool placed = false;    // an existing row that already has this position: nothing to write
     QString field;
     FormFieldValues values;
 };
@@ -64,9 +102,11 @@ struct PlannedRow {
 void writePlan(InternalDb &store, const QString &database, const QString &table,
                const QList<PlannedRow> &plan)
 {
+    if (std::all_of(plan.begin(), plan.end(), [](const PlannedRow &r) { return r.placed; })) return;
     store.execute(QStringLiteral("BEGIN"));
     try {
         for (const PlannedRow &r : plan) {
+            if (r.placed) continue;
             if (r.existingId) {
                 store.execute(QStringLiteral("UPDATE FormField SET FFOrdinalPosition = ? WHERE FFID = ?"),
                               {r.position, r.existingId});
@@ -108,7 +148,7 @@ RefreshResult refreshWith(InternalDb &store, UserSource &source, const QString &
 {
     RefreshResult result;
     const ColumnDescription columns = source.columns(table);
-    QHash<QString, qint64> ids;
+    QHash<QString, StoredRow> ids;
     rowsByField(store, source.database(), table, &ids);
 
     QList<PlannedRow> plan;
@@ -116,15 +156,19 @@ RefreshResult refreshWith(InternalDb &store, UserSource &source, const QString &
         PlannedRow row;
         row.position = i + 1;
         row.field = columns.columns.at(i).name;
-        row.existingId = ids.value(row.field.trimmed());
+        const StoredRow stored = ids.value(row.field.trimmed());
+        row.existingId = stored.id;
         if (row.existingId) {
+            // Rewriting an unchanged position would only cost a statement (and the store's
+            // Yes/No trigger) per column on every run.
+            row.placed = stored.position == QString::number(row.position);
             ++result.renumbered;
         } else {
             std::optional<Lookup> lookup;
             if (i > 0 && IsForeignKeyCandidate(columns.columns.at(i)))
                 lookup = GetTableContainingIDFieldAsFirstField(source, row.field);
             row.values = DefaultFormField(columns, i, lookup);
-            ids.insert(row.field.trimmed(), -1);   // a column listed twice still gets one row
+            ids.insert(row.field.trimmed(), {-1, QString()});   // a column listed twice still gets one row
             ++result.created;
         }
         plan.append(row);
@@ -214,35 +258,68 @@ void RevertToDefaultFormFieldSettingsForEntireDatabase(UserSource &source, const
     refreshTables(source, source.tables(), false, progress);
 }
 
-QList<FormFieldValues> GetFFData(const QString &table, const QString &database, const ColumnDescription &columns)
+namespace {
+
+QList<FormFieldValues> fieldsOf(InternalDb &store, const QString &table, const QString &database,
+                                const ColumnDescription &columns)
 {
-    auto store = OpenInternalDb();
-    const QHash<QString, FormFieldValues> rows = rowsByField(*store, database, table);
-    CloseInternalDb(store);
+    const QHash<QString, FormFieldValues> rows = rowsByField(store, database, table);
     QList<FormFieldValues> out;
     out.reserve(columns.columns.size());
     for (const ColumnInfo &c : columns.columns) out.append(rows.value(c.name.trimmed()));
     return out;
 }
 
-TableDescription LoadTableDescription(UserSource &source, const QString &table)
+TableDescription describe(UserSource &source, const QString &table,
+                          const std::function<QList<FormFieldValues>(const ColumnDescription &)> &fields)
 {
     TableDescription d;
     d.table = table;
     d.columns = source.columns(table);
-    d.fields = GetFFData(table, source.database(), d.columns);
+    d.fields = fields(d.columns);
     ApplyLookupLabels(d.columns, d.fields);
     return d;
 }
 
-static FormFieldRow rowOf(const db::Recordset &rs)
+} // namespace
+
+QList<FormFieldValues> GetFFData(const QString &table, const QString &database, const ColumnDescription &columns)
+{
+    auto store = OpenInternalDb();
+    QList<FormFieldValues> out = fieldsOf(*store, table, database, columns);
+    CloseInternalDb(store);
+    return out;
+}
+
+TableDescription LoadTableDescription(UserSource &source, const QString &table)
+{
+    return describe(source, table, [&](const ColumnDescription &columns) {
+        return GetFFData(table, source.database(), columns);
+    });
+}
+
+QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringList &tables)
+{
+    QList<TableDescription> out;
+    if (tables.isEmpty()) return out;
+    out.reserve(tables.size());
+    auto store = OpenInternalDb();
+    for (const QString &table : tables)
+        out.append(describe(source, table, [&](const ColumnDescription &columns) {
+            return fieldsOf(*store, table, source.database(), columns);
+        }));
+    CloseInternalDb(store);
+    return out;
+}
+
+static FormFieldRow rowOf(const FieldColumns &c)
 {
     FormFieldRow r;
-    r.id = rs.value(QStringLiteral("FFID")).str().toLongLong();
-    r.field = rs.value(QStringLiteral("FFField")).str();
-    r.database = rs.value(QStringLiteral("FFDatabase")).str();
-    r.table = rs.value(QStringLiteral("FFTable")).str();
-    r.values = valuesOf(rs);
+    r.id = c.text(FieldColumns::Id).toLongLong();
+    r.field = c.text(FieldColumns::Field);
+    r.database = c.text(FieldColumns::Database);
+    r.table = c.text(FieldColumns::Table);
+    r.values = valuesOf(c);
     return r;
 }
 
@@ -254,7 +331,8 @@ QList<FormFieldRow> ListFormFields(const QString &database, const QString &table
                                           "WHERE FFTable = ? AND FFDatabase = ? ORDER BY FFOrdinalPosition, FFID"),
                            {table.trimmed(), database.trimmed()});
     QList<FormFieldRow> out;
-    for (; !rs->eof(); rs->moveNext()) out.append(rowOf(*rs));
+    const FieldColumns c(*rs);
+    for (; !rs->eof(); rs->moveNext()) out.append(rowOf(c));
     CloseInternalDb(store);
     return out;
 }
@@ -264,7 +342,7 @@ std::optional<FormFieldRow> ReadFormField(qint64 id)
     auto store = OpenInternalDb();
     auto rs = store->query(QStringLiteral("SELECT * FROM FormField WHERE FFID = ?"), {id});
     std::optional<FormFieldRow> out;
-    if (!rs->eof()) out = rowOf(*rs);
+    if (!rs->eof()) out = rowOf(FieldColumns(*rs));
     CloseInternalDb(store);
     return out;
 }

@@ -49,6 +49,9 @@ QList<FormFieldValues> GetFFData(const QString &table, const QString &database, 
 
 // The table's columns, their form fields and the lookup-label substitution, read once.
 TableDescription LoadTableDescription(UserSource &source, const QString &table);
+// The same for several tables, in order, on one store connection: each open and close of the
+// store costs far more than reading one table's rows.
+QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringList &tables);
 
 // A stored row as the Form Fields dialog lists and edits it.
 struct FormFieldRow {

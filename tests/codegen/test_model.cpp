@@ -244,6 +244,40 @@ TEST_P(Model, TableDescriptionCarriesFormFieldsAndLookupLabels)
     EXPECT_EQ(none, QList<FormFieldValues>(12));
 }
 
+// The many-tables loader reads on one store connection what the one-table loader reads per table:
+// edited rows, a table without rows, another data source's rows, lookup labels, the given order.
+TEST_P(Model, TableDescriptionsOfSeveralTablesMatchOneByOne)
+{
+    RefreshFormFields(*source, QStringList{"Sales", "Customer", "Flag"});
+    FormFieldRow customer = storedRows("Fixture DSN", "Sales").at(1);
+    customer.values.objectType = "TextBox";
+    customer.values.lookupField = "";
+    UpdateFormField(customer);
+    UserSource other(*conn, kind, "Other DSN", kFixtureTables);
+    RefreshFormFields(other, "Notes");
+
+    const QStringList tables = {"Notes", "Sales", "Customer", "Flag"};
+    const QList<TableDescription> many = LoadTableDescriptions(*source, tables);
+    ASSERT_EQ(many.size(), tables.size());
+    for (int i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(tables.at(i).toStdString());
+        const TableDescription one = LoadTableDescription(newSource(), tables.at(i));
+        EXPECT_EQ(many.at(i).table, tables.at(i));
+        ASSERT_EQ(many.at(i).count(), one.count());
+        EXPECT_EQ(many.at(i).fields, one.fields);
+        for (int c = 0; c < one.count(); ++c) {
+            EXPECT_EQ(many.at(i).column(c).name, one.column(c).name);
+            EXPECT_EQ(many.at(i).column(c).label, one.column(c).label);
+            EXPECT_EQ(many.at(i).column(c).typeName, one.column(c).typeName);
+        }
+    }
+    EXPECT_EQ(many.at(0).fields, QList<FormFieldValues>(many.at(0).count())) << "Notes has rows of another source only";
+    EXPECT_EQ(many.at(1).field(1).objectType, "TextBox");
+    EXPECT_EQ(many.at(1).column(1).label, "CustomerID") << "no lookup field, no lookup label";
+    EXPECT_EQ(many.at(2).field(0).objectType, "TextBox");
+    EXPECT_TRUE(LoadTableDescriptions(*source, {}).isEmpty());
+}
+
 TEST_P(Model, WidthsFromData)
 {
     conn->execute(QStringLiteral(R"(INSERT INTO "Notes" VALUES (1, 'abcdefghij', '%1', 'ab)").arg(QString(900, 'w'))

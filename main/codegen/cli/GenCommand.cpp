@@ -118,12 +118,11 @@ struct ListedTables {
 };
 
 ListedTables listTables(const CurrentSource &source, db::Connection &connection, const QStringList &requested,
-                        CasePreference casePreference)
+                        CasePreference casePreference, const SetupSettings &settings)
 {
     const QStringList names = ReadTableNames(connection, source.kind);
     const bool upper = casePreference == CasePreference::Upper;
     const bool lower = casePreference == CasePreference::Lower;
-    const SetupSettings settings = SetupSettings::load();
     const TableFilterLists filters = LoadTableFilters(source.name);
     ListedTables out;
     out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(), upper,
@@ -154,11 +153,11 @@ public:
 
 CommandResult generateProject(const VbRequest &request, const CurrentSource &source, db::Connection &connection)
 {
-    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference);
+    const SetupSettings setup = SetupSettings::load();
+    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference, setup);
     if (!tables.missing.isEmpty())
         return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
-    const SetupSettings setup = SetupSettings::load();
     VbProjectSettings settings;
     settings.projectName = QString(request.project).remove(u' ');
     settings.directory = QDir::cleanPath(QDir::current().absoluteFilePath(request.directory));

@@ -13,7 +13,7 @@ using namespace frm;
 namespace {
 
 // The OK handler: every lookup combo box must have a choice before the row is written.
-QString okBody(const TableDescription &table, const RoutineTable &t, const RoutineOptions &options)
+QString okBody(const RoutineTable &t, const RoutineOptions &options)
 {
     QString out = VBErrorTrapTop();
     addLine(out, QStringLiteral("    "));
@@ -25,7 +25,7 @@ QString okBody(const TableDescription &table, const RoutineTable &t, const Routi
         addLine(out, QStringLiteral("    End If"));
     }
     addLine(out, QStringLiteral("    "));
-    out += VBInsertUpdate(table, options);
+    out += VBInsertUpdate(t, options);
     return out;
 }
 
@@ -51,7 +51,7 @@ QString VBEditForm(const TableDescription &table, const ControlWidths &widths, c
 
     QString load;
     addLine(load, QStringLiteral("    Screen.MousePointer = vbHourglass"));
-    load += VBSelect(table, options.routine, true);
+    load += VBSelect(t, options.routine, true);
     addLine(load, QStringLiteral("    Screen.MousePointer = vbDefault"));
     QString cancel;
     addLine(cancel, QStringLiteral("    Unload Me"));
@@ -60,7 +60,7 @@ QString VBEditForm(const TableDescription &table, const ControlWidths &widths, c
         Procedure(QStringLiteral("Private Sub Form_Load()"), load),
         Procedure(QStringLiteral("Private Sub Form_Activate()"), FocusLines(t, table)),
         Procedure(QStringLiteral("Private Sub cmdCancel_Click()"), cancel),
-        Procedure(QStringLiteral("Private Sub cmdOK_Click()"), okBody(table, t, options.routine)),
+        Procedure(QStringLiteral("Private Sub cmdOK_Click()"), okBody(t, options.routine)),
         Procedure(QStringLiteral("Private Sub cmdPrint_Click()"), VBPrintScreen()),
     });
     return out;

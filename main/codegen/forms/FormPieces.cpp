@@ -133,9 +133,14 @@ QString VBSaveGrid()
 
 QString VBSelectAndFillGridRow(const TableDescription &table, const RoutineOptions &options)
 {
+    return VBSelectAndFillGridRow(RoutineTableOf(table, options), options);
+}
+
+QString VBSelectAndFillGridRow(const RoutineTable &t, const RoutineOptions &options)
+{
     QString body = VBErrorTrapTop();
     body += Lines({"    Dim strSQL As String", "    Dim intField As Integer", "    OpenDb"});
-    body += Indent(VBSelectSQLinVB(table, options, false), 1);
+    body += Indent(VBSelectSQLinVB(t, options, false), 1);
     body += Lines({"    gRS.Open strSQL, gDb", "    If Not gRS.EOF Then", "        For intField = 1 To gRS.Fields.Count - 1",
                    "            MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, intField) = \"\" & gRS(intField)",
                    "        Next intField", "    End If"});
@@ -145,14 +150,18 @@ QString VBSelectAndFillGridRow(const TableDescription &table, const RoutineOptio
 
 QString VBSelectAndAddGridRow(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBSelectAndAddGridRow(RoutineTableOf(table, options), options);
+}
+
+QString VBSelectAndAddGridRow(const RoutineTable &t, const RoutineOptions &options)
+{
     QString body = VBErrorTrapTop();
     body += Lines({"    Dim strSQL As String", "    Dim intField As Integer", "    OpenDb"});
     addLine(body, QStringLiteral("    strSQL = \"SELECT MAX(%1) FROM %2 \"").arg(t.ID, t.T));
     body += Lines({"    gRS.Open strSQL, gDb"});
     addLine(body, QStringLiteral("    mlng%1 = gRS(0)").arg(t.ID));
     body += Lines({"    gRS.Close", "    Set gRS = Nothing"});
-    body += Indent(VBSelectSQLinVB(table, options, false), 1);
+    body += Indent(VBSelectSQLinVB(t, options, false), 1);
     body += Lines({
         "    gRS.Open strSQL, gDb",
         "    If Not gRS.EOF Then",

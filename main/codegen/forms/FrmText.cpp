@@ -2,23 +2,32 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dv::codegen::frm {
 
 namespace {
-QString padded(const QString &name) { return name.leftJustified(16, QLatin1Char(' ')); }
+// indent + name padded to 16 + "=   " + value, written into one allocation: forms hold
+// thousands of these lines.
+QString propertyLine(qsizetype indent, const QString &name, const QString &value)
+{
+    constexpr char16_t kEquals[] = u"=   ";
+    const qsizetype pad = qMax<qsizetype>(0, 16 - name.size());
+    QString out(indent + name.size() + pad + 4 + value.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    d = std::fill_n(d, indent, QLatin1Char(' '));
+    d = std::copy(name.cbegin(), name.cend(), d);
+    d = std::fill_n(d, pad, QLatin1Char(' '));
+    d = std::copy(kEquals, kEquals + 4, d);
+    std::copy(value.cbegin(), value.cend(), d);
+    return out;
+}
 } // namespace
 
-QString FormProperty(const QString &name, const QString &value)
-{
-    return QStringLiteral("   ") + padded(name) + QStringLiteral("=   ") + value;
-}
+QString FormProperty(const QString &name, const QString &value) { return propertyLine(3, name, value); }
 
-QString Property(const QString &name, const QString &value)
-{
-    return QStringLiteral("      ") + padded(name) + QStringLiteral("=   ") + value;
-}
+QString Property(const QString &name, const QString &value) { return propertyLine(6, name, value); }
 
 QString Property(const QString &name, double value) { return Property(name, Twips(value)); }
 
@@ -87,7 +96,10 @@ QString JoinProcedures(const QStringList &procedures) { return procedures.join(k
 QString Lines(std::initializer_list<const char *> lines)
 {
     QString out;
-    for (const char *l : lines) addLine(out, QString::fromLatin1(l));
+    for (const char *l : lines) {
+        out += QLatin1String(l);
+        out += kCrLf;
+    }
     return out;
 }
 

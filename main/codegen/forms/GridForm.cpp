@@ -60,13 +60,13 @@ QString loadBody()
     return out;
 }
 
-QString deleteBody(const TableDescription &table, const RoutineTable &t, const RoutineOptions &options)
+QString deleteBody(const RoutineTable &t, const RoutineOptions &options)
 {
     QString out = VBErrorTrapTop();
     out += Lines({"    Dim lngRow As Long", "    If MSFlexGrid1.Row = 0 Or MSFlexGrid1.Rows = 1 Then", "        Exit Sub",
                   "    End If"});
     addLine(out, QStringLiteral("    mlng%1 = MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, 0)").arg(t.ID));
-    out += Indent(VBDelete(table, options), 1);
+    out += Indent(VBDelete(t, options), 1);
     // The row now at the deleted one's place (the new last row when the last was deleted).
     out += Lines({"    If MSFlexGrid1.Rows = 2 Then", "        MSFlexGrid1.Rows = 1", "    Else",
                   "        lngRow = MSFlexGrid1.Row", "        MSFlexGrid1.RemoveItem lngRow",
@@ -165,7 +165,7 @@ QString VBGridForm(const TableDescription &table, const ControlWidths &widths, c
                          "    Next lngRow"})),
         Procedure(QStringLiteral("Private Sub cmdAdd_Click()"),
                   twoLines(QStringLiteral("    gAddMode = True"), QStringLiteral("    frmEdit%1.Show vbModal").arg(t.Tid))),
-        Procedure(QStringLiteral("Private Sub cmdDelete_Click()"), deleteBody(table, t, options.routine)),
+        Procedure(QStringLiteral("Private Sub cmdDelete_Click()"), deleteBody(t, options.routine)),
         Procedure(QStringLiteral("Private Sub cmdSelect_Click()"),
                   QStringLiteral("    frmSelect%1.Show vbModal").arg(t.Tid) + kCrLf),
         Procedure(QStringLiteral("Private Sub cmdPrintGrid_Click()"), VBPrintButton()),
@@ -178,9 +178,9 @@ QString VBGridForm(const TableDescription &table, const ControlWidths &widths, c
         Procedure(QStringLiteral("Private Sub MSFlexGrid1_MouseUp") + mouseArgs, selectRowBody(false)),
         Procedure(QStringLiteral("Private Sub MSFlexGrid1_SelChange()"), selectRowBody(true)),
         Procedure(QStringLiteral("Private Sub Form_Resize()"), resizeBody()),
-        VBFillGrid(table, options.routine),
-        VBSelectAndFillGridRow(table, options.routine),
-        VBSelectAndAddGridRow(table, options.routine),
+        VBFillGrid(t, options.routine),
+        VBSelectAndFillGridRow(t, options.routine),
+        VBSelectAndAddGridRow(t, options.routine),
     };
     if (options.excelPresent) procedures << Procedure(QStringLiteral("Private Sub cmdSave_Click()"), VBSaveGrid());
     out += JoinProcedures(procedures);

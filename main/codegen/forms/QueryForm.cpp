@@ -108,7 +108,7 @@ QString VBQueryForm(const TableDescription &table, const ControlWidths &widths, 
     out += FormTail(name);
 
     QString ok = VBErrorTrapTop();
-    ok += VBQuery(table, options.routine);
+    ok += VBQuery(t, options.routine);
     ok += VBErrorTrapBottom();
     QString cancel;
     addLine(cancel, QStringLiteral("    Unload Me"));

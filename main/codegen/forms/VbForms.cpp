@@ -4,19 +4,19 @@
 
 namespace dv::codegen {
 
-QString GridFormFileName(const TableDescription &table, const RoutineOptions &options)
+QString GridFormFileName(const TableDescription &table, const RoutineOptions &)
 {
-    return QStringLiteral("frm") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+    return QStringLiteral("frm") + RoutineTableId(table) + QStringLiteral(".frm");
 }
 
-QString EditFormFileName(const TableDescription &table, const RoutineOptions &options)
+QString EditFormFileName(const TableDescription &table, const RoutineOptions &)
 {
-    return QStringLiteral("frmEdit") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+    return QStringLiteral("frmEdit") + RoutineTableId(table) + QStringLiteral(".frm");
 }
 
-QString QueryFormFileName(const TableDescription &table, const RoutineOptions &options)
+QString QueryFormFileName(const TableDescription &table, const RoutineOptions &)
 {
-    return QStringLiteral("frmSelect") + RoutineTableOf(table, options).Tid + QStringLiteral(".frm");
+    return QStringLiteral("frmSelect") + RoutineTableId(table) + QStringLiteral(".frm");
 }
 
 } // namespace dv::codegen

@@ -38,6 +38,10 @@ QString VBSaveGrid();
 // into a new grid row; "Sub UpdateGridRow()" reads the row of mlng{ID} into the selected row.
 QString VBSelectAndAddGridRow(const TableDescription &table, const RoutineOptions &options);
 QString VBSelectAndFillGridRow(const TableDescription &table, const RoutineOptions &options);
+// The same from the table's column analysis already made.
+struct RoutineTable;
+QString VBSelectAndAddGridRow(const RoutineTable &t, const RoutineOptions &options);
+QString VBSelectAndFillGridRow(const RoutineTable &t, const RoutineOptions &options);
 
 // File names of the three forms of a table ("frmOrderDetails.frm", …).
 QString GridFormFileName(const TableDescription &table, const RoutineOptions &options);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-int pixelWidth(char16_t c)
+constexpr int pixelWidth(char16_t c)
 {
     switch (c) {
     case u'i': case u'j': case u'l': case u'!': case u'|': case u'\'': case u'.': case u',': case u':': case u';':
@@ -31,13 +31,27 @@ int pixelWidth(char16_t c)
     return 6;
 }
 
+// The widths of the ASCII characters looked up rather than worked out: the data of every
+// measured column passes through here.
+struct AsciiWidths {
+    unsigned char width[128] = {};
+    constexpr AsciiWidths()
+    {
+        for (int c = 0; c < 128; ++c) width[c] = static_cast<unsigned char>(pixelWidth(char16_t(c)));
+    }
+};
+constexpr AsciiWidths kAscii;
+
 } // namespace
 
 TextWidth DesignTextWidth()
 {
     return [](const QString &text) {
         int pixels = 0;
-        for (const QChar ch : text) pixels += pixelWidth(ch.unicode());
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            pixels += c < 128 ? kAscii.width[c] : pixelWidth(c);
+        }
         return pixels * kTwipsPerPixel;
     };
 }

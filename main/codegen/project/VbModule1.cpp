@@ -20,7 +20,7 @@ QString declarations(const VbProjectSettings &settings, const QList<TableDescrip
                              "    Global gLeftColX As Double"})
         addLine(out, QString::fromLatin1(line));
     for (const TableDescription &t : tables) {
-        const QString tid = RoutineTableOf(t, {}).Tid;
+        const QString tid = RoutineTableId(t);
         addLine(out, QStringLiteral("    Public gbln") + tid + QStringLiteral("OR as Boolean"));
         addLine(out, QStringLiteral("    Public gstr") + tid + QStringLiteral("Where as String"));
         addLine(out, QStringLiteral("    Public gbln") + tid + QStringLiteral("QueryIsSet as Boolean "));

@@ -9,7 +9,7 @@ namespace dv::codegen {
 
 namespace {
 
-QString tableId(const TableDescription &table) { return RoutineTableOf(table, {}).Tid; }
+QString tableId(const TableDescription &table) { return RoutineTableId(table); }
 
 QString plainTableName(const TableDescription &table) { return RemoveBrackets(table.table); }
 

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 namespace dv::codegen {
 
 namespace {
@@ -43,6 +46,36 @@ QString checkWritable(const QString &path)
 }
 
 QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
+
+// The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
+// nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
+// through the character table.
+// True when every character is ASCII, tested four at a time.
+bool isAscii(const QString &text)
+{
+    const ushort *p = text.utf16();
+    const qsizetype n = text.size();
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 four;
+        std::memcpy(&four, p + i, sizeof four);
+        any |= four;
+    }
+    for (; i < n; ++i) any |= p[i];
+    return (any & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+QByteArray fileBytes(const QString &text)
+{
+    const bool latin1 = isAscii(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+    });
+    QByteArray bytes = latin1 ? text.toLatin1() : toWindows1252(text);
+    bytes.append("\r\n", 2);
+    return bytes;
+}
 
 class ProjectRun {
 public:
@@ -186,7 +219,7 @@ private:
     bool writeFile(const QString &name, const QString &text, bool listed = true, bool privateFile = false)
     {
         const QString target = path(name);
-        const QByteArray bytes = toWindows1252(text + QStringLiteral("\r\n"));
+        const QByteArray bytes = fileBytes(text);
         // Written in place, without a flush to disk per file: a project is a set of many small
         // files that a failed run writes again whole, and syncing each one cost most of a run.
         QFile f(target);
@@ -204,14 +237,26 @@ private:
         return true;
     }
 
+    // Copied by hand and, like the generated files, without a flush to disk: QFile::copy syncs
+    // its temporary file, several milliseconds per copy.
     bool copyResource(const QString &name)
     {
         const QString target = path(name);
         QFile::remove(target);
         QFile from(m_resources + u'/' + name);
-        if (!from.copy(target)) return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
-        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                     QFileDevice::ReadOther);
+        QByteArray bytes;
+        if (from.open(QIODevice::ReadOnly)) bytes = from.readAll();
+        if (!from.isOpen() || from.error() != QFileDevice::NoError)
+            return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
+        from.close();
+        QFile to(target);
+        QString error;
+        if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(bytes) != bytes.size() || !to.flush())
+            error = to.errorString();
+        to.close();
+        if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
+        to.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
         m_result.written << target;
         m_events.summary(QDir::toNativeSeparators(target), false);
         return true;
@@ -223,7 +268,7 @@ private:
     {
         startStep(GenerationStep::AnalyzeData);
         if (m_settings.deleteExisting) deleteExistingFiles();
-        for (const QString &table : m_settings.tables) m_tables << LoadTableDescription(m_source, table);
+        m_tables = LoadTableDescriptions(m_source, m_settings.tables);
         const QString &p = m_settings.projectName;
         if (!writeFile(p + QStringLiteral(".vbw"), VBWorkspaceFile(m_settings, m_tables)) ||
             !writeFile(p + QStringLiteral(".vbp"), VBProjectFile(m_settings, m_tables), false) ||

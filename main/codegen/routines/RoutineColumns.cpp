@@ -2,7 +2,9 @@
 
 #include "main/startup/core/Module1.h"
 
-#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace dv::codegen {
 
@@ -12,23 +14,46 @@ namespace {
 constexpr int kMaxSuffix = 37;
 
 // Letters, digits and "_" only: a column named Qty# or Unit-Price still gives a name VB6 loads.
+bool identifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
 QString identifierForm(const QString &name)
 {
+    // Most names are identifiers already: those are not copied.
+    if (std::all_of(name.begin(), name.end(), identifierChar)) return name.left(kMaxSuffix);
     QString out = name;
     for (QChar &c : out)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) c = QLatin1Char('_');
+        if (!identifierChar(c)) c = QLatin1Char('_');
     return out.left(kMaxSuffix);
 }
 
-// VB names ignore letter case, so "Name" and "NAME" are one name.
-QString takeUnique(QSet<QString> &taken, const QString &wanted)
+// name.toLower(), done by hand for ASCII names (nearly all of them): the general conversion
+// goes through the Unicode tables character by character.
+QString lowerKey(const QString &name)
+{
+    QString out(name.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80) return name.toLower();
+        d[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return out;
+}
+
+// VB names ignore letter case, so "Name" and "NAME" are one name. `taken` holds the names in
+// lower case; a table has few enough columns that a list beats hashing.
+QString takeUnique(QStringList &taken, const QString &wanted)
 {
     QString name = wanted;
-    for (int n = 2; taken.contains(name.toLower()); ++n) {
+    QString key = lowerKey(name);
+    // operator== compares lengths first; QStringList::contains orders every pair.
+    const auto isTaken = [&taken](const QString &k) { return std::find(taken.cbegin(), taken.cend(), k) != taken.cend(); };
+    for (int n = 2; isTaken(key); ++n) {
         const QString digits = QString::number(n);
         name = wanted.left(kMaxSuffix - digits.size()) + digits;
+        key = lowerKey(name);
     }
-    taken.insert(name.toLower());
+    taken.append(std::move(key));
     return name;
 }
 
@@ -39,12 +64,13 @@ QString takeUnique(QSet<QString> &taken, const QString &wanted)
 // column's stem in front (MediaTypeName).
 void makeSuffixesUnique(QList<RoutineColumn> &columns)
 {
-    QSet<QString> taken;
+    QStringList taken;
+    taken.reserve(2 * columns.size());
     for (RoutineColumn &c : columns) c.Cu = takeUnique(taken, identifierForm(c.Cu));
     for (RoutineColumn &c : columns) {
         if (!c.lookup) continue;
         QString wanted = identifierForm(c.LFu);
-        if (taken.contains(wanted.toLower())) {
+        if (std::find(taken.cbegin(), taken.cend(), lowerKey(wanted)) != taken.cend()) {
             QString stem = c.Cu;
             if (stem.endsWith(QLatin1String("ID"), Qt::CaseInsensitive) && stem.size() > 2) stem.chop(2);
             wanted = identifierForm(stem + wanted);
@@ -59,8 +85,9 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
 {
     RoutineTable out;
     out.T = table.table;
-    out.Tid = RemoveBracketsAndSpaces(table.table);
+    out.Tid = RoutineTableId(table);
     if (table.count() > 0) out.ID = table.column(0).name;
+    out.columns.reserve(table.count());
     for (int i = 0; i < table.count(); ++i) {
         const ColumnInfo &info = table.column(i);
         const FormFieldValues ff = i < table.fields.size() ? table.field(i) : FormFieldValues{};
@@ -82,10 +109,12 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
         // must keep their Now() values instead of turning into ordinary inputs.
         c.dateTimeCreated = c.C.compare(QLatin1String("DateTimeCreated"), Qt::CaseInsensitive) == 0;
         c.dateTimeLastUpdated = c.C.compare(QLatin1String("DateTimeLastUpdated"), Qt::CaseInsensitive) == 0;
-        out.columns << c;
+        out.columns << std::move(c);
     }
     makeSuffixesUnique(out.columns);
     return out;
 }
+
+QString RoutineTableId(const TableDescription &table) { return RemoveBracketsAndSpaces(table.table); }
 
 } // namespace dv::codegen

@@ -48,8 +48,14 @@ struct RoutineTable {
 };
 
 RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions &options);
+// RoutineTableOf(table, …).Tid alone, for the callers that need only the table's identifier.
+QString RoutineTableId(const TableDescription &table);
 
 // Appends one line and its CR LF.
-inline void addLine(QString &out, const QString &line) { out += line + kCrLf; }
+inline void addLine(QString &out, const QString &line)
+{
+    out += line;
+    out += kCrLf;
+}
 
 } // namespace dv::codegen

@@ -55,7 +55,11 @@ bool isQueryColumn(const RoutineColumn &c)
 
 QString VBWherePrep(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBWherePrep(RoutineTableOf(table, options), options);
+}
+
+QString VBWherePrep(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     for (const char *line : {"If optAND.Value = -1 Then ", "    strConnector = \" AND \"", "Else optOR.Value = -1 ",
                              "    strConnector = \" OR \"", "End If"})
@@ -86,10 +90,14 @@ QString VBWherePrep(const TableDescription &table, const RoutineOptions &options
 
 QString VBQuery(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBQuery(RoutineTableOf(table, options), options);
+}
+
+QString VBQuery(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     addLine(out, QStringLiteral("    OpenDb "));
-    out += Indent(VBWherePrep(table, options), 1);
+    out += Indent(VBWherePrep(t, options), 1);
     addLine(out, QStringLiteral("    gstr%1Where = strWhere").arg(t.Tid));
     addLine(out, QStringLiteral("    frm%1.FillGrid").arg(t.Tid));
     addLine(out, QStringLiteral("    gbln%1OR = optOR.Value").arg(t.Tid));

@@ -19,4 +19,10 @@ QString VBWherePrep(const TableDescription &table, const RoutineOptions &options
 // choice and the controls' values kept for the next opening, then the form unloads.
 QString VBQuery(const TableDescription &table, const RoutineOptions &options);
 
+// The same from a column analysis already made (RoutineTableOf(table, options)): a form writes
+// several routines of one table and analyses its columns once.
+struct RoutineTable;
+QString VBWherePrep(const RoutineTable &t, const RoutineOptions &options);
+QString VBQuery(const RoutineTable &t, const RoutineOptions &options);
+
 } // namespace dv::codegen

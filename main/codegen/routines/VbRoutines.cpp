@@ -10,7 +10,10 @@ namespace {
 QString lines(std::initializer_list<const char *> list)
 {
     QString out;
-    for (const char *l : list) addLine(out, QString::fromLatin1(l));
+    for (const char *l : list) {
+        out += QLatin1String(l);
+        out += kCrLf;
+    }
     return out;
 }
 
@@ -64,7 +67,11 @@ QList<RoutineColumn> valueColumns(const RoutineTable &t, bool insert)
 
 QString VBPrep(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBPrep(RoutineTableOf(table, options), options);
+}
+
+QString VBPrep(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     for (qsizetype i = 1; i < t.columns.size(); ++i) {
         const RoutineColumn &c = t.columns.at(i);
@@ -77,7 +84,11 @@ QString VBPrep(const TableDescription &table, const RoutineOptions &options)
 
 QString VBInsert(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBInsert(RoutineTableOf(table, options), options);
+}
+
+QString VBInsert(const RoutineTable &t, const RoutineOptions &options)
+{
     const QList<RoutineColumn> cols = valueColumns(t, true);
     QString out;
     QString piece = QStringLiteral("INSERT INTO ") + t.T + QStringLiteral(" (");
@@ -103,7 +114,11 @@ QString VBInsert(const TableDescription &table, const RoutineOptions &options)
 
 QString VBUpdate(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBUpdate(RoutineTableOf(table, options), options);
+}
+
+QString VBUpdate(const RoutineTable &t, const RoutineOptions &options)
+{
     const QList<RoutineColumn> cols = valueColumns(t, false);
     QString out;
     addLine(out, QStringLiteral("strSQL = \"UPDATE %1 SET \"").arg(t.T));
@@ -118,15 +133,19 @@ QString VBUpdate(const TableDescription &table, const RoutineOptions &options)
 
 QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBInsertUpdate(RoutineTableOf(table, options), options);
+}
+
+QString VBInsertUpdate(const RoutineTable &t, const RoutineOptions &options)
+{
     const QString frm = QStringLiteral("frm") + t.Tid;
     QString out;
     addLine(out, QStringLiteral("    OpenDb "));
     addLine(out, QStringLiteral("    "));
-    out += Indent(VBPrep(table, options), 1);
+    out += Indent(VBPrep(t, options), 1);
     addLine(out, QStringLiteral("    "));
     addLine(out, QStringLiteral("    If gAddMode = True Then"));
-    out += Indent(VBInsert(table, options), 2);
+    out += Indent(VBInsert(t, options), 2);
     addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
     addLine(out, QStringLiteral("        If ") + frm + QStringLiteral(".MSFlexGrid1.Rows = 1 Then"));
     addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".FillGrid"));
@@ -134,7 +153,7 @@ QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &opti
     addLine(out, QStringLiteral("            ") + frm + QStringLiteral(".AddGridRow"));
     addLine(out, QStringLiteral("        End If"));
     addLine(out, QStringLiteral("    Else"));
-    out += Indent(VBUpdate(table, options), 2);
+    out += Indent(VBUpdate(t, options), 2);
     addLine(out, QStringLiteral("        gDb.Execute strSQL, RowsAffected"));
     addLine(out, QStringLiteral("        ") + frm + QStringLiteral(".UpdateGridRow"));
     addLine(out, QStringLiteral("    End If"));
@@ -148,7 +167,11 @@ QString VBInsertUpdate(const TableDescription &table, const RoutineOptions &opti
 
 QString VBDelete(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBDelete(RoutineTableOf(table, options), options);
+}
+
+QString VBDelete(const RoutineTable &t, const RoutineOptions &options)
+{
     QString out;
     addLine(out, QStringLiteral("OpenDb "));
     addLine(out, QStringLiteral("    "));
@@ -160,11 +183,15 @@ QString VBDelete(const TableDescription &table, const RoutineOptions &options)
 
 QString VBSelect(const TableDescription &table, const RoutineOptions &options, bool includeComboFills)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
+    return VBSelect(RoutineTableOf(table, options), options, includeComboFills);
+}
+
+QString VBSelect(const RoutineTable &t, const RoutineOptions &options, bool includeComboFills)
+{
     QString out = VBErrorTrapTop();
     out += lines({"    ", "    Dim strSQL As String", "    ", "    CenterForm Me", "    ", "    OpenDb", "    ",
                   "    If gAddMode = True Then", "    Else"});
-    out += Indent(VBSelectSQLinVB(table, options, false), 2);
+    out += Indent(VBSelectSQLinVB(t, options, false), 2);
     out += lines({"        gRS.Open strSQL, gDb ", "        If Not gRS.EOF Then", "            gRS.MoveFirst"});
     const QString at12 = QStringLiteral("            ");
     for (const RoutineColumn &c : t.columns) {
@@ -231,7 +258,7 @@ QString descriptionLookup(const QString &T, const QString &Tid, const QString &i
 QString VBSelectByDescription(const TableDescription &table)
 {
     const QString T = table.table;
-    const QString Tid = RoutineTableOf(table, {}).Tid;
+    const QString Tid = RoutineTableId(table);
     QString out;
     addLine(out, QStringLiteral("Function  Get%1ID(strDescFieldValue)").arg(Tid));
     addLine(out, QStringLiteral("    "));
@@ -278,13 +305,26 @@ QString VBErrorTrapBottomWithCloseRSandCloseDb()
                   "    MsgBox \"Error No: \" & Err & \" \" & Error", "    Resume ErrorResume", "    Resume 0"});
 }
 
+namespace {
+// text.indexOf(kCrLf, from), by the single-character search, which is much quicker.
+qsizetype nextCrLf(const QString &text, qsizetype from)
+{
+    for (qsizetype r = text.indexOf(u'\r', from); r >= 0; r = text.indexOf(u'\r', r + 1))
+        if (r + 1 < text.size() && text.at(r + 1) == u'\n') return r;
+    return -1;
+}
+} // namespace
+
 QString Indent(const QString &text, int levels)
 {
     const QString blanks(4 * qMax(0, levels), QLatin1Char(' '));
     QString out;
+    out.reserve(text.size() + text.size() / 8);
     qsizetype start = 0;
-    for (qsizetype end = text.indexOf(kCrLf); end >= 0; end = text.indexOf(kCrLf, start)) {
-        out += blanks + text.mid(start, end - start) + kCrLf;
+    for (qsizetype end = nextCrLf(text, 0); end >= 0; end = nextCrLf(text, start)) {
+        out += blanks;
+        out += QStringView(text).mid(start, end - start);
+        out += kCrLf;
         start = end + kCrLf.size();
     }
     return out;

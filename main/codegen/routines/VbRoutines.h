@@ -47,4 +47,14 @@ QString Indent(const QString &text, int levels);
 enum class RoutineMenuItem { Select, Insert, Update, InsertUpdate, FillGrid, SelectByDescription };
 QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, const RoutineOptions &options);
 
+// The same from a column analysis already made (RoutineTableOf(table, options)): a form writes
+// several routines of one table and analyses its columns once.
+struct RoutineTable;
+QString VBPrep(const RoutineTable &t, const RoutineOptions &options);
+QString VBInsert(const RoutineTable &t, const RoutineOptions &options);
+QString VBUpdate(const RoutineTable &t, const RoutineOptions &options);
+QString VBInsertUpdate(const RoutineTable &t, const RoutineOptions &options);
+QString VBDelete(const RoutineTable &t, const RoutineOptions &options);
+QString VBSelect(const RoutineTable &t, const RoutineOptions &options, bool includeComboFills);
+
 } // namespace dv::codegen

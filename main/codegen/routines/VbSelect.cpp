@@ -30,9 +30,8 @@ struct SelectStatement {
 
 QString more(const QString &text) { return QStringLiteral("strSQL = strSQL & \"") + text + QStringLiteral(" \""); }
 
-SelectStatement buildSelect(const TableDescription &table, const RoutineOptions &options, bool allRecords)
+SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options, bool allRecords)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
     const Dialect dialect = dialectOf(options.kind);
     SelectStatement s;
     int lookupsLeft = 0;
@@ -182,7 +181,12 @@ QString fillGridRows()
 
 QString VBSelectSQLinVB(const TableDescription &table, const RoutineOptions &options, bool allRecords)
 {
-    const SelectStatement s = buildSelect(table, options, allRecords);
+    return VBSelectSQLinVB(RoutineTableOf(table, options), options, allRecords);
+}
+
+QString VBSelectSQLinVB(const RoutineTable &t, const RoutineOptions &options, bool allRecords)
+{
+    const SelectStatement s = buildSelect(t, options, allRecords);
     QString out = s.body;
     if (!s.limitLine.isEmpty()) addLine(out, s.limitLine);
     return out;
@@ -190,8 +194,12 @@ QString VBSelectSQLinVB(const TableDescription &table, const RoutineOptions &opt
 
 QString VBFillGrid(const TableDescription &table, const RoutineOptions &options)
 {
-    const RoutineTable t = RoutineTableOf(table, options);
-    const SelectStatement s = buildSelect(table, options, true);
+    return VBFillGrid(RoutineTableOf(table, options), options);
+}
+
+QString VBFillGrid(const RoutineTable &t, const RoutineOptions &options)
+{
+    const SelectStatement s = buildSelect(t, options, true);
     QString out;
     addLine(out, QStringLiteral("Public Sub FillGrid()"));
     out += VBErrorTrapTop();

@@ -14,4 +14,10 @@ QString VBSelectSQLinVB(const TableDescription &table, const RoutineOptions &opt
 // A complete "Public Sub FillGrid()" procedure for the grid form frm{Tid}.
 QString VBFillGrid(const TableDescription &table, const RoutineOptions &options);
 
+// The same from a column analysis already made (RoutineTableOf(table, options)): a form writes
+// several routines of one table and analyses its columns once.
+struct RoutineTable;
+QString VBSelectSQLinVB(const RoutineTable &t, const RoutineOptions &options, bool allRecords);
+QString VBFillGrid(const RoutineTable &t, const RoutineOptions &options);
+
 } // namespace dv::codegen
