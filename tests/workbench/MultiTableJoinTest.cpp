@@ -61,7 +61,9 @@ TEST(MultiTableJoin, PlainSqlInTheDialectOfEveryKind)
         const QString sql = MultiTableJoinedSql(Orders(), QString::fromLatin1(c.kind), CasePreference::None);
         SCOPED_TRACE(c.kind);
         EXPECT_TRUE(sql.startsWith(QString::fromLatin1(c.head))) << sql.toStdString();
-        if (*c.limit) EXPECT_TRUE(sql.contains(QString::fromLatin1(c.limit))) << sql.toStdString();
+        if (*c.limit) {
+            EXPECT_TRUE(sql.contains(QString::fromLatin1(c.limit))) << sql.toStdString();
+        }
         EXPECT_FALSE(sql.contains(QStringLiteral("strSQL"))) << sql.toStdString();
         EXPECT_FALSE(sql.contains(QLatin1Char('"'))) << sql.toStdString();
         EXPECT_TRUE(sql.contains(QStringLiteral("[Order Date]"))) << "bracketed name: " << sql.toStdString();
