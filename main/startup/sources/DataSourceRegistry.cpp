@@ -42,7 +42,7 @@ QList<DataSourceEntry> BuildDataSourceRegistry(const QList<QPair<QString, QStrin
     QList<DataSourceEntry> out;
     for (const auto &[name, driver] : dsns) {
         if (IsSkippedDataSourceName(name)) continue;
-        out.append({name, driver, DatabaseKindFromDriver(driver), true});
+        out.append({name, driver, DatabaseKindFromDriver(driver), true, QString()});
     }
     for (const RegisteredDatabase &r : registered) {
         if (r.name == kInternalDatabaseName) continue;

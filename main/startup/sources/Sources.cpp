@@ -150,7 +150,7 @@ std::optional<CurrentSource> SourcesController::sourceForOperation()
         }
         const int index = item->data(Qt::UserRole).toInt();
         if (index < 1 || index > m_registry.size()) return std::nullopt;
-        source = SourceOf(m_registry[index - 1]);
+        source.emplace(SourceOf(m_registry[index - 1]));
     }
     const std::optional<int> timeout = timeoutSeconds();
     if (!timeout) return std::nullopt;
