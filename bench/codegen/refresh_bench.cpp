@@ -3,6 +3,7 @@
 // second renumbers them all. Each run uses a fresh source, so column reads are included.
 // Measured twice: one call for the whole table list, and one call per table. Prints each run and
 // the medians: "<form> first_median_seconds=S second_median_seconds=S".
+#include "bench/Median.h"
 #include "main/codegen/FormFields.h"
 #include "main/startup/core/InternalDb.h"
 
@@ -65,12 +66,6 @@ double refreshAll(dv::db::Connection &conn, const QStringList &tables, bool perT
     return timer.nsecsElapsed() / 1e9;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,7 +100,7 @@ int main(int argc, char **argv)
             ok = ok && created == kTables * 20 && renumbered == kTables * 20;
         }
         std::printf("%s first_median_seconds=%.3f second_median_seconds=%.3f\n", perTable ? "per-table" : "list",
-                    median(first), median(second));
+                    dvbench::median(first), dvbench::median(second));
     }
     const long long rows = dv::OpenInternalDb()->scalar(QStringLiteral("SELECT COUNT(*) FROM FormField")).str().toLongLong();
     std::printf("rows=%lld\n", rows);

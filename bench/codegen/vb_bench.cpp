@@ -3,6 +3,7 @@
 // once through the same data layer. The first generation creates the form fields (fresh store);
 // later ones find them. Prints each run and the medians:
 // "read_median_seconds=S first_gen_seconds=S gen_median_seconds=S ratio=R".
+#include "bench/Median.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/sources/RegisteredDatabases.h"
 #include "main/startup/sources/Schema.h"
@@ -110,12 +111,6 @@ double generate(const QString &home, const QString &dir)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,7 +136,7 @@ int main(int argc, char **argv)
         gens.push_back(generate(home.path(), home.filePath(QStringLiteral("project"))));
         std::printf("run %d: read %.3f s, generate %.3f s\n", r + 1, reads.back(), gens.back());
     }
-    const double read = median(reads), gen = median(gens);
+    const double read = dvbench::median(reads), gen = dvbench::median(gens);
     std::printf("read_median_seconds=%.3f first_gen_seconds=%.3f gen_median_seconds=%.3f ratio=%.2f\n", read, first, gen,
                 gen / read);
     return first < 0 || gen < 0 ? 1 : 0;

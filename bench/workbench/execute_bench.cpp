@@ -7,6 +7,7 @@
 // filled_ms: statement to filled grid; painted_ms: also painted once; open_ms: the connection
 // opened; worker_ms: the worker's own elapsed time; grid_ms: headings, widths and the grid fill; max_gap_ms: the longest the window's event loop went without running a timer
 // during the wait (how responsive the window stays).
+#include "bench/Median.h"
 #include "main/workbench/ExecuteRules.h"
 #include "main/workbench/LineBreaks.h"
 #include "main/workbench/ResultGridView.h"
@@ -27,12 +28,6 @@
 using namespace dv;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -115,7 +110,7 @@ int main(int argc, char **argv)
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("rows=%d cols=%d filled_ms=%.1f painted_ms=%.1f open_ms=%.1f worker_ms=%.1f grid_ms=%.1f max_gap_ms=%.1f "
-                "peak_rss_kib=%ld\n", rows, cols, median(filled), median(painted), median(opened), median(worker), median(grids),
+                "peak_rss_kib=%ld\n", rows, cols, dvbench::median(filled), dvbench::median(painted), dvbench::median(opened), dvbench::median(worker), dvbench::median(grids),
                 *std::max_element(gaps.begin(), gaps.end()), ru.ru_maxrss);
     return 0;
 }
