@@ -226,6 +226,30 @@ CommandResult withOpenSource(const QString &name, Work work)
     return result;
 }
 
+// One command-line word: "--name=value" carries its value inline; otherwise a valued option
+// takes the next word.
+struct OptionWord {
+    QString name;
+    QString value;
+    bool inlineValue = false;
+};
+
+OptionWord splitOption(const QString &arg)
+{
+    if (arg.startsWith(QStringLiteral("--")) && arg.contains(u'='))
+        return {arg.section(u'=', 0, 0), arg.section(u'=', 1), true};
+    return {arg, QString(), false};
+}
+
+// The --case value, or the message for a wrong one.
+std::variant<CasePreference, QString> parseCase(const QString &value)
+{
+    if (value == u"normal") return CasePreference::Normal;
+    if (value == u"upper") return CasePreference::Upper;
+    if (value == u"lower") return CasePreference::Lower;
+    return QStringLiteral("--case must be normal, upper or lower, not \"%1\"").arg(value);
+}
+
 } // namespace
 
 QString UsageText()
@@ -261,14 +285,7 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
     RoutineRequest request;
     bool haveKind = false, haveSource = false, haveTable = false, haveCase = false;
     for (int i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        QString value;
-        bool inlineValue = false;
-        if (arg.startsWith(QStringLiteral("--")) && arg.contains(u'=')) {
-            value = arg.section(u'=', 1);
-            arg = arg.section(u'=', 0, 0);
-            inlineValue = true;
-        }
+        auto [arg, value, inlineValue] = splitOption(args[i]);
         const bool takesValue = arg == QStringLiteral("--source") || arg == QStringLiteral("--table") ||
                                 arg == QStringLiteral("--case");
         if (takesValue && !inlineValue) {
@@ -285,10 +302,9 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
             haveTable = true;
         } else if (arg == QStringLiteral("--case")) {
             if (haveCase) return QStringLiteral("--case is given twice");
-            if (value == QStringLiteral("normal")) request.casePreference = CasePreference::Normal;
-            else if (value == QStringLiteral("upper")) request.casePreference = CasePreference::Upper;
-            else if (value == QStringLiteral("lower")) request.casePreference = CasePreference::Lower;
-            else return QStringLiteral("--case must be normal, upper or lower, not \"%1\"").arg(value);
+            const auto parsed = parseCase(value);
+            if (const QString *error = std::get_if<QString>(&parsed)) return *error;
+            request.casePreference = std::get<CasePreference>(parsed);
             haveCase = true;
         } else if (arg.startsWith(u'-') || inlineValue) {
             return QStringLiteral("unknown option %1").arg(args[i]);
@@ -320,14 +336,7 @@ std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args)
     const QStringList valued = {"--source", "--tables", "--project", "--dir", "--case", "--default-width"};
     const QStringList flags = {"--no-about", "--measure-widths", "--keep-existing"};
     for (int i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        QString value;
-        bool inlineValue = false;
-        if (arg.startsWith(QStringLiteral("--")) && arg.contains(u'=')) {
-            value = arg.section(u'=', 1);
-            arg = arg.section(u'=', 0, 0);
-            inlineValue = true;
-        }
+        auto [arg, value, inlineValue] = splitOption(args[i]);
         if (!valued.contains(arg) && !(flags.contains(arg) && !inlineValue))
             return arg.startsWith(u'-') || inlineValue ? QStringLiteral("unknown option %1").arg(args[i])
                                                        : QStringLiteral("unexpected argument \"%1\"").arg(arg);
@@ -349,10 +358,9 @@ std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args)
                 request.tables << t.trimmed();
             }
         } else if (arg == u"--case") {
-            if (value == u"normal") request.casePreference = CasePreference::Normal;
-            else if (value == u"upper") request.casePreference = CasePreference::Upper;
-            else if (value == u"lower") request.casePreference = CasePreference::Lower;
-            else return QStringLiteral("--case must be normal, upper or lower, not \"%1\"").arg(value);
+            const auto parsed = parseCase(value);
+            if (const QString *error = std::get_if<QString>(&parsed)) return *error;
+            request.casePreference = std::get<CasePreference>(parsed);
         } else if (arg == u"--default-width") {
             bool ok = false;
             request.defaultWidth = value.toInt(&ok);
