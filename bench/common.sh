@@ -29,3 +29,7 @@ bench_start_databases() {
 bench_stop_databases() {
   [ -n "${ENV_DIR:-}" ] && bash tests/support/odbc_env_cleanup.sh "$ENV_DIR" >/dev/null 2>&1 || true
 }
+
+now_ns() { date +%s%N; }
+# The median of the numbers on standard input, one per line.
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }

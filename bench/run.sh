@@ -48,7 +48,6 @@ Database=$ENV_DIR/bench.sqlite
 INI
 
 # ---- measuring -----------------------------------------------------------------------------------
-now_ns() { date +%s%N; }
 # run_one OUTFILE CMD... (stdin from $STDIN): appends "seconds kib" to $WORK/last
 run_one() {
   local out=$1; shift
@@ -58,7 +57,6 @@ run_one() {
   t1=$(now_ns)
   echo "$(( (t1 - t0) / 1000000 )) $(tail -1 "$WORK/rss")"
 }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 printf '%-10s %8s %9s %9s %6s %9s %10s %10s\n' backend rows "isql s" "ours s" ratio "in-proc s" "isql MiB" "ours MiB"
 for backend in SQLite PostgreSQL; do

@@ -21,8 +21,6 @@ WORK=$(mktemp -d)
 cleanup() { bench_stop_databases; rm -rf "$WORK"; }
 trap cleanup EXIT
 
-now_ns() { date +%s%N; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 # timed OUTFILE CMD...: runs CMD with stdout to OUTFILE, prints milliseconds
 timed() {
   local out=$1; shift

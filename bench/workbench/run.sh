@@ -18,8 +18,6 @@ PRINT_BENCH=$(bench_binary dv_print_bench)
 WORK=$(mktemp -d)
 cleanup() { bench_stop_databases; rm -rf "$WORK"; }
 trap cleanup EXIT
-now_ns() { date +%s%N; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2"; }
 
 # 20 columns: the six kinds of the fetch benchmark, repeated.
