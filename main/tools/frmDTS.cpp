@@ -9,6 +9,7 @@
 #include "main/startup/sources/TableRules.h"
 #include "main/tools/ToolWidgets.h"
 #include "platform/widgets/CenterForm.h"
+#include "platform/widgets/ListTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,10 +146,7 @@ void frmDTS::dataSourceClicked(QListWidget *sources, QListWidget *tables, bool c
 
 QStringList frmDTS::checkedSourceTables() const
 {
-    QStringList out;
-    for (int i = 0; i < lstSourceTables->count(); ++i)
-        if (lstSourceTables->item(i)->checkState() == Qt::Checked) out << lstSourceTables->item(i)->text();
-    return out;
+    return widgets::ListTexts(lstSourceTables, widgets::ListItems::Checked);
 }
 
 void frmDTS::cmdTransferData_Click()

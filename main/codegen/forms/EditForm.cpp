@@ -36,17 +36,9 @@ QString VBEditForm(const TableDescription &table, const ControlWidths &widths, c
     const RoutineTable t = RoutineTableOf(table, options.routine);
     const QString name = QStringLiteral("frmEdit") + t.Tid;
     const FieldForm fields = LayOutFieldForm(table, t, widths, options, false);
-    const int clientHeight = fields.buttonTop + kButtonHeight + 2 * fields.rowSpacing + 200;
 
-    QString out = FieldFormHeader(name, PutSpacesInLabels(RemoveBrackets(t.T)), clientHeight, fields.clientWidth);
-    out += fields.controls;
-    // Three buttons, 3705 wide in all, centred in the client area.
-    const double firstLeft = (fields.clientWidth - 3705) / 2.0;
-    int tabIndex = fields.nextTabIndex;
-    const char *const buttons[][2] = {{"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}, {"cmdPrint", "&Print"}};
-    for (int b = 0; b < 3; ++b)
-        CommandButton(out, QString::fromLatin1(buttons[b][0]), QString::fromLatin1(buttons[b][1]), kButtonHeight,
-                      firstLeft + b * kButtonStep, tabIndex++, fields.buttonTop, kButtonWidth);
+    QString out = FieldFormTop(name, t, fields);
+    FieldFormButtons(out, fields, {{"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}, {"cmdPrint", "&Print"}});
     out += FormTail(name);
 
     QString load;

@@ -132,10 +132,12 @@ FieldForm LayOutFieldForm(const TableDescription &table, const RoutineTable &t, 
     return form;
 }
 
-QString FieldFormHeader(const QString &formName, const QString &caption, int clientHeight, int clientWidth)
+QString FieldFormTop(const QString &formName, const RoutineTable &t, const FieldForm &fields)
 {
+    const int clientHeight = fields.buttonTop + kButtonHeight + 2 * fields.rowSpacing + 200;
+    const int clientWidth = fields.clientWidth;
     QString out = FormHead(formName);
-    addLine(out, FormProperty(QStringLiteral("Caption"), Quoted(caption)));
+    addLine(out, FormProperty(QStringLiteral("Caption"), Quoted(PutSpacesInLabels(RemoveBrackets(t.T)))));
     addLine(out, FormProperty(QStringLiteral("ClientHeight"), QString::number(clientHeight)));
     addLine(out, FormProperty(QStringLiteral("ClientLeft"), QStringLiteral("100")));
     addLine(out, FormProperty(QStringLiteral("ClientTop"), QStringLiteral("100")));
@@ -144,7 +146,19 @@ QString FieldFormHeader(const QString &formName, const QString &caption, int cli
     addLine(out, FormProperty(QStringLiteral("ScaleHeight"), QStringLiteral("10000")));
     addLine(out, FormProperty(QStringLiteral("ScaleWidth"), QStringLiteral("10000")));
     addLine(out, FormProperty(QStringLiteral("StartUpPosition"), QStringLiteral("3")));
+    out += fields.controls;
     return out;
+}
+
+double FieldFormButtons(QString &out, const FieldForm &fields, const QList<QPair<QString, QString>> &buttons)
+{
+    const int rowWidth = int(buttons.size() - 1) * kButtonStep + kButtonWidth;
+    const double firstLeft = (fields.clientWidth - rowWidth) / 2.0;
+    int tabIndex = fields.nextTabIndex;
+    for (qsizetype b = 0; b < buttons.size(); ++b)
+        CommandButton(out, buttons[b].first, buttons[b].second, kButtonHeight, firstLeft + double(b) * kButtonStep,
+                      tabIndex++, fields.buttonTop, kButtonWidth);
+    return firstLeft;
 }
 
 QString FocusLines(const RoutineTable &t, const TableDescription &table)

@@ -33,8 +33,13 @@ int TextBoxHeight(int lineBreaks);
 FieldForm LayOutFieldForm(const TableDescription &table, const RoutineTable &t, const ControlWidths &widths,
                           const FormOptions &options, bool labelIndex);
 
-// Form header of the edit and query forms.
-QString FieldFormHeader(const QString &formName, const QString &caption, int clientHeight, int clientWidth);
+// Form header of the edit and query forms, sized for the fields and one row of buttons under
+// them, followed by the field controls.
+QString FieldFormTop(const QString &formName, const RoutineTable &t, const FieldForm &fields);
+
+// Command buttons (name, caption) in one row centred in the client area, tab indexes from the
+// fields' next one; returns the left of the first button.
+double FieldFormButtons(QString &out, const FieldForm &fields, const QList<QPair<QString, QString>> &buttons);
 
 // Form_Activate's body: focus and cursor to the end of every lookup combo box, then of the first
 // shown control that is not locked.

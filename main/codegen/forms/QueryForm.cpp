@@ -91,17 +91,11 @@ QString VBQueryForm(const TableDescription &table, const ControlWidths &widths, 
     const RoutineTable t = RoutineTableOf(table, options.routine);
     const QString name = QStringLiteral("frmSelect") + t.Tid;
     const FieldForm fields = LayOutFieldForm(table, t, widths, options, true);
-    const int clientHeight = fields.buttonTop + kButtonHeight + 2 * fields.rowSpacing + 200;
 
-    QString out = FieldFormHeader(name, PutSpacesInLabels(RemoveBrackets(t.T)), clientHeight, fields.clientWidth);
-    out += fields.controls;
-    // Four buttons, 5040 wide in all, centred; the options right of the fourth.
-    const double firstLeft = (fields.clientWidth - 5040) / 2.0;
-    int tabIndex = fields.nextTabIndex;
-    const char *const buttons[][2] = {{"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}, {"cmdPrint", "&Print"}, {"cmdClear", "Clear"}};
-    for (int b = 0; b < 4; ++b)
-        CommandButton(out, QString::fromLatin1(buttons[b][0]), QString::fromLatin1(buttons[b][1]), kButtonHeight,
-                      firstLeft + b * kButtonStep, tabIndex++, fields.buttonTop, kButtonWidth);
+    QString out = FieldFormTop(name, t, fields);
+    // Four buttons; the options right of the fourth.
+    const double firstLeft = FieldFormButtons(
+        out, fields, {{"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}, {"cmdPrint", "&Print"}, {"cmdClear", "Clear"}});
     const double optionLeft = firstLeft + 3 * kButtonStep + 1335;
     optionButton(out, QStringLiteral("optAND"), QStringLiteral("AND"), optionLeft, 29, fields.buttonTop, true);
     optionButton(out, QStringLiteral("optOR"), QStringLiteral("OR"), optionLeft, 30, fields.buttonTop + 285, false);

@@ -8,6 +8,7 @@
 #include "main/codegen/ui/frmSetVBProjectDir.h"
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CenterForm.h"
+#include "platform/widgets/ListTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,8 +400,7 @@ void frmGenVBApp::tabChanged(int index)
 void frmGenVBApp::fillDesignList()
 {
     m_designTables->clear();
-    for (int i = 0; i < m_tables->count(); ++i)
-        if (m_tables->item(i)->isSelected()) m_designTables->addItem(m_tables->item(i)->text());
+    m_designTables->addItems(widgets::ListTexts(m_tables, widgets::ListItems::Selected));
     if (m_designTables->count() > 0) m_designTables->setCurrentRow(0);
 }
 
@@ -463,9 +463,7 @@ void frmGenVBApp::editFormDesign()
 
 void frmGenVBApp::revertSelected()
 {
-    QStringList tables;
-    for (int i = 0; i < m_designTables->count(); ++i)
-        if (m_designTables->item(i)->isSelected()) tables << m_designTables->item(i)->text();
+    const QStringList tables = widgets::ListTexts(m_designTables, widgets::ListItems::Selected);
     if (tables.isEmpty()) {
         report(kSelectTableFirst);
         return;
@@ -509,8 +507,7 @@ VbProjectSettings frmGenVBApp::projectSettings() const
     VbProjectSettings s;
     s.projectName = RemoveBlanks(m_projectName->text());
     s.directory = m_projectDir;
-    for (int i = 0; i < m_tables->count(); ++i)
-        if (m_tables->item(i)->isSelected()) s.tables << m_tables->item(i)->text();
+    s.tables = widgets::ListTexts(m_tables, widgets::ListItems::Selected);
     s.addAbout = m_addAbout->isChecked();
     s.deleteExisting = m_deleteAll->isChecked();
     s.widths = widthOptions();

@@ -26,6 +26,7 @@
 #include "main/tools/frmTextParserTool.h"
 #include "platform/paths/DataPaths.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ListTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -130,9 +131,7 @@ void FeatureMenus::connectToolsAndLibrary()
     // The transfer offers the main window's listed tables as its first source tables.
     connect(m.mnuDTS, &QAction::triggered, this, [this] {
         RunTrapped([this] {
-            QStringList tables;
-            for (int i = 0; i < m_window.lstTables->count(); ++i) tables << m_window.lstTables->item(i)->text();
-            tools::frmDTS::showModal(&m_window, tables);
+            tools::frmDTS::showModal(&m_window, widgets::ListTexts(m_window.lstTables));
         });
     });
     const std::pair<QAction *, tools::SnippetKind> libraries[] = {
@@ -186,9 +185,7 @@ void FeatureMenus::revertFormFields(bool wholeDatabase)
     std::unique_ptr<db::Connection> connection = sources->openDb();
     if (!connection)
         return;   // reported
-    QStringList tables;
-    for (int i = 0; i < m_window.lstTables->count(); ++i)
-        tables << m_window.lstTables->item(i)->text();
+    const QStringList tables = widgets::ListTexts(m_window.lstTables);
     codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
 
     QProgressDialog progress(QStringLiteral("Reverting form fields..."), QStringLiteral("Cancel"), 0,
@@ -270,9 +267,7 @@ void FeatureMenus::generateVbApplication()
     std::unique_ptr<db::Connection> connection = sources->openDb();
     if (!connection)
         return;   // reported
-    QStringList tables;
-    for (int i = 0; i < list->count(); ++i)
-        tables << list->item(i)->text();
+    const QStringList tables = widgets::ListTexts(list);
     codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
 
     const GeneratorOptions options = m_window.generatorOptions();
@@ -315,11 +310,8 @@ void FeatureMenus::generateRoutine(int itemNumber)
     std::unique_ptr<db::Connection> connection = sources->openDb();
     if (!connection)
         return;   // reported
-    QStringList tables;
-    for (int i = 0; i < m_window.lstTables->count(); ++i)
-        tables << m_window.lstTables->item(i)->text();
     const QString table = selectedTable->text();
-    codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), widgets::ListTexts(m_window.lstTables));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString text;
     RunTrapped([&] {

@@ -18,6 +18,7 @@
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/print/QtPrintSurface.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ListTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -210,10 +211,7 @@ void WorkbenchController::applyEditor(const wb::EditorState &editor)
 
 QStringList WorkbenchController::listedTables() const
 {
-    QStringList listed;
-    for (int i = 0; i < w.lstTables->count(); ++i)
-        listed << w.lstTables->item(i)->text();
-    return listed;
+    return widgets::ListTexts(w.lstTables);
 }
 
 QString WorkbenchController::cannedText(wb::CannedKind kind, const QString &dbKind, const QString &table,

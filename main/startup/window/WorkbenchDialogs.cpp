@@ -6,6 +6,7 @@
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/dataaccess/Db.h"
 #include "platform/widgets/CenterForm.h"
+#include "platform/widgets/ListTexts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -362,10 +363,7 @@ frmSelectTables::frmSelectTables(QWidget *parent, const QStringList &tables) : Q
 
 QStringList frmSelectTables::chosen() const
 {
-    QStringList out;
-    for (int i = 0; i < lstTables->count(); ++i)
-        if (lstTables->item(i)->isSelected()) out << lstTables->item(i)->text();
-    return out;
+    return widgets::ListTexts(lstTables, widgets::ListItems::Selected);
 }
 
 } // namespace dv
