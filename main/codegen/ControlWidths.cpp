@@ -130,8 +130,9 @@ std::unique_ptr<db::Recordset> sampleQuery(UserSource &source, const QString &sq
 std::optional<QString> firstValue(UserSource &source, CasePreference casePreference,
                                   const QString &table, const QString &field)
 {
-    const QString sql = RowLimitedSelect(source.kind(), 100, CaseAndBrackets(field, casePreference),
-                                         CaseAndBrackets(table, casePreference));
+    // The table arrives as listed (already quoted for its kind), the field bare.
+    const QString sql = RowLimitedSelect(source.kind(), 100, CaseAndBrackets(field, casePreference, source.kind()),
+                                         ListedName(table, source.kind(), casePreference));
     auto rs = sampleQuery(source, sql);
     if (!rs || rs->eof()) return std::nullopt;
     const QString value = rs->value(0).str();
@@ -157,10 +158,10 @@ ComboFill FillVBComboBox(UserSource &source, CasePreference casePreference, cons
                          const QString &idField, const QString &lookupField, const TextWidth &textWidth)
 {
     constexpr int kMaxItems = 1000;
-    const QString columns = CaseAndBrackets(idField, casePreference) + QStringLiteral(", ")
-                            + CaseAndBrackets(lookupField, casePreference);
+    const QString columns = CaseAndBrackets(idField, casePreference, source.kind()) + QStringLiteral(", ")
+                            + CaseAndBrackets(lookupField, casePreference, source.kind());
     auto rs = sampleQuery(source, RowLimitedSelect(source.kind(), kMaxItems, columns,
-                                                   CaseAndBrackets(lookupTable, casePreference)));
+                                                   ListedName(lookupTable, source.kind(), casePreference)));
     ComboFill fill;
     if (!rs) return fill;
     int widest = 0;

@@ -65,15 +65,17 @@ int ApplyWidthRule(int measuredWidth, const WidthOptions &options)
     return std::max(600, int(std::lround(w)));
 }
 
-QString RowLimitedSelect(const QString &kind, int rows, const QString &columns, const QString &table)
+QString RowLimitedSelect(DbKind kind, int rows, const QString &columns, const QString &table)
 {
     const QString n = QString::number(rows);
-    if (kind == u"MySQL" || kind == u"PostgreSQL" || kind == u"SQLite")
-        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" LIMIT ") + n;
-    if (kind == u"Oracle")
-        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ROWNUM <= ") + n;
-    if (kind.isEmpty())
-        return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table;
+    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table;
+    switch (RowLimitOf(kind, RowLimitUse::SampleRows)) {
+    case RowLimit::Limit: return select + QStringLiteral(" LIMIT ") + n;
+    case RowLimit::RowNum: return select + QStringLiteral(" WHERE ROWNUM <= ") + n;
+    case RowLimit::SetRowCount: return QStringLiteral("SET ROWCOUNT ") + n + QStringLiteral(" ") + select;
+    case RowLimit::None: return select;
+    case RowLimit::Top: break;
+    }
     return QStringLiteral("SELECT Top ") + n + QLatin1Char(' ') + columns + QStringLiteral(" FROM ") + table;
 }
 

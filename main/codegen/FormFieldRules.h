@@ -50,9 +50,8 @@ struct WidthOptions {
 // (1 - w / 6000) x 700, and at least 600.
 int ApplyWidthRule(int measuredWidth, const WidthOptions &options);
 
-// "SELECT Top n <columns> FROM <table>" in the dialect of the kind: TOP for Access and SQL
-// Server, LIMIT for MySQL, PostgreSQL and SQLite, ROWNUM for Oracle, no limit for an unknown kind
-// (its reader stops after n rows).
-QString RowLimitedSelect(const QString &kind, int rows, const QString &columns, const QString &table);
+// "SELECT Top n <columns> FROM <table>" with the sample-row limit of the kind (its reader stops
+// after n rows where the kind has none).
+QString RowLimitedSelect(DbKind kind, int rows, const QString &columns, const QString &table);
 
 } // namespace dv::codegen

@@ -132,9 +132,9 @@ void writePlan(InternalDb &store, const QString &database, const QString &table,
 std::optional<Lookup> GetTableContainingIDFieldAsFirstField(UserSource &source, const QString &idField)
 {
     const QString stem = idField.left(idField.size() - 2);
-    // Table names compare ignoring case and brackets: the list may be re-cased by the Case menu.
+    // Table names compare ignoring case and quotes: the list may be re-cased by the Case menu.
     for (const QString &listed : source.tables()) {
-        if (RemoveBrackets(listed).compare(stem, Qt::CaseInsensitive) != 0) continue;
+        if (UnquoteName(listed, source.kind()).compare(stem, Qt::CaseInsensitive) != 0) continue;
         if (auto found = lookupIn(source, listed, idField)) return found;
     }
     for (const QString &listed : source.tables())

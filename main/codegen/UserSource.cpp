@@ -2,8 +2,8 @@
 
 namespace dv::codegen {
 
-UserSource::UserSource(db::Connection &connection, QString kind, QString database, QStringList tables)
-    : m_connection(connection), m_kind(std::move(kind)), m_database(std::move(database)),
+UserSource::UserSource(db::Connection &connection, DbKind kind, QString database, QStringList tables)
+    : m_connection(connection), m_kind(kind), m_database(std::move(database)),
       m_tables(std::move(tables))
 {
 }

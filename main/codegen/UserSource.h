@@ -16,10 +16,10 @@ namespace dv::codegen {
 class UserSource {
 public:
     // database: the data source as displayed (FFDatabase of every row); tables: the table list.
-    UserSource(db::Connection &connection, QString kind, QString database, QStringList tables);
+    UserSource(db::Connection &connection, DbKind kind, QString database, QStringList tables);
 
     db::Connection &connection() const { return m_connection; }
-    const QString &kind() const { return m_kind; }
+    DbKind kind() const { return m_kind; }
     const QString &database() const { return m_database; }
     const QStringList &tables() const { return m_tables; }
 
@@ -33,7 +33,7 @@ public:
 
 private:
     db::Connection &m_connection;
-    QString m_kind;
+    DbKind m_kind;
     QString m_database;
     QStringList m_tables;
     std::map<QString, ColumnDescription> m_columns;   // node-based: references stay valid

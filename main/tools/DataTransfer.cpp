@@ -19,45 +19,23 @@ namespace dv::tools {
 
 namespace {
 
-bool isKind(const QString &kind, const char *k) { return kind.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; }
-
-QString unbracketed(const QString &listed)
-{
-    if (listed.size() >= 2 && listed.startsWith(QLatin1Char('[')) && listed.endsWith(QLatin1Char(']')))
-        return listed.mid(1, listed.size() - 2);
-    return listed;
-}
-
 bool isBinary(int t) { return t == 128 || t == 204 || t == 205; }
 bool isBoolean(int t) { return t == 11; }
 bool isInteger(int t) { return t == 2 || t == 3 || t == 16 || t == 17 || t == 18; }
 bool isBigInteger(int t) { return t == 19 || t == 20 || t == 21; }
 bool isDecimal(int t) { return t == 6 || t == 14 || t == 131 || t == 139; }
 
-QString numericType(const QString &kind, const char *pg, const char *sqlite, const char *mysql, const char *mssql,
-                    const char *oracle, const char *access)
+QString textType(const ColumnInfo &c, DbKind sourceKind, DbKind kind)
 {
-    if (isKind(kind, "PostgreSQL")) return QString::fromLatin1(pg);
-    if (isKind(kind, "SQLite")) return QString::fromLatin1(sqlite);
-    if (isKind(kind, "MySQL")) return QString::fromLatin1(mysql);
-    if (isKind(kind, "SQL Server")) return QString::fromLatin1(mssql);
-    if (isKind(kind, "Oracle")) return QString::fromLatin1(oracle);
-    if (isKind(kind, "Access")) return QString::fromLatin1(access);
-    return QString::fromLatin1(pg);
-}
-
-QString textType(const ColumnInfo &c, const QString &sourceKind, const QString &kind)
-{
+    const TransferTypes &types = RulesOf(kind).transfer;
     bool ok = false;
-    const int n = c.maxLength.toInt(&ok);
-    // SQLite does not hold values to their declared size: keep them whole.
-    const bool bounded = ok && n > 0 && n <= 4000 && !isKind(sourceKind, "SQLite");
-    if (!bounded) return numericType(kind, "text", "TEXT", "LONGTEXT", "NVARCHAR(MAX)", "NCLOB", "MEMO");
-    if (isKind(kind, "SQL Server")) return QStringLiteral("NVARCHAR(%1)").arg(n);
-    if (isKind(kind, "Oracle")) return QStringLiteral("NVARCHAR2(%1)").arg(std::min(n, 2000));
-    if (isKind(kind, "Access")) return n <= 255 ? QStringLiteral("TEXT(%1)").arg(n) : QStringLiteral("MEMO");
-    if (isKind(kind, "SQLite")) return QStringLiteral("VARCHAR(%1)").arg(n);
-    return QStringLiteral("varchar(%1)").arg(n);
+    int n = c.maxLength.toInt(&ok);
+    // A source that does not hold values to their declared size (SQLite): keep them whole.
+    const bool bounded = ok && n > 0 && n <= 4000 && RulesOf(sourceKind).holdsDeclaredLength;
+    if (!bounded || (types.boundedTextLimit > 0 && n > types.boundedTextLimit))
+        return QString::fromLatin1(types.longText);
+    if (types.boundedTextClamp > 0) n = std::min(n, types.boundedTextClamp);
+    return QString::fromLatin1(types.boundedText).arg(n);
 }
 
 // [+-]digits[.digits][e[+-]digits], or the same starting at the point (a final line break is
@@ -149,7 +127,7 @@ db::Param paramOf(const db::Value &v, db::Param::Type type)
 }
 
 // numeric(p,s) of the kind when the declaration names a decimal type; "" otherwise.
-QString decimalType(const DeclaredType &declared, const QString &kind)
+QString decimalType(const DeclaredType &declared, DbKind kind)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(numeric|decimal|number)\\s*(\\(\\s*(\\d+)\\s*(,\\s*(\\d+)\\s*)?\\))?"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -161,15 +139,13 @@ QString decimalType(const DeclaredType &declared, const QString &kind)
         s = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
     }
     const bool known = p > 0 && p <= 38 && s >= 0 && s <= p;
-    const QString ps = known ? QStringLiteral("(%1,%2)").arg(p).arg(s) : QString();
-    if (isKind(kind, "PostgreSQL")) return QStringLiteral("numeric") + ps;
-    if (isKind(kind, "SQLite")) return QStringLiteral("NUMERIC") + ps;
-    if (isKind(kind, "Oracle")) return QStringLiteral("NUMBER") + ps;
-    if (isKind(kind, "Access")) return QStringLiteral("CURRENCY");
-    return QStringLiteral("DECIMAL") + (known ? ps : QStringLiteral("(38,10)"));
+    const TransferTypes &types = RulesOf(kind).transfer;
+    const QString name = QString::fromLatin1(types.declaredDecimal);
+    if (!types.declaredDecimalTakesScale) return name;
+    return name + (known ? QStringLiteral("(%1,%2)").arg(p).arg(s) : QString::fromLatin1(types.unknownScale));
 }
 
-bool isDeclaredDecimal(const DeclaredType &declared) { return !decimalType(declared, QStringLiteral("PostgreSQL")).isEmpty(); }
+bool isDeclaredDecimal(const DeclaredType &declared) { return !decimalType(declared, DbKind::PostgreSql).isEmpty(); }
 
 // The declared types of a table's columns, by lower-case column name.
 QHash<QString, DeclaredType> declaredTypes(db::Connection &c, const QString &table)
@@ -190,9 +166,9 @@ QHash<QString, DeclaredType> declaredTypes(db::Connection &c, const QString &tab
 }
 
 // Where a table stands: the name it really has in the catalog (or nullopt when it is missing).
-std::optional<QString> catalogName(db::Connection &c, const QString &kind, const QString &table)
+std::optional<QString> catalogName(db::Connection &c, DbKind kind, const QString &table)
 {
-    const QString bare = unbracketed(table);
+    const QString bare = UnquoteName(table, kind);
     const QStringList names = ReadTableNames(c, kind);
     for (const QString &n : names)
         if (n == bare) return n;
@@ -416,8 +392,8 @@ void TableCopy::prepareSource()
     if (m_srcColumns.count == 0)
         throw db::Error(db::kStatementError, QStringLiteral("The columns of %1 could not be read.").arg(m_srcTable));
     m_declared = declaredTypes(m_src, m_srcTable);
-    m_srcQuoted = QuoteIdentifier(m_srcTable, m_req.source.kind);
-    m_idQuoted = QuoteIdentifier(m_srcColumns.columns[0].name, m_req.source.kind);
+    m_srcQuoted = QuotedName(m_srcTable, m_req.source.kind);
+    m_idQuoted = QuotedName(m_srcColumns.columns[0].name, m_req.source.kind);
     auto rs = m_src.openRecordset(QStringLiteral("SELECT MAX(%1), COUNT(*) FROM %2").arg(m_idQuoted, m_srcQuoted));
     const db::Value maxId = rs->eof() ? db::Value::null() : rs->value(0);
     m_total = rs->eof() ? 0 : rs->value(1).str().toLongLong();
@@ -434,18 +410,18 @@ void TableCopy::prepareSource()
 
 void TableCopy::createDestination(const QString &name)
 {
-    const QString &kind = m_req.destination.kind;
+    const DbKind kind = m_req.destination.kind;
     QStringList defs;
     for (int i = 0; i < m_srcColumns.count; ++i) {
         const ColumnInfo &c = m_srcColumns.columns[i];
         const QString type = MapColumnType(c, m_req.source.kind, kind, m_declared.value(c.name.toLower()));
         m_createdTypes.insert(c.name.toLower(), type);
-        QString d = QuoteIdentifier(c.name, kind) + QLatin1Char(' ') + type;
+        QString d = QuotedName(c.name, kind) + QLatin1Char(' ') + type;
         if (i == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
         else if (c.isNullable.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) d += QStringLiteral(" NOT NULL");
         defs << d;
     }
-    m_dst.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdentifier(name, kind), defs.join(QStringLiteral(", "))));
+    m_dst.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedName(name, kind), defs.join(QStringLiteral(", "))));
     m_res.created = true;
     m_dstTable = name;
     m_res.destination = name;
@@ -454,13 +430,13 @@ void TableCopy::createDestination(const QString &name)
 
 void TableCopy::prepareDestination()
 {
-    const QString &kind = m_req.destination.kind;
-    const QString wanted = unbracketed(m_res.destination);
+    const DbKind kind = m_req.destination.kind;
+    const QString wanted = UnquoteName(m_res.destination, kind);
     std::optional<QString> existing = catalogName(m_dst, kind, wanted);
     if (existing && m_req.source.name == m_req.destination.name && existing->compare(m_srcTable, Qt::CaseInsensitive) == 0)
         throw db::Error(db::kStatementError, QStringLiteral("%1 is the source table itself; pick another destination.").arg(m_srcTable));
     if (existing && m_req.dropTableFirst) {
-        m_dst.execute(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(*existing, kind)));
+        m_dst.execute(QStringLiteral("DROP TABLE %1").arg(QuotedName(*existing, kind)));
         existing.reset();
     }
     if (!existing) {
@@ -484,7 +460,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         if (f == 0) idMatched = true;
         plan.sourceField << f;
         plan.natural << valueType(rs.fieldAdoType(f), isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower())));
-        names << QuoteIdentifier(d, m_req.destination.kind);
+        names << QuotedName(d, m_req.destination.kind);
         createdTypes << m_createdTypes.value(d.toLower());
     }
     if (!idMatched)
@@ -492,7 +468,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
                                                  .arg(m_dstTable, rs.fieldName(0)));
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    plan.table = QuoteIdentifier(m_dstTable, m_req.destination.kind);
+    plan.table = QuotedName(m_dstTable, m_req.destination.kind);
     plan.columns = names.join(QStringLiteral(", "));
     plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -500,7 +476,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
     // Arrays only where the column types are known: in a table of another's making a value would
     // take another way to its column than a bound one (psqlODBC leaves most parameters untyped, so
     // the server reads them with the column's own type).
-    plan.arrays = m_res.created && isKind(m_req.destination.kind, "PostgreSQL");
+    plan.arrays = m_res.created && RulesOf(m_req.destination.kind).transfer.rowArrays;
     for (qsizetype i = 0; plan.arrays && i < names.size(); ++i) {
         const QString type = arrayType(plan.natural[i], createdTypes[i]);
         plan.arrayTypes << type;
@@ -750,31 +726,23 @@ bool TableCopy::run()
 
 } // namespace
 
-QString QuoteIdentifier(const QString &name, const QString &kind)
-{
-    const QString bare = unbracketed(name);
-    if (isKind(kind, "MySQL")) return QLatin1Char('`') + QString(bare).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
-    if (isKind(kind, "SQL Server") || isKind(kind, "Access"))
-        return QLatin1Char('[') + QString(bare).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
-    return QLatin1Char('"') + QString(bare).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QString MapColumnType(const ColumnInfo &c, const QString &sourceKind, const QString &kind, const DeclaredType &declared)
+QString MapColumnType(const ColumnInfo &c, DbKind sourceKind, DbKind kind, const DeclaredType &declared)
 {
     const int t = c.dataType;
+    const TransferTypes &types = RulesOf(kind).transfer;
     if (const QString d = decimalType(declared, kind); !d.isEmpty() && !isBoolean(t) && !isInteger(t) && !isBigInteger(t))
         return d;
-    if (isBoolean(t)) return numericType(kind, "boolean", "BOOLEAN", "TINYINT(1)", "BIT", "NUMBER(1)", "YESNO");
-    if (isInteger(t)) return numericType(kind, "integer", "INTEGER", "INT", "INT", "NUMBER(10)", "LONG");
-    if (isBigInteger(t)) return numericType(kind, "bigint", "INTEGER", "BIGINT", "BIGINT", "NUMBER(19)", "DOUBLE");
-    if (t == 4) return numericType(kind, "real", "REAL", "FLOAT", "REAL", "BINARY_FLOAT", "SINGLE");
-    if (t == 5) return numericType(kind, "double precision", "DOUBLE", "DOUBLE", "FLOAT", "BINARY_DOUBLE", "DOUBLE");
-    if (isDecimal(t)) return numericType(kind, "numeric", "NUMERIC", "DECIMAL(38,10)", "DECIMAL(38,10)", "NUMBER", "CURRENCY");
-    if (t == 133) return numericType(kind, "date", "DATE", "DATE", "DATE", "DATE", "DATETIME");
-    if (t == 134) return numericType(kind, "time", "TIME", "TIME", "TIME", "DATE", "DATETIME");
-    if (t == 7 || t == 135) return numericType(kind, "timestamp", "DATETIME", "DATETIME", "DATETIME2", "TIMESTAMP", "DATETIME");
-    if (isBinary(t)) return numericType(kind, "bytea", "BLOB", "LONGBLOB", "VARBINARY(MAX)", "BLOB", "LONGBINARY");
-    if (c.category == QLatin1String("Number")) return numericType(kind, "numeric", "NUMERIC", "DECIMAL(38,10)", "DECIMAL(38,10)", "NUMBER", "DOUBLE");
+    if (isBoolean(t)) return QString::fromLatin1(types.boolean);
+    if (isInteger(t)) return QString::fromLatin1(types.integer);
+    if (isBigInteger(t)) return QString::fromLatin1(types.bigInteger);
+    if (t == 4) return QString::fromLatin1(types.single);
+    if (t == 5) return QString::fromLatin1(types.dbl);
+    if (isDecimal(t)) return QString::fromLatin1(types.decimal);
+    if (t == 133) return QString::fromLatin1(types.date);
+    if (t == 134) return QString::fromLatin1(types.time);
+    if (t == 7 || t == 135) return QString::fromLatin1(types.timestamp);
+    if (isBinary(t)) return QString::fromLatin1(types.binary);
+    if (c.category == QLatin1String("Number")) return QString::fromLatin1(types.otherNumber);
     return textType(c, sourceKind, kind);
 }
 
@@ -796,7 +764,7 @@ QList<TableTransferResult> RunTransfer(const TransferRequest &request, const Tra
     for (const TransferTable &t : request.tables) {
         TableTransferResult r;
         r.table = t.source;
-        r.destination = t.destination.isEmpty() ? unbracketed(t.source) : t.destination;
+        r.destination = t.destination.isEmpty() ? UnquoteName(t.source, request.source.kind) : t.destination;
         results << r;
     }
     for (int i = 0; i < results.size(); ++i) {

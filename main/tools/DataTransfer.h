@@ -24,12 +24,12 @@ inline constexpr long long kTransferRange = 100;
 
 struct TransferSide {
     db::Connection *connection = nullptr;   // open
-    QString kind;                           // database kind: "PostgreSQL", "SQLite", "MySQL", …
+    DbKind kind = DbKind::Other;
     QString name;                           // registered name (tells the same source apart)
 };
 
 struct TransferTable {
-    QString source;        // as listed (brackets allowed)
+    QString source;        // as listed (quoted for the source's kind where needed)
     QString destination;   // empty: the source's name
 };
 
@@ -83,10 +83,8 @@ struct DeclaredType {
 };
 // The destination's column type for a source column (ADO type, category, maximum length, and the
 // declared type: SQLite reports NUMERIC(12,2) as a double, its declaration says otherwise).
-QString MapColumnType(const ColumnInfo &column, const QString &sourceKind, const QString &destKind,
+QString MapColumnType(const ColumnInfo &column, DbKind sourceKind, DbKind destKind,
                       const DeclaredType &declared = {});
-// A name quoted for the kind: `x` (MySQL), [x] (SQL Server, Access), "x" otherwise.
-QString QuoteIdentifier(const QString &name, const QString &kind);
 // A source value as the parameter it is written with, typed by the source column's ADO type
 // (`declaredDecimal`: the column is declared as a decimal although the driver reports another
 // type, as SQLite does). A value that does not read as its type goes as text.

@@ -46,7 +46,7 @@ QStringList listTables(const CurrentSource &source, const DtsSetup &setup)
         const QStringList names = ReadTableNames(*conn, source.kind);
         CloseDb(conn);
         return VisibleTables(names, TableFilter(filters.include, filters.exclude), setup.displaySystemTables,
-                             setup.upperCase, setup.lowerCase);
+                             source.kind, setup.upperCase, setup.lowerCase);
     } catch (const db::Error &e) {
         CloseDb(conn);
         if (setup.hooks.standardError) setup.hooks.standardError(e, false);
@@ -279,12 +279,7 @@ void frmDTS::showModal(QWidget *parent, const QStringList &mainWindowTables)
     }
     setup.hooks.message = [](const QString &text) { ShowUserMessage(text); };
     setup.hooks.standardError = [](const db::Error &e, bool) { ShowDbError(e); };
-    setup.hooks.login = [parent](const QString &dsn) -> std::optional<Credentials> {
-        LoginDialog dialog(dsn, parent);
-        ExecDialog(dialog);
-        if (dialog.cancelled()) return std::nullopt;
-        return Credentials{dialog.user(), dialog.password()};
-    };
+    setup.hooks.login = LoginDialogHook(parent);
     frmDTS form(std::move(setup), parent);
     ExecDialog(form);
 }

@@ -4,15 +4,9 @@
 
 namespace dv::wb {
 
-RowLimitDialect RowLimitDialectOf(const QString &kind)
-{
-    if (kind == QLatin1String("Access")) return RowLimitDialect::Top;
-    if (kind == QLatin1String("Oracle")) return RowLimitDialect::RowNum;
-    if (kind == QLatin1String("MySQL") || kind == QLatin1String("MariaDB") || kind == QLatin1String("PostgreSQL") ||
-        kind == QLatin1String("SQLite"))
-        return RowLimitDialect::Limit;
-    return RowLimitDialect::RowCount;
-}
+namespace {
+RowLimit listLimit(DbKind kind) { return RowLimitOf(kind, RowLimitUse::CannedList); }
+} // namespace
 
 CannedAction ActionOf(CannedKind kind)
 {
@@ -31,27 +25,29 @@ CannedAction ActionOf(CannedKind kind)
     }
 }
 
-QString ListSql(const QString &kind, const QString &table)
+QString ListSql(DbKind kind, const QString &table)
 {
-    switch (RowLimitDialectOf(kind)) {
-    case RowLimitDialect::Top:
+    switch (listLimit(kind)) {
+    case RowLimit::Top:
         return QStringLiteral("SELECT TOP 100 * ") + kCrLf + QStringLiteral("FROM ") + table;
-    case RowLimitDialect::RowNum:
+    case RowLimit::RowNum:
         return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table +
                QStringLiteral(" WHERE ROWNUM <= 100");
-    case RowLimitDialect::Limit:
+    case RowLimit::Limit:
         return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + QStringLiteral(" LIMIT 100");
-    case RowLimitDialect::RowCount:
+    case RowLimit::None:
+        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table;
+    case RowLimit::SetRowCount:
         break;
     }
     return QStringLiteral("SET ROWCOUNT 100;") + kCrLf + QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") +
            table;
 }
 
-QString ListDescSql(const QString &kind, const QString &table, const QString &firstColumn)
+QString ListDescSql(DbKind kind, const QString &table, const QString &firstColumn)
 {
-    const QString ordering = QStringLiteral("ORDER BY ") + firstColumn + QStringLiteral(" DESC");
-    if (RowLimitDialectOf(kind) == RowLimitDialect::Limit)
+    const QString ordering = QStringLiteral("ORDER BY ") + QuoteName(firstColumn, kind) + QStringLiteral(" DESC");
+    if (listLimit(kind) == RowLimit::Limit)
         return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + kCrLf + ordering +
                QStringLiteral(" LIMIT 100") + kCrLf;
     return ListSql(kind, table) + kCrLf + ordering + kCrLf;
@@ -69,9 +65,9 @@ QString CountBySql(const QString &table, const QString &field)
            QStringLiteral("ORDER BY ") + field + QStringLiteral(" ") + kCrLf;
 }
 
-QString CountByDescSql(const QString &kind, const QString &table, const QString &field)
+QString CountByDescSql(DbKind kind, const QString &table, const QString &field)
 {
-    const bool limitDialect = RowLimitDialectOf(kind) == RowLimitDialect::Limit;
+    const bool limitDialect = listLimit(kind) == RowLimit::Limit;
     return QStringLiteral("SELECT ") + field +
            (limitDialect ? QStringLiteral(", Count(*) as Count ") : QStringLiteral(", Count(*) ")) + kCrLf +
            QStringLiteral("FROM ") + table + QStringLiteral(" ") + kCrLf + QStringLiteral("GROUP BY ") + field +
@@ -82,16 +78,17 @@ QString CountByDescSql(const QString &kind, const QString &table, const QString 
 namespace {
 
 // The statement head in front of the first line of column names.
-QString SelectHead(RowLimitDialect dialect, const QString &line, bool closedLine)
+QString SelectHead(RowLimit dialect, const QString &line, bool closedLine)
 {
     const QString end = closedLine ? kCrLf : QString();
     switch (dialect) {
-    case RowLimitDialect::Top:
+    case RowLimit::Top:
         return QStringLiteral("SELECT Top 100 ") + line + end;
-    case RowLimitDialect::RowCount:
+    case RowLimit::SetRowCount:
         return QStringLiteral("SET ROWCOUNT 100 ") + kCrLf + QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
-    case RowLimitDialect::RowNum:
-    case RowLimitDialect::Limit:
+    case RowLimit::RowNum:
+    case RowLimit::Limit:
+    case RowLimit::None:
         break;
     }
     return QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
@@ -99,16 +96,16 @@ QString SelectHead(RowLimitDialect dialect, const QString &line, bool closedLine
 
 } // namespace
 
-QString SelectAllFieldsSql(const QString &kind, const QString &table, const QStringList &columns,
+QString SelectAllFieldsSql(DbKind kind, const QString &table, const QStringList &columns,
                            CasePreference casePreference)
 {
-    const RowLimitDialect dialect = RowLimitDialectOf(kind);
+    const RowLimit dialect = listLimit(kind);
     QString statement;
     QString line;
     bool closedAny = false;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (!line.isEmpty()) line += QStringLiteral(", ");
-        line += CaseAndBrackets(columns.at(i), casePreference);
+        line += CaseAndBrackets(columns.at(i), casePreference, kind);
         if (line.size() <= 60) continue;
         if (i + 1 < columns.size()) line += QStringLiteral(", ");
         statement += closedAny ? line : SelectHead(dialect, line, true);
@@ -116,23 +113,24 @@ QString SelectAllFieldsSql(const QString &kind, const QString &table, const QStr
         line.clear();
     }
     if (!line.isEmpty()) statement += closedAny ? line : SelectHead(dialect, line, false);
-    const QString first = columns.isEmpty() ? QString() : CaseAndBrackets(columns.first(), casePreference);
-    return statement + kCrLf + QStringLiteral("FROM ") + CaseAndBrackets(table, casePreference) + kCrLf +
+    const QString first = columns.isEmpty() ? QString() : CaseAndBrackets(columns.first(), casePreference, kind);
+    return statement + kCrLf + QStringLiteral("FROM ") + CaseAndBrackets(table, casePreference, kind) + kCrLf +
            QStringLiteral("ORDER BY ") + first;
 }
 
-QString NextCopyName(const QString &table, const QStringList &listedTables)
+QString NextCopyName(const QString &table, const QStringList &listedTables, DbKind kind)
 {
+    const QString bare = UnquoteName(table, kind);
     for (int n = 2; n <= 1000; ++n) {
-        const QString candidate = table + QString::number(n);
+        const QString candidate = QuoteName(bare + QString::number(n), kind);
         if (!listedTables.contains(candidate, Qt::CaseInsensitive)) return candidate;
     }
     return QString();
 }
 
-QString CopyTableSql(const QString &table, const QStringList &listedTables)
+QString CopyTableSql(const QString &table, const QStringList &listedTables, DbKind kind)
 {
-    return QStringLiteral("SELECT * INTO ") + NextCopyName(table, listedTables) + QStringLiteral(" ") + kCrLf +
+    return QStringLiteral("SELECT * INTO ") + NextCopyName(table, listedTables, kind) + QStringLiteral(" ") + kCrLf +
            QStringLiteral("FROM ") + table + kCrLf;
 }
 
@@ -141,21 +139,22 @@ QString DropColumnSql(const QString &table, const QString &field)
     return QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + field + QStringLiteral(" ") + kCrLf;
 }
 
-QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns)
+QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns,
+                   DbKind kind)
 {
-    QString out = QStringLiteral("CREATE TABLE ") + NextCopyName(table, listedTables) + QStringLiteral(" {") + kCrLf;
-    for (const ColumnType &c : columns) out += c.name + QStringLiteral(" ") + c.typeName + kCrLf;
+    QString out = QStringLiteral("CREATE TABLE ") + NextCopyName(table, listedTables, kind) + QStringLiteral(" {") + kCrLf;
+    for (const ColumnType &c : columns) out += QuoteName(c.name, kind) + QStringLiteral(" ") + c.typeName + kCrLf;
     return out + QStringLiteral("}") + kCrLf;
 }
 
-QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference)
+QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference, DbKind kind)
 {
     QString out;
     for (const TableColumns &t : tables) {
         QStringList names;
-        for (const QString &c : t.columns) names << CaseAndBrackets(c, casePreference);
+        for (const QString &c : t.columns) names << CaseAndBrackets(c, casePreference, kind);
         const QString list = names.join(QStringLiteral(", "));
-        const QString copy = t.table + QStringLiteral("_");
+        const QString copy = QuoteName(UnquoteName(t.table, kind) + QStringLiteral("_"), kind);
         out += QStringLiteral("SET IDENTITY_INSERT ") + copy + QStringLiteral(" ON; ") + kCrLf +
                QStringLiteral("INSERT INTO ") + copy + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list +
                QStringLiteral(" FROM ") + t.table + kCrLf + QStringLiteral("SET IDENTITY_INSERT ") + copy +

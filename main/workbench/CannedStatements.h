@@ -5,6 +5,7 @@
 #pragma once
 
 #include "main/startup/core/RunState.h"
+#include "main/startup/sources/DatabaseKind.h"
 #include "main/workbench/LineBreaks.h"
 
 #include <QList>
@@ -18,10 +19,6 @@ inline const QString kSelectAFieldFirst = QStringLiteral("Select a field first")
 inline const QString kColumnNameRequired = QStringLiteral("ColumnName Required");
 inline const QString kColumnSizeInvalid = QStringLiteral("Column Size must be a whole number from 1 to 8000");
 
-// How a kind limits rows: Access TOP, SQL Server and unknown kinds SET ROWCOUNT, Oracle
-// ROWNUM, and LIMIT for MySQL, MariaDB, PostgreSQL and SQLite.
-enum class RowLimitDialect { Top, RowCount, RowNum, Limit };
-RowLimitDialect RowLimitDialectOf(const QString &kind);
 
 // What the window does after putting a canned statement into the box.
 struct CannedAction {
@@ -32,34 +29,37 @@ enum class CannedKind { List, ListDesc, Count, CountBy, CountByDesc, SelectAllFi
                         ExtractSql, CopyTables, AddColumn, MultiTableJoin };
 CannedAction ActionOf(CannedKind kind);
 
-QString ListSql(const QString &kind, const QString &table);
-QString ListDescSql(const QString &kind, const QString &table, const QString &firstColumn);
+// Table and field arrive as listed (already in their kind's SQL form); column names read from the
+// catalog are quoted here.
+QString ListSql(DbKind kind, const QString &table);
+QString ListDescSql(DbKind kind, const QString &table, const QString &firstColumn);
 QString CountSql(const QString &table);
 QString CountBySql(const QString &table, const QString &field);
-QString CountByDescSql(const QString &kind, const QString &table, const QString &field);
+QString CountByDescSql(DbKind kind, const QString &table, const QString &field);
 
 // All columns of the table, 60-character lines; names through CaseAndBrackets.
-QString SelectAllFieldsSql(const QString &kind, const QString &table, const QStringList &columns,
+QString SelectAllFieldsSql(DbKind kind, const QString &table, const QStringList &columns,
                            CasePreference casePreference);
 
 // Table followed by the smallest number 2..1000 that no listed table uses (names compared
-// ignoring case); "" when all are taken.
-QString NextCopyName(const QString &table, const QStringList &listedTables);
-QString CopyTableSql(const QString &table, const QStringList &listedTables);
+// ignoring case), in its listed form; "" when all are taken.
+QString NextCopyName(const QString &table, const QStringList &listedTables, DbKind kind);
+QString CopyTableSql(const QString &table, const QStringList &listedTables, DbKind kind);
 QString DropColumnSql(const QString &table, const QString &field);
 
 struct ColumnType {
     QString name;
     QString typeName;   // ADO type name
 };
-QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns);
+QString ExtractSql(const QString &table, const QStringList &listedTables, const QList<ColumnType> &columns,
+                   DbKind kind);
 
 struct TableColumns {
     QString table;
     QStringList columns;
 };
 // One identity-insert copy per table into table + "_".
-QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference);
+QString CopyTablesSql(const QList<TableColumns> &tables, CasePreference casePreference, DbKind kind);
 
 // The Add Column dialog.
 struct AddColumnRequest {

@@ -7,13 +7,15 @@
 
 namespace dv::wb {
 
-namespace {
-
-QString VbLiteral(QString text)
+QString InVbString(QString text)
 {
     text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
 }
+
+QString VbLiteral(const QString &text) { return QLatin1Char('"') + InVbString(text) + QLatin1Char('"'); }
+
+namespace {
 
 // VB's Trim: blanks only.
 QString TrimBlanks(const QString &text)

@@ -7,6 +7,10 @@
 
 namespace dv::wb {
 
+// Text as it stands inside a VB string literal (double quotes doubled), and the whole literal.
+QString InVbString(QString text);
+QString VbLiteral(const QString &text);
+
 // One VB line per SQL line: TAB "strSQL = " / TAB "strSQL = strSQL & " and the line as a VB
 // string literal (double quotes doubled), each ending in CR LF.
 QString ConvertSQLToVB(const QString &sql);

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(QFile::copy(DORVANE_TEST_SOURCE_DIR "/fixtures/Chinook_Sqlite.sqlite", path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         conn = openConnection(db::fileConnectionString(path));
-        source = std::make_unique<UserSource>(*conn, "SQLite", "Chinook", kChinookTables);
+        source = std::make_unique<UserSource>(*conn, DbKind::Sqlite, "Chinook", kChinookTables);
     }
     Home home;
     std::unique_ptr<db::Connection> conn;
@@ -89,9 +89,9 @@ TEST_F(Chinook, BothLookupPasses)
 {
     // A second table whose first column is ArtistId, listed before Artist.
     conn->execute(R"(CREATE TABLE "Label" ("ArtistId" INTEGER, "LabelName" NVARCHAR(40)))");
-    UserSource both(*conn, "SQLite", "Chinook", QStringList{"Label"} + kChinookTables);
+    UserSource both(*conn, DbKind::Sqlite, "Chinook", QStringList{"Label"} + kChinookTables);
     EXPECT_EQ(GetTableContainingIDFieldAsFirstField(both, "ArtistId"), (Lookup{"Artist", "Name"}));
-    UserSource withoutArtist(*conn, "SQLite", "Chinook", {"Album", "Label", "Track"});
+    UserSource withoutArtist(*conn, DbKind::Sqlite, "Chinook", {"Album", "Label", "Track"});
     EXPECT_EQ(GetTableContainingIDFieldAsFirstField(withoutArtist, "ArtistId"), (Lookup{"Label", "LabelName"}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(Chinook, SampleDataForPreviewControls)
 
     // At most 1000 items, in the kind's dialect and for an unknown kind alike.
     EXPECT_EQ(FillVBComboBox(*source, CasePreference::None, "Track", "TrackId", "Name", tenPerChar).items.size(), 1000);
-    UserSource unknown(*conn, "", "Chinook", kChinookTables);
+    UserSource unknown(*conn, DbKind::Other, "Chinook", kChinookTables);
     EXPECT_EQ(FillVBComboBox(unknown, CasePreference::None, "Track", "TrackId", "Name", tenPerChar).items.size(), 1000);
 
     RefreshFormFields(*source, "Album");
@@ -133,7 +133,7 @@ TEST(Quotes, NamesWithApostrophesNeverBreakAStatement)
     conn->execute(R"(CREATE TABLE "Gig" ("GigID" INTEGER PRIMARY KEY, "O'NeilID" INTEGER, "Zone" VARCHAR(5)))");
     conn->execute(R"(INSERT INTO "O'Neil" VALUES (7, 'it''s', 1))");
     const QString dsn = "Bob's DSN";
-    UserSource source(*conn, "SQLite", dsn, {"O'Neil", "Gig"});
+    UserSource source(*conn, DbKind::Sqlite, dsn, {"O'Neil", "Gig"});
 
     EXPECT_TRUE(CreateFormFieldsIfNoneExist(source, "O'Neil"));
     EXPECT_FALSE(CreateFormFieldsIfNoneExist(source, "O'Neil"));

@@ -38,10 +38,10 @@ protected:
         if (GetParam() == Engine::SQLite) {
             QFile(home.file("fixture.sqlite")).open(QIODevice::WriteOnly);   // the driver opens existing files only
             connectionString = db::fileConnectionString(home.file("fixture.sqlite"));
-            kind = "SQLite";
+            kind = DbKind::Sqlite;
         } else {
             connectionString = pgOwnConnection();
-            kind = "PostgreSQL";
+            kind = DbKind::PostgreSql;
         }
         conn = openConnection(connectionString);
         for (const QString &t : kFixtureTables) conn->execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(t));
@@ -62,7 +62,8 @@ protected:
     }
 
     Home home;
-    QString connectionString, kind;
+    QString connectionString;
+    DbKind kind = DbKind::Other;
     std::unique_ptr<db::Connection> conn;
     std::unique_ptr<UserSource> source;
 };
@@ -367,7 +368,7 @@ TEST(ModelRetry, GeneralFailureRefreshesAndReconnects)
     conn->execute(R"(DROP TABLE IF EXISTS "Retry")");
     conn->execute(R"(CREATE TABLE "Retry" ("RetryID" INTEGER, "Word" VARCHAR(20)))");
     conn->execute(R"(INSERT INTO "Retry" VALUES (1, 'abcdefghij'))");
-    UserSource source(*conn, "PostgreSQL", "Retry DSN", {"Retry"});
+    UserSource source(*conn, DbKind::PostgreSql, "Retry DSN", {"Retry"});
     RefreshFormFields(source, "Retry");
     const TableDescription d = LoadTableDescription(source, "Retry");
     DeleteFormField(storedRows("Retry DSN", "Retry").at(1).id);
@@ -385,7 +386,7 @@ TEST(ModelRetry, UnreachableDatabaseGivesSizedArrays)
     db::Connection down;
     down.setConnectionString(db::dsnConnectionString("dv_pg_down", "dorvane", "dorvane_pw"));
     down.setConnectionTimeout(2);
-    UserSource source(down, "PostgreSQL", "Down", {"T"});
+    UserSource source(down, DbKind::PostgreSql, "Down", {"T"});
     TableDescription d;
     d.table = "T";
     d.columns.count = 2;

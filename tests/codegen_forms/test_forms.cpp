@@ -13,7 +13,7 @@ using namespace formtest;
 
 namespace {
 
-const FormOptions kMySql{{CasePreference::None, QStringLiteral("MySQL")}};
+const FormOptions kMySql{{CasePreference::None, QStringLiteral(DbKind::MySql)}};
 
 FormOptions withExcel(FormOptions o)
 {
@@ -58,7 +58,7 @@ TEST(Forms, MatchExpectedFiles)
         {"od_edit.frm", [&] { return VBEditForm(od, odw, kMySql); }},
         {"od_select.frm", [&] { return VBQueryForm(od, odw, kMySql); }},
         {"od_upper_edit.frm", [&] { return VBEditForm(od, odw, upperCase(kMySql)); }},
-        {"kit_edit.frm", [&] { return VBEditForm(kit(), kitWidths(), {{CasePreference::None, "Access"}}); }},
+        {"kit_edit.frm", [&] { return VBEditForm(kit(), kitWidths(), {{CasePreference::None, DbKind::Access}}); }},
         {"survey_edit_designer.frm", [&] { return designerPart(VBEditForm(survey(), surveyWidths(), shortScreen(kMySql))); }},
     };
     for (const FileCase &c : cases) {
@@ -161,7 +161,7 @@ TEST(Forms, EveryGeneratedFormLoads)
                             // Nothing shown but the buttons.
                             {describe("Solo", {{"SoloID", "Number", "TextBox", false}}), widthsOf({{500, 4000, 0}})}};
     const FormOptions optionSets[] = {kMySql, withExcel(kMySql), upperCase(kMySql), shortScreen(kMySql),
-                                      {{CasePreference::Lower, "SQL Server"}}, {{CasePreference::None, "Oracle"}}};
+                                      {{CasePreference::Lower, DbKind::SqlServer}}, {{CasePreference::None, DbKind::Oracle}}};
     for (const Table &t : tables) {
         for (const FormOptions &o : optionSets) {
             SCOPED_TRACE(t.table.table.toStdString());

@@ -29,9 +29,9 @@ TEST(ChinookForms, EveryFormLoads)
     ASSERT_TRUE(QFile::copy(DORVANE_TEST_SOURCE_DIR "/../codegen/fixtures/Chinook_Sqlite.sqlite", path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     auto conn = codegentest::openConnection(db::fileConnectionString(path));
-    UserSource source(*conn, "SQLite", "Chinook", kChinookTables);
+    UserSource source(*conn, DbKind::Sqlite, "Chinook", kChinookTables);
     FormOptions options;
-    options.routine.kind = "SQLite";
+    options.routine.kind = DbKind::Sqlite;
     const WidthOptions measured{4000, false};
     for (const QString &table : kChinookTables) {
         SCOPED_TRACE(table.toStdString());

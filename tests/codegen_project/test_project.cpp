@@ -86,7 +86,7 @@ protected:
                  R"(INSERT INTO "Order Details" VALUES (1, 1, 5, 'first line' || char(13,10) || 'second line'))",
              })
             conn.execute(QString::fromUtf8(sql));
-        source = std::make_unique<UserSource>(conn, "SQLite", "Shop",
+        source = std::make_unique<UserSource>(conn, DbKind::Sqlite, "Shop",
                                               QStringList{"Region", "Customer", "[Order Details]", "Shift"});
         ASSERT_TRUE(out.isValid());
         settings.projectName = "MyApp";
@@ -95,7 +95,7 @@ protected:
         settings.homePage = "https://shop.example.org/";
         settings.copyrightNotice = "Copyright 2024 Shop";
         settings.resourceDir = QStringLiteral(DORVANE_SOURCE_ASSETS "/vbproject");
-        settings.forms.routine = RoutineOptions{CasePreference::None, "SQLite"};
+        settings.forms.routine = RoutineOptions{CasePreference::None, DbKind::Sqlite};
         connection.dataSourceEntry = "Shop";
         connection.user = "shopper";
         connection.password = kPassword;

@@ -41,8 +41,8 @@ void GenerateAndCheck(const QString &dbFile, const QString &entry, bool measure)
     conn.setConnectionString(db::fileConnectionString(dbFile));
     conn.open();
     const QStringList listed =
-        VisibleTables(ReadTableNames(conn, "SQLite"), TableFilter({}, {}), false, false, false);
-    UserSource source(conn, "SQLite", entry, listed);
+        VisibleTables(ReadTableNames(conn, DbKind::Sqlite), TableFilter({}, {}), false, DbKind::Sqlite, false, false);
+    UserSource source(conn, DbKind::Sqlite, entry, listed);
     // Tables the rules check refuses (the sample's Employees has a column Password) stop a run
     // before any file is written; every other table goes into the project.
     QStringList tables;
@@ -56,7 +56,7 @@ void GenerateAndCheck(const QString &dbFile, const QString &entry, bool measure)
     settings.directory = out.filePath("project");
     settings.tables = tables;
     settings.widths = {4000, !measure};
-    settings.forms.routine = RoutineOptions{CasePreference::None, "SQLite"};
+    settings.forms.routine = RoutineOptions{CasePreference::None, DbKind::Sqlite};
     settings.resourceDir = QStringLiteral(DORVANE_SOURCE_ASSETS "/vbproject");
     VbConnectionInfo connection;
     connection.dataSourceEntry = entry;

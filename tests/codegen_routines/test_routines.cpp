@@ -13,7 +13,7 @@ using namespace routinetest;
 
 namespace {
 
-const RoutineOptions kMySql{CasePreference::None, QStringLiteral("MySQL")};
+const RoutineOptions kMySql{CasePreference::None, QStringLiteral(DbKind::MySql)};
 
 QString crlf(std::initializer_list<const char *> lines)
 {
@@ -32,8 +32,8 @@ struct FileCase {
 TEST(Routines, MatchExpectedFiles)
 {
     const TableDescription od = orderDetails();
-    const RoutineOptions upper{CasePreference::Upper, QStringLiteral("MySQL")};
-    const RoutineOptions access{CasePreference::None, QStringLiteral("Access")};
+    const RoutineOptions upper{CasePreference::Upper, QStringLiteral(DbKind::MySql)};
+    const RoutineOptions access{CasePreference::None, QStringLiteral(DbKind::Access)};
     const FileCase cases[] = {
         {"od_prep.txt", [&] { return VBPrep(od, kMySql); }},
         {"od_insert.txt", [&] { return VBInsert(od, kMySql); }},

@@ -41,7 +41,7 @@ protected:
                  R"(INSERT INTO "OrderLines" VALUES (12, 2, NULL, 0, NULL, 1, NULL, NULL))",
              })
             conn.execute(QString::fromUtf8(sql));
-        source = std::make_unique<UserSource>(conn, "SQLite", "Orders", kTables);
+        source = std::make_unique<UserSource>(conn, DbKind::Sqlite, "Orders", kTables);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ TEST_F(SqliteRoutines, GeneratedSelectRunsOnTheDatabase)
     RefreshFormFields(*source, "OrderLines");
     const TableDescription d = LoadTableDescription(*source, "OrderLines");
     ASSERT_EQ(d.count(), 8);
-    const RoutineOptions options{CasePreference::None, "SQLite"};
+    const RoutineOptions options{CasePreference::None, DbKind::Sqlite};
 
     const QString vb = VBSelectSQLinVB(d, options, true);
     EXPECT_TRUE(vb.contains("b.CustomerName")) << vb.toStdString();

@@ -42,8 +42,8 @@ protected:
         store->close();
         conn = openConnection(db::fileConnectionString(sampleDbPath()));
         // As the main window lists them ("[Order Details]").
-        tables = VisibleTables(ReadTableNames(*conn, "SQLite"), TableFilter({}, {}), false, false, false);
-        source = std::make_unique<UserSource>(*conn, "SQLite", "Sample", tables);
+        tables = VisibleTables(ReadTableNames(*conn, DbKind::Sqlite), TableFilter({}, {}), false, false, false);
+        source = std::make_unique<UserSource>(*conn, DbKind::Sqlite, "Sample", tables);
         hooks.base.message = [this](QWidget *, const QString &text) { messages << text; };
         hooks.base.standardError = [this](QWidget *, const db::Error &e) { errors << e.description(); };
         hooks.base.runModal = [this](QDialog &d) {

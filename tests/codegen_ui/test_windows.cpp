@@ -12,6 +12,7 @@
 #include "main/codegen/ui/frmEditFormField.h"
 #include "main/codegen/ui/frmFormField.h"
 #include "platform/print/RecordingPrintSurface.h"
+#include "KeptPrintSurface.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
 
@@ -33,15 +34,7 @@ using namespace codegentest;
 
 namespace {
 
-// The window owns the surface for its job; what it printed is kept for the test when it goes.
-class KeptSurface : public print::RecordingPrintSurface {
-public:
-    explicit KeptSurface(QList<print::PrintOp> *sink) : m_sink(sink) {}
-    ~KeptSurface() override { *m_sink = operations(); }
-
-private:
-    QList<print::PrintOp> *m_sink;
-};
+using KeptSurface = testsupport::KeptPrintSurface;
 
 QList<print::PrintOp> textOps(const QList<print::PrintOp> &ops)
 {
@@ -69,7 +62,7 @@ protected:
         conn = openConnection(db::fileConnectionString(home.file("fixture.sqlite")));
         for (const QString &s : FixtureSchema()) conn->execute(s);
         conn->execute(R"(UPDATE "Sales" SET "Paid" = 1)");
-        source = std::make_unique<UserSource>(*conn, "SQLite", "Fixture DSN", kFixtureTables);
+        source = std::make_unique<UserSource>(*conn, DbKind::Sqlite, "Fixture DSN", kFixtureTables);
         RefreshFormFields(*source, "Sales");
         hooks.message = [this](QWidget *, const QString &text) { messages << text; };
         hooks.standardError = [this](QWidget *, const db::Error &e) { errors << e.description(); };

@@ -8,6 +8,7 @@
 #include "main/startup/window/WorkbenchDialogs.h"
 #include "main/startup/window/frmMain.h"
 #include "platform/print/RecordingPrintSurface.h"
+#include "KeptPrintSurface.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ListDriving.h"
 #include "TestSupport.h"
@@ -228,7 +229,7 @@ TEST(ComposerMenus, OracleGetFieldsListsTheDictionaryRowsExecuteSqlBrings)
         ASSERT_TRUE(b.run(QString::fromLatin1(sql)));
     ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
     CurrentSource oracle = *b.w.sources()->currentSource();
-    oracle.kind = QStringLiteral("Oracle");
+    oracle.kind = QStringLiteral(DbKind::Oracle);
     b.w.sources()->setCurrentSource(oracle);
 
     b.selectTable(QStringLiteral("Customers"));
@@ -268,14 +269,8 @@ TEST(ComposerMenus, TheDatabasesDialogPrintsItsGrid)
 {
     Window b;
     QList<print::PrintOp> printed;
-    // Keeps what was printed when the job's surface goes.
-    struct Keeping : print::RecordingPrintSurface {
-        QList<print::PrintOp> *out;
-        explicit Keeping(QList<print::PrintOp> *o) : out(o) {}
-        ~Keeping() override { *out = operations(); }
-    };
     b.w.workbench()->setPrintSurfaceFactory([&](QWidget *, const QString &) -> std::unique_ptr<print::PrintSurface> {
-        return std::make_unique<Keeping>(&printed);
+        return std::make_unique<testsupport::KeptPrintSurface>(&printed);
     });
     bool pressed = false;
     answerDialogs<DatabasesDialog>([&] { b.w.menus().mnuAddAccessDatabase->trigger(); }, {[&](DatabasesDialog *d) {

@@ -69,12 +69,12 @@ TEST_F(Connections, RegistryListsDsnsThenFilesAndHidesTheSkipList)
     for (int i = 0; i < reg.size(); ++i) {
         EXPECT_EQ(lstDataSources.item(i)->data(Qt::UserRole).toInt(), i + 1);
         if (reg[i].name == "dv_pg") {
-            EXPECT_EQ(reg[i].kind, "PostgreSQL");
+            EXPECT_EQ(reg[i].kind, DbKind::PostgreSql);
         }
         if (reg[i].name == "dv_sqlite") {
-            EXPECT_EQ(reg[i].kind, "SQLite");
+            EXPECT_EQ(reg[i].kind, DbKind::Sqlite);
         }
-        if (reg[i].name == "Sample") { EXPECT_EQ(reg[i].kind, "SQLite"); EXPECT_FALSE(reg[i].isDsn); }
+        if (reg[i].name == "Sample") { EXPECT_EQ(reg[i].kind, DbKind::Sqlite); EXPECT_FALSE(reg[i].isDsn); }
     }
     // A registered file named like a DSN is a second entry, after the DSNs.
     AddDatabaseRow("dv_sqlite", home.file("Sample.db"));

@@ -29,7 +29,7 @@ TEST(DatabaseKind, FirstMatchingDriverTextWins)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DatabaseKindFromDriver(QString::fromLatin1(c.driver)), QString::fromLatin1(c.kind)) << c.driver;
+        EXPECT_EQ(KindName(KindFromDriver(QString::fromLatin1(c.driver))), QString::fromLatin1(c.kind)) << c.driver;
 }
 
 TEST(DatabaseKind, RegisteredFilesByExtension)
@@ -37,10 +37,16 @@ TEST(DatabaseKind, RegisteredFilesByExtension)
     const struct { const char *path; const char *kind; } cases[] = {
         {"/data/Northwind.mdb", "Access"}, {"/data/new.ACCDB", "Access"},
         {"/data/sample.db", "SQLite"},     {"/data/x.sqlite", "SQLite"},
-        {"/data/x.SQLite3", "SQLite"},     {"/data/noext", "Access"},
+        {"/data/x.SQLite3", "SQLite"},     {"C:\\data\\x.MDB", "Access"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(RegisteredFileKind(QString::fromLatin1(c.path)), QString::fromLatin1(c.kind)) << c.path;
+    for (const auto &c : cases) {
+        const std::optional<DbKind> kind = KindFromFile(QString::fromLatin1(c.path));
+        ASSERT_TRUE(kind.has_value()) << c.path;
+        EXPECT_EQ(KindName(*kind), QString::fromLatin1(c.kind)) << c.path;
+    }
+    // A file no kind reads is not taken for an Access file.
+    for (const char *path : {"/data/noext", "/data/notes.txt", "/data.db/noext", ""})
+        EXPECT_FALSE(KindFromFile(QString::fromLatin1(path)).has_value()) << path;
 }
 
 TEST(DataSourceRegistry, SkipListIgnoresCaseAndMatchesInsideNames)
@@ -62,15 +68,16 @@ TEST(DataSourceRegistry, DsnsFirstThenRegisteredFilesWithoutTheInternalStore)
     const QList<DataSourceEntry> r = BuildDataSourceRegistry(dsns, files);
     ASSERT_EQ(r.size(), 4);
     EXPECT_EQ(r[0].name, "dv_pg");
-    EXPECT_EQ(r[0].kind, "PostgreSQL");
+    EXPECT_EQ(r[0].kind, DbKind::PostgreSql);
     EXPECT_TRUE(r[0].isDsn);
     EXPECT_EQ(r[1].name, "Sales");
     EXPECT_TRUE(r[1].isDsn);
     // A registered file with a DSN's name is a second, separate entry.
     EXPECT_EQ(r[2].name, "Sales");
     EXPECT_FALSE(r[2].isDsn);
-    EXPECT_EQ(r[2].kind, "Access");
-    EXPECT_EQ(r[3].kind, "SQLite");
+    EXPECT_EQ(r[2].kind, DbKind::Access);
+    EXPECT_EQ(r[2].driverDescription, "Access");
+    EXPECT_EQ(r[3].kind, DbKind::Sqlite);
 }
 
 TEST(TableRules, SystemTables)
@@ -98,7 +105,7 @@ TEST(TableRules, IncludeAndExcludeFilters)
     };
     for (const auto &c : cases) {
         const TableFilter f(c.include, c.exclude);
-        EXPECT_EQ(VisibleTables(tables, f, c.system, false, false), c.shown)
+        EXPECT_EQ(VisibleTables(tables, f, c.system, DbKind::Access, false, false), c.shown)
             << c.include.join(',').toStdString() << " / " << c.exclude.join(',').toStdString();
     }
 }
@@ -142,11 +149,15 @@ TEST(TableRules, OnlyTheFirstThousandPatternsCount)
 
 TEST(TableRules, ListedNameBracketsThenCase)
 {
-    EXPECT_EQ(ListedTableName("Order Details", false, false), "[Order Details]");
-    EXPECT_EQ(ListedTableName("Order Details", true, false), "[ORDER DETAILS]");
-    EXPECT_EQ(ListedTableName("Order Details", false, true), "[order details]");
-    EXPECT_EQ(ListedTableName("Orders", true, true), "ORDERS");   // upper wins
-    EXPECT_EQ(ListedTableName("Orders", false, false), "Orders");
+    EXPECT_EQ(ListedTableName("Order Details", DbKind::Access, false, false), "[Order Details]");
+    EXPECT_EQ(ListedTableName("Order Details", DbKind::Access, true, false), "[ORDER DETAILS]");
+    EXPECT_EQ(ListedTableName("Order Details", DbKind::Access, false, true), "[order details]");
+    EXPECT_EQ(ListedTableName("Orders", DbKind::Access, true, true), "ORDERS");   // upper wins
+    EXPECT_EQ(ListedTableName("Orders", DbKind::Access, false, false), "Orders");
+    // A name whose letter case is part of it keeps it where quoted names are case-sensitive.
+    EXPECT_EQ(ListedTableName("Customer", DbKind::PostgreSql, true, false), "\"Customer\"");
+    EXPECT_EQ(ListedTableName("orders", DbKind::PostgreSql, true, false), "ORDERS");
+    EXPECT_EQ(ListedTableName("Order Details", DbKind::Sqlite, true, false), "\"ORDER DETAILS\"");
 }
 
 TEST(TableRules, DatabasesColumnWidths)

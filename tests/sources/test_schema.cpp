@@ -51,7 +51,7 @@ TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
     ASSERT_GT(lstTables.count(), 1);
     ASSERT_TRUE(controller->currentSource());
     EXPECT_EQ(controller->currentSource()->name, "Sample");
-    EXPECT_EQ(controller->currentSource()->kind, "SQLite");
+    EXPECT_EQ(controller->currentSource()->kind, DbKind::Sqlite);
     EXPECT_EQ(projectName, "Sample");
     EXPECT_EQ(enabled, 1);
     bool bracketed = false;
@@ -188,7 +188,7 @@ TEST_F(Schema, OraclePathReadsTheGridOfExecuteSql)
     registerSales();
     controller->getTables();
     CurrentSource oracle = *controller->currentSource();
-    oracle.kind = "Oracle";
+    oracle.kind = DbKind::Oracle;
     controller->setCurrentSource(oracle);
     ASSERT_TRUE(selectTable("Customer"));
     QString ranSql;

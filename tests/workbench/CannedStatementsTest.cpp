@@ -4,33 +4,26 @@
 
 using namespace dv::wb;
 using dv::CasePreference;
-
-TEST(CannedStatements, RowLimitDialectPerKind)
-{
-    EXPECT_EQ(RowLimitDialectOf("Access"), RowLimitDialect::Top);
-    EXPECT_EQ(RowLimitDialectOf("SQL Server"), RowLimitDialect::RowCount);
-    EXPECT_EQ(RowLimitDialectOf(""), RowLimitDialect::RowCount);
-    EXPECT_EQ(RowLimitDialectOf("Oracle"), RowLimitDialect::RowNum);
-    for (const char *kind : {"MySQL", "PostgreSQL", "SQLite"}) EXPECT_EQ(RowLimitDialectOf(kind), RowLimitDialect::Limit);
-}
+using dv::DbKind;
 
 TEST(CannedStatements, ListAndListDescPerKind)
 {
     struct Case {
-        const char *kind, *list, *listDesc;
+        DbKind kind;
+        const char *list, *listDesc;
     } cases[] = {
-        {"Access", "SELECT TOP 100 * \r\nFROM T", "SELECT TOP 100 * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
-        {"SQL Server", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T",
+        {DbKind::Access, "SELECT TOP 100 * \r\nFROM T", "SELECT TOP 100 * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
+        {DbKind::SqlServer, "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T",
          "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
-        {"", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
-        {"Oracle", "SELECT * \r\nFROM T WHERE ROWNUM <= 100",
+        {DbKind::Other, "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T", "SET ROWCOUNT 100;\r\nSELECT * \r\nFROM T\r\nORDER BY ID DESC\r\n"},
+        {DbKind::Oracle, "SELECT * \r\nFROM T WHERE ROWNUM <= 100",
          "SELECT * \r\nFROM T WHERE ROWNUM <= 100\r\nORDER BY ID DESC\r\n"},
-        {"MySQL", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
-        {"PostgreSQL", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
-        {"SQLite", "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        {DbKind::MySql, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        {DbKind::PostgreSql, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        {DbKind::Sqlite, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(dv::KindName(c.kind).toStdString());
         EXPECT_EQ(ListSql(c.kind, "T"), QString::fromUtf8(c.list));
         EXPECT_EQ(ListDescSql(c.kind, "T", "ID"), QString::fromUtf8(c.listDesc));
     }
@@ -40,10 +33,10 @@ TEST(CannedStatements, CountStatements)
 {
     EXPECT_EQ(CountSql("T"), "SELECT Count(*) \r\nFROM T");
     EXPECT_EQ(CountBySql("T", "City"), "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY City \r\n");
-    EXPECT_EQ(CountByDescSql("MySQL", "T", "City"),
+    EXPECT_EQ(CountByDescSql(DbKind::MySql, "T", "City"),
               "SELECT City, Count(*) as Count \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count DESC \r\n");
-    EXPECT_EQ(CountByDescSql("SQLite", "T", "City"), CountByDescSql("MySQL", "T", "City"));
-    EXPECT_EQ(CountByDescSql("SQL Server", "T", "City"),
+    EXPECT_EQ(CountByDescSql(DbKind::Sqlite, "T", "City"), CountByDescSql(DbKind::MySql, "T", "City"));
+    EXPECT_EQ(CountByDescSql(DbKind::SqlServer, "T", "City"),
               "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count(*) DESC \r\n");
     EXPECT_EQ(ActionOf(CannedKind::List).runAtOnce, true);
     EXPECT_EQ(ActionOf(CannedKind::CountBy).runAtOnce, false);
@@ -59,15 +52,15 @@ TEST(CannedStatements, SelectAllFieldsBreaksAfterTheNameThatPassesSixtyCharacter
     const QString firstLine = QStringLiteral("Column01, Column02, Column03, Column04, Column05, Column06, Column07, ");
     const QString rest = QStringLiteral("Column08, Column09, Column10, Column11, Column12");
     const QString tail = QStringLiteral("\r\nFROM T\r\nORDER BY Column01");
-    EXPECT_EQ(SelectAllFieldsSql("MySQL", "T", columns, CasePreference::None),
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", columns, CasePreference::None),
               "SELECT " + firstLine + " \r\n" + rest + tail);
-    EXPECT_EQ(SelectAllFieldsSql("Access", "T", columns, CasePreference::None),
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::Access, "T", columns, CasePreference::None),
               "SELECT Top 100 " + firstLine + "\r\n" + rest + tail);
-    EXPECT_EQ(SelectAllFieldsSql("SQL Server", "T", columns, CasePreference::None),
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::SqlServer, "T", columns, CasePreference::None),
               "SET ROWCOUNT 100 \r\nSELECT " + firstLine + " \r\n" + rest + tail);
     // More than two lines: later closed lines run on without a break.
     QStringList many = columns + columns;
-    const QString text = SelectAllFieldsSql("MySQL", "T", many, CasePreference::None);
+    const QString text = SelectAllFieldsSql(DbKind::MySql, "T", many, CasePreference::None);
     EXPECT_EQ(text.count("\r\n"), 3);
 }
 
@@ -75,38 +68,52 @@ TEST(CannedStatements, SelectAllFieldsWithOneLineAndBracketedNames)
 {
     const QStringList columns{"ID", "Order Date"};
     struct Case {
-        const char *kind;
+        DbKind kind;
         CasePreference casing;
         const char *expected;
     } cases[] = {
-        {"Access", CasePreference::None, "SELECT Top 100 ID, [Order Date]\r\nFROM [Order Lines]\r\nORDER BY ID"},
-        {"SQL Server", CasePreference::Upper, "SET ROWCOUNT 100 \r\nSELECT ID, [ORDER DATE] \r\nFROM [ORDER LINES]\r\nORDER BY ID"},
-        {"Oracle", CasePreference::Lower, "SELECT id, [order date] \r\nFROM [order lines]\r\nORDER BY id"},
+        {DbKind::Access, CasePreference::None, "SELECT Top 100 ID, [Order Date]\r\nFROM [Order Lines]\r\nORDER BY ID"},
+        {DbKind::SqlServer, CasePreference::Upper, "SET ROWCOUNT 100 \r\nSELECT ID, [ORDER DATE] \r\nFROM [ORDER LINES]\r\nORDER BY ID"},
+        // Quoted names of a kind whose quoted names are case-sensitive keep their case.
+        {DbKind::Oracle, CasePreference::Lower, "SELECT id, \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY id"},
+        {DbKind::PostgreSql, CasePreference::None,
+         "SELECT \"ID\", \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY \"ID\""},
+        {DbKind::MySql, CasePreference::Upper, "SELECT ID, `Order Date` \r\nFROM `Order Lines`\r\nORDER BY ID"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(dv::KindName(c.kind).toStdString());
         EXPECT_EQ(SelectAllFieldsSql(c.kind, "Order Lines", columns, c.casing), QString::fromUtf8(c.expected));
     }
 }
 
 TEST(CannedStatements, CopyTableTakesTheFirstFreeNumber)
 {
-    EXPECT_EQ(NextCopyName("T", {"T", "T2", "T3"}), "T4");
-    EXPECT_EQ(NextCopyName("T", {"T", "t2"}), "T3");   // names compared ignoring case
-    EXPECT_EQ(NextCopyName("T", {"T", "T3"}), "T2");
+    EXPECT_EQ(NextCopyName("T", {"T", "T2", "T3"}, DbKind::Access), "T4");
+    EXPECT_EQ(NextCopyName("T", {"T", "t2"}, DbKind::Access), "T3");   // names compared ignoring case
+    EXPECT_EQ(NextCopyName("T", {"T", "T3"}, DbKind::Access), "T2");
     QStringList all{"T"};
     for (int i = 2; i <= 1000; ++i) all << QStringLiteral("T%1").arg(i);
-    EXPECT_EQ(NextCopyName("T", all), "");
-    EXPECT_EQ(CopyTableSql("T", {"T", "T2", "T3"}), "SELECT * INTO T4 \r\nFROM T\r\n");
+    EXPECT_EQ(NextCopyName("T", all, DbKind::Access), "");
+    EXPECT_EQ(CopyTableSql("T", {"T", "T2", "T3"}, DbKind::Access), "SELECT * INTO T4 \r\nFROM T\r\n");
+    // A quoted name gets its number inside the quotes.
+    EXPECT_EQ(NextCopyName("[Order Details]", {"[Order Details]", "[Order Details2]"}, DbKind::Access),
+              "[Order Details3]");
+    EXPECT_EQ(CopyTableSql("\"Customer\"", {"\"Customer\""}, DbKind::PostgreSql),
+              "SELECT * INTO \"Customer2\" \r\nFROM \"Customer\"\r\n");
 }
 
 TEST(CannedStatements, DropColumnExtractAndCopyTables)
 {
     EXPECT_EQ(DropColumnSql("T", "Notes"), "ALTER TABLE T DROP COLUMN Notes \r\n");
     EXPECT_EQ(DropColumnSql("T", ""), "ALTER TABLE T DROP COLUMN  \r\n");
-    EXPECT_EQ(ExtractSql("T", {"T"}, {{"ID", "adInteger"}, {"Name", "adVarChar"}}),
+    EXPECT_EQ(ExtractSql("T", {"T"}, {{"ID", "adInteger"}, {"Name", "adVarChar"}}, DbKind::Access),
               "CREATE TABLE T2 {\r\nID adInteger\r\nName adVarChar\r\n}\r\n");
-    EXPECT_EQ(CopyTablesSql({{"A", {"ID", "First Name"}}, {"B", {"X"}}}, CasePreference::None),
+    EXPECT_EQ(ExtractSql("T", {"T"}, {{"ID", "adInteger"}, {"Unit Price", "adCurrency"}}, DbKind::MySql),
+              "CREATE TABLE T2 {\r\nID adInteger\r\n`Unit Price` adCurrency\r\n}\r\n");
+    EXPECT_EQ(CopyTablesSql({{"\"Sales-2024\"", {"id"}}}, CasePreference::None, DbKind::PostgreSql),
+              "SET IDENTITY_INSERT \"Sales-2024_\" ON; \r\nINSERT INTO \"Sales-2024_\" (id) SELECT id FROM \"Sales-2024\"\r\n"
+              "SET IDENTITY_INSERT \"Sales-2024_\" OFF; \r\n\r\n");
+    EXPECT_EQ(CopyTablesSql({{"A", {"ID", "First Name"}}, {"B", {"X"}}}, CasePreference::None, DbKind::Access),
               "SET IDENTITY_INSERT A_ ON; \r\nINSERT INTO A_ (ID, [First Name]) SELECT ID, [First Name] FROM A\r\n"
               "SET IDENTITY_INSERT A_ OFF; \r\n\r\n"
               "SET IDENTITY_INSERT B_ ON; \r\nINSERT INTO B_ (X) SELECT X FROM B\r\nSET IDENTITY_INSERT B_ OFF; \r\n\r\n");

@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !l.results.isEmpty(); }, 20000)) << typed.toStdString();
         return l.results.value(0);
     }
-    QString kind() const { return pick<QString>("PostgreSQL", "SQLite", "MySQL"); }
+    dv::DbKind kind() const { return pick<dv::DbKind>(dv::DbKind::PostgreSql, dv::DbKind::Sqlite, dv::DbKind::MySql); }
 };
 
 } // namespace
@@ -101,13 +101,15 @@ TEST_P(RunnerTest, ActionAndRowStatements)
 TEST_P(RunnerTest, CannedStatementsRunOnTheKind)
 {
     Run("INSERT INTO wb_people (ID, Name, City) VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome'), (3, 'Cy', 'Oslo')");
-    const QStringList columns{"ID", "Name", "City"};
+    // The columns as each catalog names them (PostgreSQL folds unquoted names to lower case).
+    const QStringList columns = pick<QStringList>({"id", "name", "city"}, {"ID", "Name", "City"}, {"ID", "Name", "City"});
+    const QString city = columns.at(2);
     const QString statements[] = {
         ListSql(kind(), "wb_people"),
-        ListDescSql(kind(), "wb_people", "ID"),
+        ListDescSql(kind(), "wb_people", columns.first()),
         CountSql("wb_people"),
-        CountBySql("wb_people", "City"),
-        CountByDescSql(kind(), "wb_people", "City"),
+        CountBySql("wb_people", city),
+        CountByDescSql(kind(), "wb_people", city),
         SelectAllFieldsSql(kind(), "wb_people", columns, dv::CasePreference::None),
     };
     for (const QString &s : statements) {
@@ -115,9 +117,9 @@ TEST_P(RunnerTest, CannedStatementsRunOnTheKind)
         EXPECT_TRUE(r.ok()) << s.toStdString() << ": " << r.errorText.toStdString();
         EXPECT_FALSE(r.rows.isEmpty()) << s.toStdString();
     }
-    const ExecutionResult byDesc = Run(CountByDescSql(kind(), "wb_people", "City"));
+    const ExecutionResult byDesc = Run(CountByDescSql(kind(), "wb_people", city));
     EXPECT_EQ(byDesc.rows.first(), (QStringList{"Oslo", "2"}));
-    EXPECT_EQ(Run(ListDescSql(kind(), "wb_people", "ID")).rows.first().first(), "3");
+    EXPECT_EQ(Run(ListDescSql(kind(), "wb_people", columns.first())).rows.first().first(), "3");
 }
 
 TEST_P(RunnerTest, FiveThousandRowsGiveOneThousand)

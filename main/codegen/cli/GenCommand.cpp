@@ -49,11 +49,17 @@ CommandResult failure(int status, const QString &message)
 }
 
 // "[Order Details]" and "order details" both name the table Order Details.
-QString plainTableName(const QString &name)
+// The catalog's name of a table asked for bare, as listed (quoted for the kind) or in its earlier
+// listed form; an exact match wins over one that differs in case. "" when there is none.
+QString catalogName(const QStringList &names, const QString &requested, DbKind kind)
 {
-    QString plain = name.trimmed();
-    if (plain.startsWith(u'[') && plain.endsWith(u']')) plain = plain.mid(1, plain.size() - 2);
-    return plain;
+    const QString trimmed = requested.trimmed();
+    const QString candidates[] = {UnquoteName(trimmed, kind), UnquoteName(trimmed, DbKind::Access), trimmed};
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (const QString &c : candidates)
+            for (const QString &n : names)
+                if (n.compare(c, cs) == 0) return n;
+    return QString();
 }
 
 // Messages of the open go to stderr; a login would need a window, so a refusal ends the run.
@@ -77,13 +83,7 @@ OpenDbHooks stderrHooks(QStringList *messages)
 CommandResult generate(const RoutineRequest &request, const CurrentSource &source, db::Connection &connection)
 {
     const QStringList names = ReadTableNames(connection, source.kind);
-    const QString wanted = plainTableName(request.table);
-    QString table;
-    for (const QString &name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
-            table = name;
-            break;
-        }
+    const QString table = catalogName(names, request.table, source.kind);
     if (table.isEmpty())
         return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, request.table));
@@ -94,15 +94,12 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
     const SetupSettings settings = SetupSettings::load();
     const TableFilterLists filters = LoadTableFilters(source.name);
     const QStringList listed = VisibleTables(names, TableFilter(filters.include, filters.exclude),
-                                             settings.displaySystemTables(), upper, lower);
-    const QString listedTable = ListedTableName(table, upper, lower);
+                                             settings.displaySystemTables(), source.kind, upper, lower);
+    const QString listedTable = ListedTableName(table, source.kind, upper, lower);
 
     UserSource user(connection, source.kind, source.name, listed);
-    if (request.item != RoutineMenuItem::SelectByDescription) {
-        if (const std::optional<QString> refusal = VerifyTable(user, listedTable))
-            return failure(kRulesCheckFailed, *refusal);
-        RefreshFormFields(user, listedTable);
-    }
+    if (const std::optional<QString> refusal = PrepareTableForRoutine(user, listedTable, request.item))
+        return failure(kRulesCheckFailed, *refusal);
     const TableDescription description = LoadTableDescription(user, listedTable);
     CommandResult r;
     r.out = RoutineMenuText(request.item, description, RoutineOptions{request.casePreference, source.kind});
@@ -125,17 +122,15 @@ ListedTables listTables(const CurrentSource &source, db::Connection &connection,
     const bool lower = casePreference == CasePreference::Lower;
     const TableFilterLists filters = LoadTableFilters(source.name);
     ListedTables out;
-    out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(), upper,
-                            lower);
+    out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(),
+                            source.kind, upper, lower);
     for (const QString &request : requested) {
-        const QString plain = plainTableName(request);
-        auto found = std::find_if(names.begin(), names.end(),
-                                  [&](const QString &n) { return n.compare(plain, Qt::CaseInsensitive) == 0; });
-        if (found == names.end()) {
+        const QString found = catalogName(names, request, source.kind);
+        if (found.isEmpty()) {
             out.missing = request;
             return out;
         }
-        const QString listed = ListedTableName(*found, upper, lower);
+        const QString listed = ListedTableName(found, source.kind, upper, lower);
         if (!out.wanted.contains(listed)) out.wanted << listed;
     }
     return out;
@@ -171,7 +166,7 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
 
     VbConnectionInfo info;
     info.dataSourceEntry = source.name;
-    if (!source.isDsn && source.kind == QStringLiteral("Access")) info.accessFile = source.dsnOrFile;
+    if (!source.isDsn && source.kind == DbKind::Access) info.accessFile = source.dsnOrFile;
     if (source.isDsn) {
         const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile);
         if (saved) {

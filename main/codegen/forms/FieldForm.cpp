@@ -137,7 +137,7 @@ QString FieldFormTop(const QString &formName, const RoutineTable &t, const Field
     const int clientHeight = fields.buttonTop + kButtonHeight + 2 * fields.rowSpacing + 200;
     const int clientWidth = fields.clientWidth;
     QString out = FormHead(formName);
-    addLine(out, FormProperty(QStringLiteral("Caption"), Quoted(PutSpacesInLabels(RemoveBrackets(t.T)))));
+    addLine(out, FormProperty(QStringLiteral("Caption"), Quoted(PutSpacesInLabels(t.Tbare))));
     addLine(out, FormProperty(QStringLiteral("ClientHeight"), QString::number(clientHeight)));
     addLine(out, FormProperty(QStringLiteral("ClientLeft"), QStringLiteral("100")));
     addLine(out, FormProperty(QStringLiteral("ClientTop"), QStringLiteral("100")));

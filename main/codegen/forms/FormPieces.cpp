@@ -157,7 +157,7 @@ QString VBSelectAndAddGridRow(const RoutineTable &t, const RoutineOptions &optio
 {
     QString body = VBErrorTrapTop();
     body += Lines({"    Dim strSQL As String", "    Dim intField As Integer", "    OpenDb"});
-    addLine(body, QStringLiteral("    strSQL = \"SELECT MAX(%1) FROM %2 \"").arg(t.ID, t.T));
+    addLine(body, QStringLiteral("    strSQL = \"SELECT MAX(%1) FROM %2 \"").arg(t.IDq, t.T));
     body += Lines({"    gRS.Open strSQL, gDb"});
     addLine(body, QStringLiteral("    mlng%1 = gRS(0)").arg(t.ID));
     body += Lines({"    gRS.Close", "    Set gRS = Nothing"});

@@ -1,5 +1,7 @@
 #include "main/codegen/forms/FrmText.h"
 
+#include "main/workbench/SqlVbConversion.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -31,12 +33,7 @@ QString Property(const QString &name, const QString &value) { return propertyLin
 
 QString Property(const QString &name, double value) { return Property(name, Twips(value)); }
 
-QString Quoted(const QString &text)
-{
-    QString inner = text;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
+QString Quoted(const QString &text) { return wb::VbLiteral(text); }
 
 QString Twips(double value)
 {

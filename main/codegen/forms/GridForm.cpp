@@ -135,7 +135,7 @@ QString VBGridForm(const TableDescription &table, const ControlWidths &widths, c
     const QString name = QStringLiteral("frm") + t.Tid;
     const int width = gridWidth(widths);
 
-    QString out = header(name, PutSpacesInLabels(RemoveBrackets(t.T)), width + 1000);
+    QString out = header(name, PutSpacesInLabels(t.Tbare), width + 1000);
     struct Button {
         const char *name, *caption;
         int tabIndex;

@@ -11,7 +11,8 @@ namespace {
 
 QString tableId(const TableDescription &table) { return RoutineTableId(table); }
 
-QString plainTableName(const TableDescription &table) { return RemoveBrackets(table.table); }
+// The table's own name, for captions.
+QString plainTableName(const TableDescription &table, DbKind kind) { return UnquoteName(table.table, kind); }
 
 // One menu level: "Begin VB.Menu name", its caption, nested items, "End", at the given indent.
 void addMenu(QString &out, const QString &indent, const QString &name, const QString &caption)
@@ -92,7 +93,7 @@ QString VBMainForm(const VbProjectSettings &settings, const QList<TableDescripti
     addLine(out, QStringLiteral("   End"));
     addMenu(out, QStringLiteral("   "), QStringLiteral("mnuTables"), QStringLiteral("&Tables"));
     for (const TableDescription &t : tables) {
-        addMenu(out, QStringLiteral("      "), QStringLiteral("mnu") + tableId(t), plainTableName(t));
+        addMenu(out, QStringLiteral("      "), QStringLiteral("mnu") + tableId(t), plainTableName(t, settings.forms.routine.kind));
         addLine(out, QStringLiteral("      End"));
     }
     addLine(out, QStringLiteral("   End"));

@@ -1,12 +1,15 @@
 #include "main/codegen/routines/RoutineColumns.h"
 
 #include "main/startup/core/Module1.h"
+#include "main/workbench/SqlVbConversion.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
 namespace dv::codegen {
+
+using wb::InVbString;
 
 namespace {
 
@@ -84,23 +87,27 @@ void makeSuffixesUnique(QList<RoutineColumn> &columns)
 RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions &options)
 {
     RoutineTable out;
-    out.T = table.table;
+    out.T = InVbString(table.table);
+    out.Tbare = UnquoteName(table.table, options.kind);
     out.Tid = RoutineTableId(table);
-    if (table.count() > 0) out.ID = table.column(0).name;
+    if (table.count() > 0) {
+        out.ID = table.column(0).name;
+        out.IDq = InVbString(QuoteName(out.ID, options.kind));
+    }
     out.columns.reserve(table.count());
     for (int i = 0; i < table.count(); ++i) {
         const ColumnInfo &info = table.column(i);
         const FormFieldValues ff = i < table.fields.size() ? table.field(i) : FormFieldValues{};
         RoutineColumn c;
-        c.C = CaseAndBrackets(info.name, options.casePreference);
+        c.C = InVbString(CaseAndBrackets(info.name, options.casePreference, options.kind));
         c.Cu = CaseAndUnderscore(info.name, options.casePreference);
         c.Cr = RemoveBrackets(info.name);
         c.lookup = ff.hasLookup();
         if (c.lookup) {
-            c.LF = CaseAndBrackets(ff.lookupField, options.casePreference);
+            c.LF = InVbString(CaseAndBrackets(ff.lookupField, options.casePreference, options.kind));
             c.LFu = CaseAndUnderscore(ff.lookupField, options.casePreference);
             c.LFr = RemoveBrackets(ff.lookupField);
-            c.LT = ff.lookupTable;
+            c.LT = InVbString(ff.lookupTable);
         }
         c.shown = ff.isVisible();
         c.objectType = ff.objectType;

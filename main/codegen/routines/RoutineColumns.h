@@ -12,8 +12,10 @@ namespace dv::codegen {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
 
+// The SQL forms (C, LF, LT and the table's T, IDq) are written inside VB string literals, so a
+// double quote of the kind's quoting is already doubled in them.
 struct RoutineColumn {
-    QString C;     // bracketed, in the case setting
+    QString C;     // quoted for the kind where needed, in the case setting
     QString Cu;    // underscore form, in the case setting
     QString Cr;    // plain name
     QString LF, LFu, LFr;   // the lookup field in the same three forms
@@ -42,8 +44,10 @@ struct RoutineColumn {
 
 struct RoutineTable {
     QString T;      // as listed
+    QString Tbare;  // the table's own name, without the kind's quotes
     QString Tid;    // identifier form
-    QString ID;     // first column as listed
+    QString ID;     // first column as the catalog names it (in generated variable names)
+    QString IDq;    // the same quoted for the kind, for SQL
     QList<RoutineColumn> columns;   // columns[0] is the ID column
 };
 

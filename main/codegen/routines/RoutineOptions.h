@@ -3,6 +3,7 @@
 #pragma once
 
 #include "main/startup/core/RunState.h"
+#include "main/startup/sources/DatabaseKind.h"
 
 #include <QString>
 
@@ -10,8 +11,7 @@ namespace dv::codegen {
 
 struct RoutineOptions {
     CasePreference casePreference = CasePreference::None;
-    // "Access", "SQL Server", "MySQL", "Oracle", "PostgreSQL", "SQLite" or "" (any other driver).
-    QString kind;
+    DbKind kind = DbKind::Other;
 };
 
 } // namespace dv::codegen

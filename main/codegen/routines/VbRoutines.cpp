@@ -1,5 +1,7 @@
 #include "main/codegen/routines/VbRoutines.h"
 
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
 #include "main/codegen/routines/RoutineColumns.h"
 #include "main/codegen/routines/VbSelect.h"
 
@@ -127,7 +129,7 @@ QString VBUpdate(const RoutineTable &t, const RoutineOptions &options)
         addLine(out, QStringLiteral("strSQL = strSQL & \"%1 = \" & str%2").arg(c.C, c.Cu) +
                          (i + 1 < cols.size() ? QStringLiteral(" & \", \" & \" \"") : QStringLiteral(" & \" \"")));
     }
-    addLine(out, QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%1 & \" \"").arg(t.ID, t.Tid));
+    addLine(out, QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & \" \"").arg(t.IDq, t.Tid, t.ID));
     return out;
 }
 
@@ -175,7 +177,7 @@ QString VBDelete(const RoutineTable &t, const RoutineOptions &options)
     QString out;
     addLine(out, QStringLiteral("OpenDb "));
     addLine(out, QStringLiteral("    "));
-    addLine(out, QStringLiteral("strSQL = \"DELETE From %1 WHERE %2 = \" & mlng%2").arg(t.T, t.ID));
+    addLine(out, QStringLiteral("strSQL = \"DELETE From %1 WHERE %2 = \" & mlng%3").arg(t.T, t.IDq, t.ID));
     addLine(out, QStringLiteral("gDb.Execute strSQL"));
     addLine(out, QStringLiteral("    "));
     return out;
@@ -343,6 +345,14 @@ QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, con
     case RoutineMenuItem::SelectByDescription: return VBSelectByDescription(table);
     }
     return QString();
+}
+
+std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString &table, RoutineMenuItem item)
+{
+    if (item == RoutineMenuItem::SelectByDescription) return std::nullopt;
+    if (std::optional<QString> refused = VerifyTable(source, table)) return refused;
+    RefreshFormFields(source, table);
+    return std::nullopt;
 }
 
 } // namespace dv::codegen

@@ -7,20 +7,11 @@ namespace dv::codegen {
 
 namespace {
 
-enum class Dialect { Top, RowCount, RowNum, Limit, None };
+using Dialect = RowLimit;
 
-// Generated selects: Access reads the first 500 rows, SQL Server sets a row count of 500,
-// Oracle and the LIMIT kinds stop at 100, any other driver gets no limit.
-Dialect dialectOf(const QString &kind)
-{
-    if (kind == QLatin1String("Access")) return Dialect::Top;
-    if (kind == QLatin1String("SQL Server")) return Dialect::RowCount;
-    if (kind == QLatin1String("Oracle")) return Dialect::RowNum;
-    if (kind == QLatin1String("MySQL") || kind == QLatin1String("MariaDB") || kind == QLatin1String("PostgreSQL") ||
-        kind == QLatin1String("SQLite"))
-        return Dialect::Limit;
-    return Dialect::None;
-}
+// Generated selects: a TOP kind reads the first 500 rows, a SET ROWCOUNT kind sets a row count
+// of 500, ROWNUM and LIMIT kinds stop at 100, a kind without a known limit reads all.
+Dialect dialectOf(DbKind kind) { return RowLimitOf(kind, RowLimitUse::GeneratedSelect); }
 
 struct SelectStatement {
     QString body;         // select, from and where lines
@@ -46,7 +37,7 @@ SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options
             addLine(s.body, more(items));
         } else if (dialect == Dialect::Top) {
             addLine(s.body, QStringLiteral("strSQL = \"SELECT Top 500 ") + items + QStringLiteral(" \""));
-        } else if (dialect == Dialect::RowCount) {
+        } else if (dialect == Dialect::SetRowCount) {
             addLine(s.body, QStringLiteral("strSQL = \"SET ROWCOUNT 500 \""));
             addLine(s.body, more(QStringLiteral("SELECT ") + items));
         } else {
@@ -81,7 +72,7 @@ SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options
         for (qsizetype i = 0; i < joinLines.size(); ++i)
             addLine(s.body, more((i == 0 ? QStringLiteral("WHERE ") : QString()) + joinLines.at(i)));
     } else {
-        const QString where = QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%1 & ").arg(t.ID, t.Tid);
+        const QString where = QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & ").arg(t.IDq, t.Tid, t.ID);
         addLine(s.body, where + (joinLines.isEmpty() ? QStringLiteral("\" \"") : QStringLiteral("\" AND \"")));
         for (const QString &j : joinLines) addLine(s.body, more(j));
     }

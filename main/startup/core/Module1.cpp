@@ -29,12 +29,7 @@ QString trimBlanks(const QString &s)
 
 QString applyCase(const QString &name, CasePreference preference)
 {
-    const QString trimmed = trimBlanks(name);
-    switch (preference) {
-    case CasePreference::Upper: return trimmed.toUpper();
-    case CasePreference::Lower: return trimmed.toLower();
-    default: return trimmed;
-    }
+    return ApplyCase(trimBlanks(name), preference);
 }
 
 qsizetype lastSeparator(const QString &fileSpec)
@@ -103,17 +98,9 @@ QString PutSpacesInLabels(const QString &labelCaption)
     return out;
 }
 
-QString CaseAndBrackets(const QString &name, CasePreference preference)
+QString CaseAndBrackets(const QString &name, CasePreference preference, DbKind kind)
 {
-    const QString cased = applyCase(name, preference);
-    if (cased.contains(QLatin1Char(' ')))
-        return QLatin1Char('[') + cased + QLatin1Char(']');
-    return cased;
-}
-
-QString CaseAndBrackets(const QString &name, const GeneratorOptions &options)
-{
-    return CaseAndBrackets(name, options.letterCase);
+    return SqlNameOfBare(name, kind, preference);
 }
 
 QString CaseAndUnderscore(const QString &name, CasePreference preference)
@@ -140,6 +127,8 @@ QString RemoveBracketsAndSpaces(const QString &name)
 {
     QString out = RemoveBrackets(name);
     out.remove(QLatin1Char(' '));
+    out.remove(QLatin1Char('"'));
+    out.remove(QLatin1Char('`'));
     return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "main/startup/core/GeneratorOptions.h"
+#include "main/startup/sources/DatabaseKind.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QString>
@@ -22,17 +23,20 @@ QString Pad(const QString &text);
 // that range; never before the first character. CustomerID -> Customer ID, ID -> ID.
 QString PutSpacesInLabels(const QString &labelCaption);
 
-// Trim (blanks only) and apply the case preference, then bracket a name holding a blank.
-QString CaseAndBrackets(const QString &name, CasePreference preference);
-// The same with the letter case of the generator options.
-QString CaseAndBrackets(const QString &name, const GeneratorOptions &options);
+// A column name as SQL of its kind takes it: trimmed (blanks only), the case preference applied
+// (not to a quoted name of a kind whose quoted names are case-sensitive), and quoted in the
+// kind's way unless it is a plain name ("[Order Details]" for Access and SQL Server,
+// "\"Customer\"" for PostgreSQL). A name already in that quoted form is not quoted again.
+// Table names as listed go through ListedName instead.
+QString CaseAndBrackets(const QString &name, CasePreference preference, DbKind kind);
 // Trim and apply the case preference, then turn every blank into "_".
 QString CaseAndUnderscore(const QString &name, CasePreference preference);
 QString CaseAndUnderscore(const QString &name, const GeneratorOptions &options);
 
 // Removes every "[" and "]".
 QString RemoveBrackets(const QString &name);
-// Removes every "[", "]" and blank: the identifier form of a table or column name.
+// Removes every "[", "]" and blank, and the other kinds' quote characters ('"', '`'): the
+// identifier form of a table or column name.
 QString RemoveBracketsAndSpaces(const QString &name);
 
 // The part before / after the last "\", "/" or ":" (the separator belongs to neither);

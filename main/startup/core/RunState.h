@@ -1,7 +1,8 @@
 // The main window's run state: plain data that lives for the whole run and belongs to the
-// window. Libraries below the windows never read it: the current data source, the generator
-// options and each operation's trace travel as values (CurrentSource, GeneratorOptions,
-// ProcessTrace).
+// window. The windows read it, and so does one widget-free library: the service library's
+// diagnosis mail asks the "Diagnose Errors" switch here (Diagnosis.cpp). No other library
+// below the windows reads it: the current data source, the generator options and each
+// operation's trace travel as values (CurrentSource, GeneratorOptions, ProcessTrace).
 #pragma once
 
 #include "main/startup/core/GeneratorOptions.h"

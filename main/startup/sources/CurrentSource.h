@@ -15,7 +15,7 @@ namespace dv {
 struct CurrentSource {
     QString name;          // as registered: the key of its filters, credentials and Databases row
     QString dsnOrFile;     // the ODBC data source name, or the registered database file
-    QString kind;          // "Access", "SQL Server", "MySQL", "Oracle", "PostgreSQL", "SQLite" or ""
+    DbKind kind = DbKind::Other;
     bool isDsn = true;
     int timeoutSeconds = 60;
 

@@ -1,30 +1,7 @@
 #include "main/startup/sources/DataSourceRegistry.h"
 
-#include <QFileInfo>
 
 namespace dv {
-
-QString DatabaseKindFromDriver(const QString &driver)
-{
-    struct Rule { const char *text; const char *kind; };
-    // Order matters: the first matching text decides.
-    static const Rule rules[] = {
-        {"Access", "Access"},   {"SQL Server", "SQL Server"}, {"MySQL", "MySQL"},
-        {"MariaDB", "MySQL"},   {"Oracle", "Oracle"},         {"PostgreSQL", "PostgreSQL"},
-        {"psqlodbc", "PostgreSQL"}, {"SQLite", "SQLite"},
-    };
-    for (const Rule &r : rules)
-        if (driver.contains(QLatin1String(r.text), Qt::CaseInsensitive))
-            return QString::fromLatin1(r.kind);
-    return QString();
-}
-
-QString RegisteredFileKind(const QString &fileSpec)
-{
-    const QString ext = QFileInfo(fileSpec).suffix().toLower();
-    if (ext == u"db" || ext == u"sqlite" || ext == u"sqlite3") return QStringLiteral("SQLite");
-    return QStringLiteral("Access");
-}
 
 bool IsSkippedDataSourceName(const QString &name)
 {
@@ -42,20 +19,15 @@ QList<DataSourceEntry> BuildDataSourceRegistry(const QList<QPair<QString, QStrin
     QList<DataSourceEntry> out;
     for (const auto &[name, driver] : dsns) {
         if (IsSkippedDataSourceName(name)) continue;
-        out.append({name, driver, DatabaseKindFromDriver(driver), true, QString()});
+        out.append({name, driver, KindFromDriver(driver), true, QString()});
     }
     for (const RegisteredDatabase &r : registered) {
         if (r.name == kInternalDatabaseName) continue;
-        const QString kind = RegisteredFileKind(r.fileSpec);
-        out.append({r.name, kind, kind, false, r.fileSpec});
+        // A file of a type no kind reads is still listed; opening it says which type it is.
+        const DbKind kind = KindFromFile(r.fileSpec).value_or(DbKind::Other);
+        out.append({r.name, KindName(kind), kind, false, r.fileSpec});
     }
     return out;
-}
-
-bool KindUsesTableCatalog(const QString &kind)
-{
-    return kind == u"Access" || kind == u"Oracle" || kind == u"MySQL" || kind == u"PostgreSQL"
-        || kind == u"SQLite";
 }
 
 } // namespace dv

@@ -80,4 +80,14 @@ void LoginDialog::okClicked()
     accept();
 }
 
+std::function<std::optional<Credentials>(const QString &dsn)> LoginDialogHook(QWidget *parent)
+{
+    return [parent](const QString &dsn) -> std::optional<Credentials> {
+        LoginDialog dialog(dsn, parent);
+        ExecDialog(dialog);
+        if (dialog.cancelled()) return std::nullopt;
+        return Credentials{dialog.user(), dialog.password()};
+    };
+}
+
 } // namespace dv

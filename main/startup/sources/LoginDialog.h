@@ -1,7 +1,11 @@
 // frmLogin: asks for a DSN's user and password after the database refused the connection.
 #pragma once
 
+#include "main/startup/sources/Connections.h"
+
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -31,5 +35,8 @@ private:
     bool m_cancelled = true;
     QString m_user, m_password;
 };
+
+// The login hook of a window that opens sources: the dialog over `parent`; nullopt on Cancel.
+std::function<std::optional<Credentials>(const QString &dsn)> LoginDialogHook(QWidget *parent);
 
 } // namespace dv

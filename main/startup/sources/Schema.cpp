@@ -9,9 +9,9 @@
 
 namespace dv {
 
-QStringList ReadTableNames(db::Connection &connection, const QString &kind)
+QStringList ReadTableNames(db::Connection &connection, DbKind kind)
 {
-    std::unique_ptr<db::Recordset> rs = KindUsesTableCatalog(kind)
+    std::unique_ptr<db::Recordset> rs = RulesOf(kind).tablesFromCatalog
         ? connection.schemaTables()
         : connection.openRecordset(kInformationSchemaTablesSql);
     QStringList names;
@@ -91,34 +91,27 @@ static QString catalogSpelling(db::Connection &connection, const QString &name)
     return found;
 }
 
-// The table list encloses a name with blanks in brackets; brackets inside a name belong to it.
-static QString unbracketed(const QString &listed)
-{
-    if (listed.size() >= 2 && listed.startsWith(QLatin1Char('[')) && listed.endsWith(QLatin1Char(']')))
-        return listed.mid(1, listed.size() - 2);
-    return listed;
-}
-
-ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table,
+ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QString &table,
                               ProcessTrace *trace)
 {
     const auto traceAdd = [trace](const char *tag) {
         if (trace) trace->add(QString::fromLatin1(tag));
     };
     ColumnDescription out;
-    QString name = unbracketed(table);
+    QString name = UnquoteName(table, kind);
     traceAdd("GetColumns-2");
     std::unique_ptr<db::Recordset> rs;
     step([&] { rs = connection.schemaColumns(name); });
     if (!rs) return out;
-    // A name that really is enclosed in brackets ("[x]") is listed as it is.
-    if (rs->eof() && name != table) {
-        std::unique_ptr<db::Recordset> asListed;
-        step([&] { asListed = connection.schemaColumns(table); });
-        if (asListed && !asListed->eof()) {
+    // A name in its earlier listed form ("[x y]" on any kind), or typed as it is.
+    for (const QString &other : {UnquoteName(table, DbKind::Access), table}) {
+        if (!rs->eof() || other == name) continue;
+        std::unique_ptr<db::Recordset> again;
+        step([&] { again = connection.schemaColumns(other); });
+        if (again && !again->eof()) {
             rs->close();
-            rs = std::move(asListed);
-            name = table;
+            rs = std::move(again);
+            name = other;
         }
     }
     // Drivers that match the name exactly (SQLite, PostgreSQL) find nothing for a name listed
@@ -156,7 +149,7 @@ ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, c
         }
     });
     // Table order by ORDINAL_POSITION; gaps (dropped columns) do not lose any column.
-    if (kind != u"MySQL")
+    if (!RulesOf(kind).columnsInCatalogOrder)
         std::stable_sort(rows.begin(), rows.end(),
                          [](const SchemaRow &a, const SchemaRow &b) { return a.ordinal < b.ordinal; });
     for (const SchemaRow &r : rows) out.columns.append(r.info);

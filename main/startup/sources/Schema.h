@@ -16,7 +16,7 @@ namespace dv {
 
 // Table names of the open connection: the driver's table catalog for the kinds that have one,
 // else INFORMATION_SCHEMA.TABLES. Views are not left out. Throws db::Error.
-QStringList ReadTableNames(db::Connection &connection, const QString &kind);
+QStringList ReadTableNames(db::Connection &connection, DbKind kind);
 inline const QString kInformationSchemaTablesSql = QStringLiteral(
     "SELECT * FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME  ");
 
@@ -44,10 +44,10 @@ struct ColumnDescription {
     QList<ColumnInfo> columns;   // columns[i] is column i + 1
 };
 
-// Columns of a table in table order (MySQL: in schema order). Brackets around the name are
-// removed first. A failing step is passed over and the rest is returned. Steps are recorded
+// Columns of a table in table order (MySQL: in schema order). The table may be given as listed
+// (quoted for its kind), in its earlier listed form, or bare. A failing step is passed over and the rest is returned. Steps are recorded
 // in the trace when one is given.
-ColumnDescription ReadColumns(db::Connection &connection, const QString &kind, const QString &table,
+ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QString &table,
                               ProcessTrace *trace = nullptr);
 
 // Opens the source, reads the table's columns and closes it again. False (and out empty) when

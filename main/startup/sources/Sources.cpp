@@ -47,7 +47,7 @@ SourcesController::~SourcesController() = default;
 void SourcesController::reportError(const db::Error &e, bool offerReport)
 {
     ShowDbError(e);
-    if (offerReport && w.sendDiagnosis) w.sendDiagnosis(m_trace, m_current ? m_current->kind : QString());
+    if (offerReport && w.sendDiagnosis) w.sendDiagnosis(m_trace, m_current ? KindName(m_current->kind) : QString());
 }
 
 bool SourcesController::upperCase() const
@@ -126,12 +126,7 @@ std::unique_ptr<db::Connection> SourcesController::open(const CurrentSource &sou
     OpenDbHooks hooks;
     hooks.message = [this](const QString &text) { ShowMessage(w.window, text); };
     hooks.standardError = [this](const db::Error &e, bool offer) { reportError(e, offer); };
-    hooks.login = [this](const QString &dsn) -> std::optional<Credentials> {
-        LoginDialog dialog(dsn, w.window);
-        ExecDialog(dialog);
-        if (dialog.cancelled()) return std::nullopt;
-        return Credentials{dialog.user(), dialog.password()};
-    };
+    hooks.login = LoginDialogHook(w.window);
     m_trace.add(QStringLiteral("OpenDb-1"));
     auto conn = OpenDataSource(source, hooks);
     m_trace.add(conn ? QStringLiteral("OpenDb-SUCCEEDED") : QStringLiteral("OpenDb-FAILED"));
@@ -171,7 +166,7 @@ std::unique_ptr<db::Connection> SourcesController::openDb(const QString &name)
     if (!timeout) return nullptr;
     // A name the registry does not hold is tried as a DSN.
     const CurrentSource source =
-        FindDataSource(m_registry, name, *timeout).value_or(CurrentSource{name, name, QString(), true, *timeout});
+        FindDataSource(m_registry, name, *timeout).value_or(CurrentSource{name, name, DbKind::Other, true, *timeout});
     return open(source);
 }
 
@@ -186,7 +181,7 @@ bool SourcesController::getColumns(const QString &table, ColumnDescription &out)
     m_trace.add(QStringLiteral("GetColumns-1"));
     std::unique_ptr<db::Connection> conn = openDb();
     if (!conn) return false;
-    out = ReadColumns(*conn, m_current ? m_current->kind : QString(), table, &m_trace);
+    out = ReadColumns(*conn, m_current ? m_current->kind : DbKind::Other, table, &m_trace);
     CloseDb(conn);
     m_trace.add(QStringLiteral("GetColumns-8"));
     m_trace.add(QStringLiteral("GetColumns-SUCCEEDED"));
@@ -223,7 +218,7 @@ void SourcesController::getTables()
         if (names.isEmpty()) return;
         m_trace.add(QStringLiteral("cmdGetTables_Click-4"));
         const QStringList shown = VisibleTables(names, TableFilter(filters.include, filters.exclude),
-                                                rs.DisplaySystemTables, upperCase(), lowerCase());
+                                                rs.DisplaySystemTables, source.kind, upperCase(), lowerCase());
         w.lstTables->addItems(shown);
         if (w.enableButtons) w.enableButtons();
         closeDb(conn);
@@ -256,10 +251,13 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
     }
     g->setRedraw(false);
     g->setRows(1 + columns.count);
+    const DbKind kind = m_current ? m_current->kind : DbKind::Other;
     for (int i = 0; i < columns.count; ++i) {
         const ColumnInfo &c = columns.columns[i];
-        w.lstFields->addItem(c.name);
-        entry.fields.append(c.name);
+        // Listed in the form SQL of the kind takes, as the composer inserts it.
+        const QString listed = QuoteName(c.name, kind);
+        w.lstFields->addItem(listed);
+        entry.fields.append(listed);
         g->setTextMatrix(i + 1, 0, c.name);
         g->setTextMatrix(i + 1, 1, c.typeName);
         g->setTextMatrix(i + 1, 2, c.category == u"Text" ? c.maxLength : QString());
@@ -274,17 +272,16 @@ void SourcesController::fillFieldsFromColumns(const QString &table, FieldsHistor
     g->setRedraw(true);
 }
 
-void SourcesController::fillFieldsFromOracleDictionary(const QString &table)
+void SourcesController::fillFieldsFromDictionary(const QString &table, DbKind kind)
 {
-    const QString sql = QStringLiteral("SELECT column_name, data_type, data_length, nullable \r\n"
-                                       "FROM all_tab_columns \r\n"
-                                       "WHERE table_name = '")
-                        + Pad(RemoveBrackets(table).toUpper()) + u'\'';
+    // A quoted name is the dictionary's own spelling; a plain one is folded as the kind folds it.
+    const QString bare = IsQuotedName(table, kind) ? UnquoteName(table, kind) : RemoveBrackets(table).toUpper();
+    const QString sql = QString::fromLatin1(RulesOf(kind).columnDictionarySql) + Pad(bare) + u'\'';
     if (!w.executeSql || !w.txtSQL) return;
     w.txtSQL->setPlainText(sql);
     // The statement runs on a worker: the list is filled once the grid holds the rows.
     const qsizetype entryIndex = FieldsHistory().size() - 1;
-    w.executeSql(sql, [this, table, entryIndex](bool gridFilled) {
+    w.executeSql(sql, [this, table, kind, entryIndex](bool gridFilled) {
         if (gridFilled) {
             QList<FieldsHistoryEntry> &history = FieldsHistory();
             FieldsHistoryEntry *entry = entryIndex < history.size() && history[entryIndex].table == table
@@ -292,8 +289,7 @@ void SourcesController::fillFieldsFromOracleDictionary(const QString &table)
             for (int r = 1; r < w.grid->rows(); ++r) {
                 QString name = w.grid->textMatrix(r, 0);
                 if (name.isEmpty() || name == QLatin1String("0 Records")) break;
-                if (upperCase()) name = name.toUpper();
-                else if (lowerCase()) name = name.toLower();
+                name = ListedTableName(name, kind, upperCase(), lowerCase());
                 w.lstFields->addItem(name);
                 if (entry) entry->fields.append(name);
             }
@@ -327,8 +323,8 @@ void SourcesController::getFields()
     for (int c = 0; c < g->cols(); ++c) g->setTextMatrix(0, c, QString());
     FieldsHistory().append({table, {}});
     m_trace.add(QStringLiteral("cmdGetFields_Click-3"));
-    if (m_current && m_current->kind == u"Oracle") {
-        fillFieldsFromOracleDictionary(table);
+    if (m_current && RulesOf(m_current->kind).columnDictionarySql) {
+        fillFieldsFromDictionary(table, m_current->kind);
         return;
     }
     fillFieldsFromColumns(table, FieldsHistory().last());

@@ -111,7 +111,7 @@ private:
     std::optional<int> timeoutSeconds();
     void reportError(const db::Error &e, bool offerReport);
     void fillFieldsFromColumns(const QString &table, FieldsHistoryEntry &entry);
-    void fillFieldsFromOracleDictionary(const QString &table);
+    void fillFieldsFromDictionary(const QString &table, DbKind kind);
     void fieldsListed();
     void keepCurrentDataSource(const std::optional<DataSourceEntry> &current);
     // The name of the listed source as registered. The Case menu changes only how the list

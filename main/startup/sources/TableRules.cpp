@@ -97,22 +97,20 @@ bool TableFilter::isShown(const QString &table) const
     return m_exclude.isEmpty() || !m_exclude.matchesAny(table);
 }
 
-QString ListedTableName(const QString &table, bool upperCase, bool lowerCase)
+QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase)
 {
-    QString name = table.contains(u' ') ? u'[' + table + u']' : table;
-    if (upperCase) return name.toUpper();
-    if (lowerCase) return name.toLower();
-    return name;
+    const CasePreference c = upperCase ? CasePreference::Upper : lowerCase ? CasePreference::Lower : CasePreference::None;
+    return ListedFromBare(table, kind, c);
 }
 
-QStringList VisibleTables(const QStringList &tables, const TableFilter &filter,
-                          bool displaySystemTables, bool upperCase, bool lowerCase)
+QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, bool displaySystemTables,
+                          DbKind kind, bool upperCase, bool lowerCase)
 {
     QStringList out;
     for (const QString &t : tables) {
         if (!displaySystemTables && IsSystemTableName(t)) continue;
         if (!filter.isShown(t)) continue;
-        out.append(ListedTableName(t, upperCase, lowerCase));
+        out.append(ListedTableName(t, kind, upperCase, lowerCase));
     }
     return out;
 }

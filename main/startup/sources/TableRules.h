@@ -1,6 +1,8 @@
 // Rules of the table list: system tables, include/exclude patterns, the listed form of a name.
 #pragma once
 
+#include "main/startup/sources/DatabaseKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,12 +46,13 @@ private:
     PatternMatcher m_include, m_exclude;
 };
 
-// The table as listed: bracketed when it holds a blank, then upper- or lower-cased.
-QString ListedTableName(const QString &table, bool upperCase, bool lowerCase);
+// The table as listed: upper- or lower-cased (upper wins) and quoted for its kind where the
+// kind needs it (ListedName).
+QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase);
 
-// The names to list, in the given order.
-QStringList VisibleTables(const QStringList &tables, const TableFilter &filter,
-                          bool displaySystemTables, bool upperCase, bool lowerCase);
+// The names to list, in the given order. System tables and patterns are judged on the bare names.
+QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, bool displaySystemTables,
+                          DbKind kind, bool upperCase, bool lowerCase);
 
 // Width in twips of a Databases grid column whose widest text measures textWidth twips.
 int DatabasesColumnWidth(int textWidth);

@@ -232,7 +232,7 @@ codegen::VbConnectionInfo connectionInfoOf(const CurrentSource &current, const Q
     codegen::VbConnectionInfo info;
     info.dataSourceEntry = displayedName;
     if (!current.isDsn) {
-        if (current.kind == QLatin1String("Access")) info.accessFile = current.dsnOrFile;
+        if (current.kind == DbKind::Access) info.accessFile = current.dsnOrFile;
         return info;
     }
     std::optional<Credentials> login = credentialCache().find(current.dsnOrFile);
@@ -315,12 +315,9 @@ void FeatureMenus::generateRoutine(int itemNumber)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString text;
     RunTrapped([&] {
-        if (item != codegen::RoutineMenuItem::SelectByDescription) {
-            if (const std::optional<QString> refused = codegen::VerifyTable(source, table)) {
-                ShowUserMessage(*refused);
-                return;
-            }
-            codegen::RefreshFormFields(source, table);
+        if (const std::optional<QString> refused = codegen::PrepareTableForRoutine(source, table, item)) {
+            ShowUserMessage(*refused);
+            return;
         }
         const codegen::TableDescription description = codegen::LoadTableDescription(source, table);
         text = codegen::RoutineMenuText(item, description,

@@ -12,7 +12,7 @@
 #include "main/startup/window/WorkbenchDialogs.h"
 #include "main/startup/window/frmMain.h"
 #include "main/workbench/ExecuteRules.h"
-#include "main/workbench/MultiTableJoin.h"
+#include "main/codegen/routines/MultiTableJoin.h"
 #include "main/workbench/ResultGridView.h"
 #include "main/workbench/SavedQueries.h"
 #include "main/workbench/SqlVbConversion.h"
@@ -214,7 +214,7 @@ QStringList WorkbenchController::listedTables() const
     return widgets::ListTexts(w.lstTables);
 }
 
-QString WorkbenchController::cannedText(wb::CannedKind kind, const QString &dbKind, const QString &table,
+QString WorkbenchController::cannedText(wb::CannedKind kind, DbKind dbKind, const QString &table,
                                         const QString &field)
 {
     auto columns = [&](ColumnDescription &out) { return w.sources()->getColumns(table, out); };
@@ -233,16 +233,16 @@ QString WorkbenchController::cannedText(wb::CannedKind kind, const QString &dbKi
         for (const ColumnInfo &c : d.columns) names << c.name;
         return wb::SelectAllFieldsSql(dbKind, table, names, runState().casePreference);
     }
-    case wb::CannedKind::CopyTable: return wb::CopyTableSql(table, listedTables());
+    case wb::CannedKind::CopyTable: return wb::CopyTableSql(table, listedTables(), dbKind);
     case wb::CannedKind::DropColumn: return wb::DropColumnSql(table, field);
     case wb::CannedKind::ExtractSql: {
         if (!columns(d)) return {};
         QList<wb::ColumnType> types;
         for (const ColumnInfo &c : d.columns) types << wb::ColumnType{c.name, c.typeName};
-        return wb::ExtractSql(table, listedTables(), types);
+        return wb::ExtractSql(table, listedTables(), types, dbKind);
     }
     case wb::CannedKind::AddColumn: return addColumnText(table);
-    case wb::CannedKind::CopyTables: return copyTablesText();
+    case wb::CannedKind::CopyTables: return copyTablesText(dbKind);
     case wb::CannedKind::MultiTableJoin: return multiTableJoinedText(table);
     }
     return {};
@@ -254,7 +254,7 @@ QString WorkbenchController::addColumnText(const QString &table)
     return dialog.exec() == QDialog::Accepted ? dialog.sql() : QString();
 }
 
-QString WorkbenchController::copyTablesText()
+QString WorkbenchController::copyTablesText(DbKind dbKind)
 {
     frmSelectTables dialog(&w, listedTables());
     if (dialog.exec() != QDialog::Accepted)
@@ -268,7 +268,7 @@ QString WorkbenchController::copyTablesText()
         for (const ColumnInfo &c : d.columns) t.columns << c.name;
         tables << t;
     }
-    return wb::CopyTablesSql(tables, runState().casePreference);
+    return wb::CopyTablesSql(tables, runState().casePreference, dbKind);
 }
 
 QString WorkbenchController::displayedSourceName() const
@@ -294,7 +294,7 @@ QString WorkbenchController::multiTableJoinedText(const QString &table)
     codegen::UserSource source(*connection, current->kind, displayedSourceName(), listedTables());
     QString text;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    RunTrapped([&] { text = wb::MultiTableJoinedSelect(source, table, runState().casePreference); });
+    RunTrapped([&] { text = codegen::MultiTableJoinedSelect(source, table, runState().casePreference); });
     QGuiApplication::restoreOverrideCursor();
     SourcesController::closeDb(connection);
     return text;
@@ -319,7 +319,7 @@ void WorkbenchController::canned(wb::CannedKind kind)
         return;
     }
     const auto &source = w.sources()->currentSource();
-    const QString dbKind = source ? source->kind : QString();
+    const DbKind dbKind = source ? source->kind : DbKind::Other;
     const QString text = cannedText(kind, dbKind, tableItem->text(),
                                     fieldItem && fieldItem->isSelected() ? fieldItem->text() : QString());
     if (text.isEmpty())
@@ -384,7 +384,7 @@ void WorkbenchController::executeSql(std::function<void(bool gridFilled)> done)
         return;
     }
     m_statement = statement;
-    m_kind = sources.currentSource() ? sources.currentSource()->kind : QString();
+    m_kind = sources.currentSource() ? KindName(sources.currentSource()->kind) : QString();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_busyCursor = true;
     m_runner.start(std::shared_ptr<db::Connection>(std::move(connection)), statement, isAction);

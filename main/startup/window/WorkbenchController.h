@@ -89,11 +89,11 @@ private:
     void restoreButtons();
     void canned(wb::CannedKind kind);
     QString addColumnText(const QString &table);
-    QString copyTablesText();
+    QString copyTablesText(DbKind dbKind);
     QString multiTableJoinedText(const QString &table);
     QStringList listedTables() const;
     QString displayedSourceName() const;
-    QString cannedText(wb::CannedKind kind, const QString &kind_, const QString &table, const QString &field);
+    QString cannedText(wb::CannedKind kind, DbKind dbKind, const QString &table, const QString &field);
     void saveCurrent();
     void showEntry(int number);
     void showNumber();
@@ -112,7 +112,7 @@ private:
     wb::QueryHistory m_history;
     wb::PrintPreferences m_printPreferences;
     QString m_statement;    // the statement of the run in progress
-    QString m_kind;         // the database kind of that run
+    QString m_kind;         // the database kind of that run, by name (for the diagnosis mail)
     bool m_busyCursor = false;
     std::function<void(bool)> m_afterRun;   // the caller's continuation of the run in progress
     PrintSurfaceFactory m_printSurface;

@@ -9,14 +9,14 @@
 
 #include <QString>
 
-namespace dv::wb {
+namespace dv::codegen {
 
 // The statement for a loaded table description, in the dialect of `kind`.
-QString MultiTableJoinedSql(const codegen::TableDescription &table, const QString &kind,
+QString MultiTableJoinedSql(const TableDescription &table, DbKind kind,
                             CasePreference casePreference);
 
 // Brings the table's form fields up to date with its columns, loads them and builds the
 // statement. Store and database failures throw db::Error.
-QString MultiTableJoinedSelect(codegen::UserSource &source, const QString &table, CasePreference casePreference);
+QString MultiTableJoinedSelect(UserSource &source, const QString &table, CasePreference casePreference);
 
-} // namespace dv::wb
+} // namespace dv::codegen

@@ -1,16 +1,16 @@
 // Multi-Table Joined Select: the generator's all-records select turned into plain SQL per
 // database kind, and the whole road on a SQLite file (form fields refreshed, the text runs).
-#include "TestText.h"
+#include "../workbench/TestText.h"
 
 #include "main/codegen/FormFields.h"
-#include "main/workbench/MultiTableJoin.h"
+#include "main/codegen/routines/MultiTableJoin.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace dv;
-using namespace dv::wb;
+using namespace dv::codegen;
 
 namespace {
 
@@ -45,33 +45,34 @@ codegen::TableDescription Orders()
 TEST(MultiTableJoin, PlainSqlInTheDialectOfEveryKind)
 {
     const struct {
-        const char *kind;
+        DbKind kind;
         const char *head;     // how the statement begins
         const char *limit;    // the row limit it carries ("" none)
+        const char *quoted;   // the column with a blank, in the kind's quotes
     } cases[] = {
-        {"Access", "SELECT Top 500 ", ""},
-        {"SQL Server", "SET ROWCOUNT 500  \r\nSELECT ", ""},
-        {"Oracle", "SELECT ", "ROWNUM"},
-        {"MySQL", "SELECT ", "LIMIT 100"},
-        {"PostgreSQL", "SELECT ", "LIMIT 100"},
-        {"SQLite", "SELECT ", "LIMIT 100"},
-        {"", "SELECT ", ""},
+        {DbKind::Access, "SELECT Top 500 ", "", "[Order Date]"},
+        {DbKind::SqlServer, "SET ROWCOUNT 500  \r\nSELECT ", "", "[Order Date]"},
+        {DbKind::Oracle, "SELECT ", "ROWNUM", "\"Order Date\""},
+        {DbKind::MySql, "SELECT ", "LIMIT 100", "`Order Date`"},
+        {DbKind::PostgreSql, "SELECT ", "LIMIT 100", "\"Order Date\""},
+        {DbKind::Sqlite, "SELECT ", "LIMIT 100", "\"Order Date\""},
+        {DbKind::Other, "SELECT ", "", "\"Order Date\""},
     };
     for (const auto &c : cases) {
-        const QString sql = MultiTableJoinedSql(Orders(), QString::fromLatin1(c.kind), CasePreference::None);
-        SCOPED_TRACE(c.kind);
+        const QString sql = MultiTableJoinedSql(Orders(), c.kind, CasePreference::None);
+        SCOPED_TRACE(KindName(c.kind).toStdString());
         EXPECT_TRUE(sql.startsWith(QString::fromLatin1(c.head))) << sql.toStdString();
         if (*c.limit) {
             EXPECT_TRUE(sql.contains(QString::fromLatin1(c.limit))) << sql.toStdString();
         }
         EXPECT_FALSE(sql.contains(QStringLiteral("strSQL"))) << sql.toStdString();
-        EXPECT_FALSE(sql.contains(QLatin1Char('"'))) << sql.toStdString();
-        EXPECT_TRUE(sql.contains(QStringLiteral("[Order Date]"))) << "bracketed name: " << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QStringLiteral("\"\""))) << "VB string quotes left over: " << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QString::fromLatin1(c.quoted))) << "quoted name: " << sql.toStdString();
         EXPECT_TRUE(sql.contains(QStringLiteral("CompanyName"))) << "the lookup display column: " << sql.toStdString();
         EXPECT_TRUE(sql.contains(QStringLiteral("Customers"))) << sql.toStdString();
     }
     // The case preference reaches the names.
-    const QString upper = MultiTableJoinedSql(Orders(), QStringLiteral("SQLite"), CasePreference::Upper);
+    const QString upper = MultiTableJoinedSql(Orders(), DbKind::Sqlite, CasePreference::Upper);
     EXPECT_TRUE(upper.contains(QStringLiteral("a.ORDERID"))) << upper.toStdString();
 }
 
@@ -90,7 +91,7 @@ TEST(MultiTableJoin, RefreshesTheFormFieldsAndRunsOnTheDatabase)
                             "INSERT INTO Orders VALUES (10, 2, 5), (11, 1, 7)"})
         conn.execute(QString::fromLatin1(sql));
     {
-        codegen::UserSource source(conn, QStringLiteral("SQLite"), QStringLiteral("Shop"),
+        codegen::UserSource source(conn, DbKind::Sqlite, QStringLiteral("Shop"),
                                    {QStringLiteral("Customers"), QStringLiteral("Orders")});
         const QString sql = MultiTableJoinedSelect(source, QStringLiteral("Orders"), CasePreference::None);
         // The rows were created: the lookup of CustomerID was found.
