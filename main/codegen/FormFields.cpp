@@ -144,8 +144,25 @@ std::optional<Lookup> GetTableContainingIDFieldAsFirstField(UserSource &source, 
 
 namespace {
 
+// Rows filed under the table's earlier listed form (before names were quoted for their kind,
+// e.g. "[Order Details]" on SQLite, Customer on PostgreSQL) move to its listed form once, when
+// it has none of its own, so a user's settings are kept.
+void adoptEarlierRows(InternalDb &store, UserSource &source, const QString &table)
+{
+    const QString listed = table.trimmed();
+    const QString earlier = EarlierListedName(listed, source.kind());
+    if (earlier == listed || source.database().isEmpty()) return;
+    const QString database = source.database().trimmed();
+    const db::Value own = store.scalar(
+        QStringLiteral("SELECT FFID FROM FormField WHERE FFDatabase = ? AND FFTable = ? LIMIT 1"), {database, listed});
+    if (!own.isNull) return;
+    store.execute(QStringLiteral("UPDATE FormField SET FFTable = ? WHERE FFDatabase = ? AND FFTable = ?"),
+                  {listed, database, earlier});
+}
+
 RefreshResult refreshWith(InternalDb &store, UserSource &source, const QString &table, const Progress &progress)
 {
+    adoptEarlierRows(store, source, table);
     RefreshResult result;
     const ColumnDescription columns = source.columns(table);
     QHash<QString, StoredRow> ids;
@@ -232,6 +249,7 @@ bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table)
     if (source.database().isEmpty()) return false;
     {
         auto store = OpenInternalDb();
+        adoptEarlierRows(*store, source, table);
         const db::Value any = store->scalar(
             QStringLiteral("SELECT FFID FROM FormField WHERE FFDatabase = ? AND FFTable = ? LIMIT 1"),
             {source.database().trimmed(), table.trimmed()});
@@ -294,7 +312,11 @@ QList<FormFieldValues> GetFFData(const QString &table, const QString &database, 
 TableDescription LoadTableDescription(UserSource &source, const QString &table)
 {
     return describe(source, table, [&](const ColumnDescription &columns) {
-        return GetFFData(table, source.database(), columns);
+        auto store = OpenInternalDb();
+        adoptEarlierRows(*store, source, table);
+        QList<FormFieldValues> out = fieldsOf(*store, table, source.database(), columns);
+        CloseInternalDb(store);
+        return out;
     });
 }
 
@@ -306,6 +328,7 @@ QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringL
     auto store = OpenInternalDb();
     for (const QString &table : tables)
         out.append(describe(source, table, [&](const ColumnDescription &columns) {
+            adoptEarlierRows(*store, source, table);
             return fieldsOf(*store, table, source.database(), columns);
         }));
     CloseInternalDb(store);

@@ -61,6 +61,7 @@ TEST(KindRules, EveryKindAndUse)
         EXPECT_EQ(str(QString::fromLatin1(r.transfer.boundedText).arg(40)), c.text40);
         EXPECT_STREQ(r.transfer.longText, c.longText);
     }
+    EXPECT_EQ(DatabaseFilePatterns(), (QStringList{"*.mdb", "*.accdb", "*.db", "*.sqlite", "*.sqlite3"}));
     EXPECT_EQ(KindFromName(u"MariaDB"), DbKind::MySql);
     EXPECT_EQ(KindFromName(u"Informix"), DbKind::Other);
     EXPECT_TRUE(RulesOf(DbKind::MySql).columnsInCatalogOrder);

@@ -107,7 +107,8 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
             c.LF = InVbString(CaseAndBrackets(ff.lookupField, options.casePreference, options.kind));
             c.LFu = CaseAndUnderscore(ff.lookupField, options.casePreference);
             c.LFr = RemoveBrackets(ff.lookupField);
-            c.LT = InVbString(ff.lookupTable);
+            // Stored as listed; an earlier listed form comes back in the kind's quotes.
+            c.LT = InVbString(ListedName(ff.lookupTable, options.kind, CasePreference::None));
         }
         c.shown = ff.isVisible();
         c.objectType = ff.objectType;

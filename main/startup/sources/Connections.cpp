@@ -134,8 +134,7 @@ void AcceptLogin(const QString &dsn, const QString &user, const QString &passwor
 
 QString MissingDatabaseFileMessage(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool access = suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb");
+    const bool access = KindFromFile(path) == DbKind::Access;
     return (access ? QStringLiteral("Could not find Access Database file: ")
                    : QStringLiteral("Could not find database file: ")) + path;
 }

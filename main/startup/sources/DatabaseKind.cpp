@@ -185,6 +185,14 @@ std::optional<DbKind> KindFromFile(QStringView fileSpec)
     return std::nullopt;
 }
 
+QStringList DatabaseFilePatterns()
+{
+    QStringList out;
+    for (DbKind k : kRecognitionOrder)
+        for (const char *const *e = RulesOf(k).fileExtensions; *e; ++e) out << QStringLiteral("*.") + QLatin1String(*e);
+    return out;
+}
+
 bool IsPlainName(QStringView name, DbKind kind)
 {
     if (name.isEmpty() || asciiDigit(name.front().unicode())) return false;

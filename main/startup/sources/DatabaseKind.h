@@ -7,6 +7,7 @@
 #include "main/startup/core/GeneratorOptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -65,6 +66,8 @@ DbKind KindFromName(QStringView name);
 DbKind KindFromDriver(QStringView driverDescription);
 // Kind of a registered database file from its extension; nullopt for an extension no kind reads.
 std::optional<DbKind> KindFromFile(QStringView fileSpec);
+// "*.mdb", "*.accdb", …: the files some kind reads, for file pickers.
+QStringList DatabaseFilePatterns();
 
 // True when the name means itself unquoted: ASCII letters, digits and "_", not starting with a
 // digit, in the kind's plain letter case.

@@ -22,7 +22,7 @@ namespace dv {
 using widgets::FlexGrid;
 
 DatabaseFilePicker::DatabaseFilePicker(const QString &startFolder, QWidget *parent)
-    : QFileDialog(parent, QStringLiteral("Select File"), startFolder, kDatabaseFileFilter)
+    : QFileDialog(parent, QStringLiteral("Select File"), startFolder, DatabaseFileFilter())
 {
     setObjectName(QStringLiteral("frmSelectFile"));
     setOption(QFileDialog::DontUseNativeDialog);

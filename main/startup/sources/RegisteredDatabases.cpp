@@ -1,6 +1,7 @@
 #include "main/startup/sources/RegisteredDatabases.h"
 
 #include "main/startup/core/InternalDb.h"
+#include "main/startup/sources/DatabaseKind.h"
 
 #include <QFileInfo>
 #include <QVariant>
@@ -79,6 +80,11 @@ QString ValidateDatabaseEntry(const QString &name, const QString &fileSpec, bool
     if ((addMode || n != originalName) && existingNames.contains(n, Qt::CaseSensitive))
         return QStringLiteral("Database Name:  ") + n + QStringLiteral(" already on file.");
     return QString();
+}
+
+QString DatabaseFileFilter()
+{
+    return QStringLiteral("Database files (") + DatabaseFilePatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QString DatabaseFilePickerRefusal(const QString &path)

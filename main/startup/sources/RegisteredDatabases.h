@@ -32,7 +32,6 @@ QString DatabaseFilePickerRefusal(const QString &path);
 // File name of the internal store, which the picker never accepts.
 inline const QString kInternalDatabaseFileName = QStringLiteral("Dorvane.mdb");
 // The picker's name filter: the database files the program can open.
-inline const QString kDatabaseFileFilter =
-    QStringLiteral("Database files (*.mdb *.accdb *.db *.sqlite *.sqlite3)");
+QString DatabaseFileFilter();
 
 } // namespace dv
