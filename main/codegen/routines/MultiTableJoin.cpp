@@ -10,7 +10,7 @@ QString MultiTableJoinedSql(const TableDescription &table, DbKind kind,
                             CasePreference casePreference)
 {
     const RoutineOptions options{casePreference, kind};
-    return ConvertVBCodeToSQL(VBSelectSQLinVB(table, options, true));
+    return wb::ConvertVBCodeToSQL(VBSelectSQLinVB(table, options, true));
 }
 
 QString MultiTableJoinedSelect(UserSource &source, const QString &table, CasePreference casePreference)
