@@ -49,6 +49,15 @@ CommandResult failure(int status, const QString &message)
 }
 
 // "[Order Details]" and "order details" both name the table Order Details.
+// True for a table name that names nothing: blank, or empty quotes of any kind.
+bool emptyTableName(const QString &name)
+{
+    const QString t = name.trimmed();
+    for (DbKind k : {DbKind::Access, DbKind::MySql, DbKind::PostgreSql})
+        if (UnquoteName(t, k).trimmed().isEmpty()) return true;
+    return false;
+}
+
 // The catalog's name of a table asked for bare, as listed (quoted for the kind) or in its earlier
 // listed form; an exact match wins over one that differs in case. "" when there is none.
 QString catalogName(const QStringList &names, const QString &requested, DbKind kind)
@@ -313,7 +322,7 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
     }
     if (!haveKind) return QStringLiteral("the routine kind is missing");
     if (!haveSource || request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
-    if (!haveTable || plainTableName(request.table).isEmpty()) return QStringLiteral("--table TABLE is missing");
+    if (!haveTable || emptyTableName(request.table)) return QStringLiteral("--table TABLE is missing");
     return request;
 }
 
@@ -349,7 +358,7 @@ std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args)
         else if (arg == u"--keep-existing") request.keepExisting = true;
         else if (arg == u"--tables") {
             for (const QString &t : value.split(u',')) {
-                if (plainTableName(t).isEmpty()) return QStringLiteral("--tables holds an empty table name");
+                if (emptyTableName(t)) return QStringLiteral("--tables holds an empty table name");
                 request.tables << t.trimmed();
             }
         } else if (arg == u"--case") {
