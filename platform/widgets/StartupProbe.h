@@ -4,6 +4,9 @@
 //
 // The report on standard output: "<program>-startup-shown", then "title: <window title>" and one
 // "label: <text>" line per non-empty label of that window (a message box's text is one).
+// A program whose window is only ready once one of its widgets has painted (the main program's
+// filled data-source list) names that widget instead: the report is then the first line alone,
+// printed after that widget's first paint, and the start-up benchmark times up to it.
 #pragma once
 
 #include <QApplication>
@@ -24,8 +27,32 @@ public:
             qApp->installEventFilter(new StartupProbe(program, qApp));
     }
 
+    // The same, reporting once `painted` has painted (it gets a paint request at once).
+    static void installIfAsked(const char *program, QWidget *painted)
+    {
+        if (!qEnvironmentVariableIsSet("DORVANE_STARTUP_PROBE")) return;
+        auto *probe = new StartupProbe(program, painted);
+        probe->m_painted = painted;
+        painted->installEventFilter(probe);
+        painted->update();
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_painted) {
+            if (!m_reported && watched == m_painted && event->type() == QEvent::Paint) {
+                m_reported = true;
+                // Queued, so it runs once this paint has reached the screen.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        report(nullptr);
+                        QCoreApplication::exit(0);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
         if (m_reported || event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(watched);
@@ -60,6 +87,7 @@ private:
     }
 
     QByteArray m_program;
+    QWidget *m_painted = nullptr;
     bool m_reported = false;
 };
 
