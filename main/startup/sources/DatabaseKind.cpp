@@ -1,5 +1,6 @@
 #include "main/startup/sources/DatabaseKind.h"
 
+#include <algorithm>
 #include <iterator>
 
 // Every DbKind needs its case below; a missing one is a build error, not a run-time fallback.
