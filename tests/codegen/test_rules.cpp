@@ -104,14 +104,14 @@ TEST(FormFieldRules, WidthRule)
 
 TEST(FormFieldRules, RowLimitPerKind)
 {
-    const struct { const char *kind, *expected; } cases[] = {
-        {"Access", "SELECT Top 100 [Ship To] FROM Orders"},
-        {"SQL Server", "SELECT Top 100 [Ship To] FROM Orders"},
-        {"MySQL", "SELECT [Ship To] FROM Orders LIMIT 100"},
-        {"PostgreSQL", "SELECT [Ship To] FROM Orders LIMIT 100"},
-        {"SQLite", "SELECT [Ship To] FROM Orders LIMIT 100"},
-        {"Oracle", "SELECT [Ship To] FROM Orders WHERE ROWNUM <= 100"},
-        {"", "SELECT [Ship To] FROM Orders"},
+    const struct { DbKind kind; const char *expected; } cases[] = {
+        {DbKind::Access, "SELECT Top 100 [Ship To] FROM Orders"},
+        {DbKind::SqlServer, "SELECT Top 100 [Ship To] FROM Orders"},
+        {DbKind::MySql, "SELECT [Ship To] FROM Orders LIMIT 100"},
+        {DbKind::PostgreSql, "SELECT [Ship To] FROM Orders LIMIT 100"},
+        {DbKind::Sqlite, "SELECT [Ship To] FROM Orders LIMIT 100"},
+        {DbKind::Oracle, "SELECT [Ship To] FROM Orders WHERE ROWNUM <= 100"},
+        {DbKind::Other, "SELECT [Ship To] FROM Orders"},
     };
     for (const auto &c : cases) EXPECT_EQ(RowLimitedSelect(c.kind, 100, "[Ship To]", "Orders"), c.expected);
 }

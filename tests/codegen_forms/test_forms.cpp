@@ -13,7 +13,7 @@ using namespace formtest;
 
 namespace {
 
-const FormOptions kMySql{{CasePreference::None, QStringLiteral(DbKind::MySql)}};
+const FormOptions kMySql{{CasePreference::None, DbKind::MySql}};
 
 FormOptions withExcel(FormOptions o)
 {

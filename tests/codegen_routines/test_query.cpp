@@ -12,7 +12,7 @@ TEST(QueryRoutines, OkHandlerOfOrderDetailsMatchesExpectedFile)
 {
     // Lookup combo, lookup text box (no condition), check box, date and number and text boxes,
     // a combo without lookup, a hidden column and a hidden audit column (no control: no condition).
-    expectLines(VBQuery(orderDetails(), {CasePreference::None, "Access"}), "od_query.txt");
+    expectLines(VBQuery(orderDetails(), {CasePreference::None, DbKind::Access}), "od_query.txt");
 }
 
 TEST(QueryRoutines, WherePrepStartsWithTheConnectorAndSkipsColumnsWithoutControls)
@@ -25,7 +25,7 @@ TEST(QueryRoutines, WherePrepStartsWithTheConnectorAndSkipsColumnsWithoutControl
         {"DateTimeCreated", "Date", "TextBox", false},
         {"Size Code", "Text", "TextBox", true},
     });
-    const QString where = VBWherePrep(d, {CasePreference::None, "SQLite"});
+    const QString where = VBWherePrep(d, {CasePreference::None, DbKind::Sqlite});
     EXPECT_TRUE(where.startsWith("If optAND.Value = -1 Then \r\n    strConnector = \" AND \"\r\n"
                                  "Else optOR.Value = -1 \r\n    strConnector = \" OR \"\r\nEnd If\r\n"))
         << where.toStdString();
@@ -41,7 +41,7 @@ TEST(QueryRoutines, WherePrepStartsWithTheConnectorAndSkipsColumnsWithoutControl
     EXPECT_EQ(where.count("End If\r\n"), 4);
 
     // The case setting reaches column, control and variable names.
-    const QString upper = VBQuery(d, {CasePreference::Upper, "SQLite"});
+    const QString upper = VBQuery(d, {CasePreference::Upper, DbKind::Sqlite});
     EXPECT_TRUE(upper.contains("\"a.[SIZE CODE] Like '%\" & Pad(Trim(txtSIZE_CODE)) & \"%'\"")) << upper.toStdString();
     EXPECT_TRUE(upper.contains("    garrGadgetQueryFormFieldValues(3) = txtSIZE_CODE.Text\r\n")) << upper.toStdString();
     EXPECT_TRUE(upper.endsWith("    Unload Me    \r\n    Set frmSelectGadget = Nothing\r\n"));

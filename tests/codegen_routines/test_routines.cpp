@@ -13,7 +13,7 @@ using namespace routinetest;
 
 namespace {
 
-const RoutineOptions kMySql{CasePreference::None, QStringLiteral(DbKind::MySql)};
+const RoutineOptions kMySql{CasePreference::None, DbKind::MySql};
 
 QString crlf(std::initializer_list<const char *> lines)
 {
@@ -32,8 +32,8 @@ struct FileCase {
 TEST(Routines, MatchExpectedFiles)
 {
     const TableDescription od = orderDetails();
-    const RoutineOptions upper{CasePreference::Upper, QStringLiteral(DbKind::MySql)};
-    const RoutineOptions access{CasePreference::None, QStringLiteral(DbKind::Access)};
+    const RoutineOptions upper{CasePreference::Upper, DbKind::MySql};
+    const RoutineOptions access{CasePreference::None, DbKind::Access};
     const FileCase cases[] = {
         {"od_prep.txt", [&] { return VBPrep(od, kMySql); }},
         {"od_insert.txt", [&] { return VBInsert(od, kMySql); }},
@@ -71,41 +71,51 @@ TEST(Routines, SelectHeadAndLimitPerKind)
     const char *const from = "strSQL = strSQL & \"FROM Region a \"";
     const char *const oneRecord = "strSQL = strSQL & \"WHERE RegionID = \" & frmRegion.mlngRegionID & \" \"";
     struct Case {
-        const char *kind;
+        DbKind kind;
         QString all, one;
     } cases[] = {
-        {"Access", crlf({"strSQL = \"SELECT Top 500 a.RegionID, a.Region \"", from}),
+        {DbKind::Access, crlf({"strSQL = \"SELECT Top 500 a.RegionID, a.Region \"", from}),
          crlf({"strSQL = \"SELECT Top 500 a.RegionID, a.Region \"", from, oneRecord})},
-        {"SQL Server", crlf({"strSQL = \"SET ROWCOUNT 500 \"", "strSQL = strSQL & \"SELECT a.RegionID, a.Region \"", from}),
+        {DbKind::SqlServer, crlf({"strSQL = \"SET ROWCOUNT 500 \"", "strSQL = strSQL & \"SELECT a.RegionID, a.Region \"", from}),
          crlf({"strSQL = \"SET ROWCOUNT 500 \"", "strSQL = strSQL & \"SELECT a.RegionID, a.Region \"", from, oneRecord})},
-        {"MySQL", crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
+        {DbKind::MySql, crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
          crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, oneRecord, "strSQL = strSQL & \"LIMIT 100\""})},
-        {"PostgreSQL", crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
+        {DbKind::PostgreSql, crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
          crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, oneRecord, "strSQL = strSQL & \"LIMIT 100\""})},
-        {"SQLite", crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
+        {DbKind::Sqlite, crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"LIMIT 100\""}),
          crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, oneRecord, "strSQL = strSQL & \"LIMIT 100\""})},
         // Without a WHERE clause the row limit opens one.
-        {"Oracle", crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"WHERE ROWNUM <= 100\""}),
+        {DbKind::Oracle, crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, "strSQL = strSQL & \"WHERE ROWNUM <= 100\""}),
          crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, oneRecord, "strSQL = strSQL & \"AND ROWNUM <= 100\""})},
-        {"", crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from}),
+        {DbKind::Other, crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from}),
          crlf({"strSQL = \"SELECT a.RegionID, a.Region \"", from, oneRecord})},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.kind);
-        const RoutineOptions options{CasePreference::None, QString::fromLatin1(c.kind)};
-        EXPECT_EQ(VBSelectSQLinVB(region, options, true), c.all);
-        EXPECT_EQ(VBSelectSQLinVB(region, options, false), c.one);
+        SCOPED_TRACE(KindName(c.kind).toStdString());
+        const RoutineOptions options{CasePreference::None, c.kind};
+        // Mixed-case column names are plain only where unquoted names keep their case; PostgreSQL
+        // and Oracle get them in double quotes (doubled inside the VB string).
+        const bool quoted = c.kind == DbKind::PostgreSql || c.kind == DbKind::Oracle;
+        const auto inKind = [&](QString text) {
+            if (!quoted) return text;
+            return text.replace("a.RegionID", "a.\"\"RegionID\"\"")
+                .replace("a.Region ", "a.\"\"Region\"\" ")
+                .replace("WHERE RegionID", "WHERE \"\"RegionID\"\"");
+        };
+        EXPECT_EQ(VBSelectSQLinVB(region, options, true), inKind(c.all));
+        EXPECT_EQ(VBSelectSQLinVB(region, options, false), inKind(c.one));
     }
     // With joins the Oracle limit continues the WHERE clause of the joins.
-    const QString kitOracle = VBSelectSQLinVB(kit(), {CasePreference::None, "Oracle"}, true);
-    EXPECT_TRUE(kitOracle.endsWith("\"a.PartGammaID = d.PartGammaID \"\r\nstrSQL = strSQL & \"AND ROWNUM <= 100\"\r\n"));
+    const QString kitOracle = VBSelectSQLinVB(kit(), {CasePreference::None, DbKind::Oracle}, true);
+    EXPECT_TRUE(kitOracle.endsWith("\"a.\"\"PartGammaID\"\" = d.\"\"PartGammaID\"\" \"\r\nstrSQL = strSQL & \"AND ROWNUM <= 100\"\r\n"))
+        << kitOracle.toStdString();
 }
 
 TEST(Routines, FillGridPutsTheFilterBeforeTheRowLimit)
 {
     const QString oracle = VBFillGrid(describe("Region", {{"RegionID", "Number", "TextBox", false},
                                                           {"Region", "Text", "TextBox", true}}),
-                                      {CasePreference::None, "Oracle"});
+                                      {CasePreference::None, DbKind::Oracle});
     const qsizetype filter = oracle.indexOf("    If gstrRegionWhere <> \"\" Then\r\n");
     const qsizetype limit = oracle.indexOf("    If InStr(1, strSQL, \" WHERE \", vbTextCompare) > 0 Then\r\n"
                                            "        strSQL = strSQL & \"AND ROWNUM <= 100\"\r\n    Else\r\n"

@@ -229,7 +229,7 @@ TEST(ComposerMenus, OracleGetFieldsListsTheDictionaryRowsExecuteSqlBrings)
         ASSERT_TRUE(b.run(QString::fromLatin1(sql)));
     ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
     CurrentSource oracle = *b.w.sources()->currentSource();
-    oracle.kind = QStringLiteral(DbKind::Oracle);
+    oracle.kind = DbKind::Oracle;
     b.w.sources()->setCurrentSource(oracle);
 
     b.selectTable(QStringLiteral("Customers"));

@@ -47,7 +47,7 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     EXPECT_TRUE(tables.contains(QStringLiteral("[Order Details]"))) << tables.join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(w.sources()->currentSource());
     EXPECT_EQ(w.sources()->currentSource()->name, QStringLiteral("Sample"));
-    EXPECT_EQ(w.sources()->currentSource()->kind, QStringLiteral(DbKind::Sqlite));
+    EXPECT_EQ(w.sources()->currentSource()->kind, DbKind::Sqlite);
     // Fetching tables once opens the query features for the rest of the run.
     EXPECT_TRUE(w.cmdExecuteSQL->isEnabled());
     EXPECT_TRUE(w.lstFields->isEnabled());

@@ -57,7 +57,7 @@ TEST(Headless, OpensTheRegisteredSampleByNameAndReadsColumnsWithTheirAdoTypes)
     ASSERT_FALSE(registry.storeError) << registry.storeError->what();
     const std::optional<CurrentSource> source = FindDataSource(registry.entries, QStringLiteral("Sample"), 30);
     ASSERT_TRUE(source);
-    EXPECT_EQ(source->kind, QStringLiteral(DbKind::Sqlite));
+    EXPECT_EQ(source->kind, DbKind::Sqlite);
     EXPECT_FALSE(source->isDsn);
     EXPECT_EQ(source->timeoutSeconds, 30);
     EXPECT_TRUE(QFile::exists(source->dsnOrFile)) << source->dsnOrFile.toStdString();
@@ -112,7 +112,7 @@ TEST(Headless, UnknownNamesAndMissingFilesAreReportedNotOpened)
     EXPECT_FALSE(FindDataSource(registry.entries, QStringLiteral("No Such Source")));
 
     // A registered file that is gone: said by name through the hooks, no connection.
-    const CurrentSource gone{QStringLiteral("Gone"), home.file(QStringLiteral("gone.db")), QStringLiteral(DbKind::Sqlite),
+    const CurrentSource gone{QStringLiteral("Gone"), home.file(QStringLiteral("gone.db")), DbKind::Sqlite,
                              false, 60};
     Hooks hooks;
     ColumnDescription columns;
