@@ -36,13 +36,14 @@ TEST(QueryRoutines, WherePrepStartsWithTheConnectorAndSkipsColumnsWithoutControl
         << where.toStdString();
     for (const char *absent : {"GadgetID", "Blob", "Hidden", "DateTimeCreated"})
         EXPECT_FALSE(where.contains(QString::fromLatin1(absent))) << absent;
-    EXPECT_TRUE(where.contains("\"a.[Size Code] Like '%\" & Pad(Trim(txtSize_Code)) & \"%'\"")) << where.toStdString();
+    // A name with a blank in SQLite's quotes, doubled inside the VB string.
+    EXPECT_TRUE(where.contains("\"a.\"\"Size Code\"\" Like '%\" & Pad(Trim(txtSize_Code)) & \"%'\"")) << where.toStdString();
     // The connector block, Flag, and Size Code with its inner list-or-single block.
     EXPECT_EQ(where.count("End If\r\n"), 4);
 
     // The case setting reaches column, control and variable names.
     const QString upper = VBQuery(d, {CasePreference::Upper, DbKind::Sqlite});
-    EXPECT_TRUE(upper.contains("\"a.[SIZE CODE] Like '%\" & Pad(Trim(txtSIZE_CODE)) & \"%'\"")) << upper.toStdString();
+    EXPECT_TRUE(upper.contains("\"a.\"\"SIZE CODE\"\" Like '%\" & Pad(Trim(txtSIZE_CODE)) & \"%'\"")) << upper.toStdString();
     EXPECT_TRUE(upper.contains("    garrGadgetQueryFormFieldValues(3) = txtSIZE_CODE.Text\r\n")) << upper.toStdString();
     EXPECT_TRUE(upper.endsWith("    Unload Me    \r\n    Set frmSelectGadget = Nothing\r\n"));
 }
