@@ -159,7 +159,8 @@ TEST(KindRules, CasePreferenceNeverChangesWhichObjectIsNamed)
         {u"\"Customer\"", DbKind::PostgreSql, CasePreference::Upper, u"\"\"\"Customer\"\"\"", u"\"Customer\""},
         // The earlier bracketed form of a name with a blank is listed in the kind's quotes.
         {u"[Order Details]", DbKind::Sqlite, CasePreference::None, u"\"[Order Details]\"", u"\"Order Details\""},
-        {u"Sales-2024", DbKind::MySql, CasePreference::Lower, u"`Sales-2024`", u"`Sales-2024`"},
+        // MySQL's quotes do not change how case counts: a quoted name is re-cased like a plain one.
+        {u"Sales-2024", DbKind::MySql, CasePreference::Lower, u"`sales-2024`", u"`sales-2024`"},
         {u"CUSTOMER", DbKind::Oracle, CasePreference::Lower, u"customer", u"customer"},
         {u"Customer", DbKind::Oracle, CasePreference::Lower, u"\"Customer\"", u"customer"},
     };

@@ -78,7 +78,7 @@ TEST(CannedStatements, SelectAllFieldsWithOneLineAndBracketedNames)
         {DbKind::Oracle, CasePreference::Lower, "SELECT id, \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY id"},
         {DbKind::PostgreSql, CasePreference::None,
          "SELECT \"ID\", \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY \"ID\""},
-        {DbKind::MySql, CasePreference::Upper, "SELECT ID, `Order Date` \r\nFROM `Order Lines`\r\nORDER BY ID"},
+        {DbKind::MySql, CasePreference::Upper, "SELECT ID, `ORDER DATE` \r\nFROM `ORDER LINES`\r\nORDER BY ID"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(dv::KindName(c.kind).toStdString());

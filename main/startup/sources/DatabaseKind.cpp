@@ -79,7 +79,7 @@ constexpr KindRules rulesFor(DbKind kind)
     case DbKind::MySql:
         return {.name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
-                .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = true,
+                .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kMySqlTypes};

@@ -46,7 +46,8 @@ struct KindRules {
     RowLimit cannedList, generatedSelect, sampleRows;
     char16_t quoteOpen, quoteClose;         // the close character is doubled inside a quoted name
     PlainCase plainCase;
-    bool quotedNameKeepsCase;               // re-casing a quoted name would name another object
+    bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
+                                            // name would name another object
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
     bool holdsDeclaredLength;               // text values are held to their declared length

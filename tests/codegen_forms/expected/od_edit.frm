@@ -237,7 +237,7 @@ Private Sub Form_Load()
     If gAddMode = True Then
     Else
         strSQL = "SELECT a.DetailID, a.CustomerID, b.CustomerName, a.ShipperID, c.CompanyName,  "
-        strSQL = strSQL & "a.Paid, a.[Order Date], a.Quantity, a.UserPassword, a.Status,  "
+        strSQL = strSQL & "a.Paid, a.`Order Date`, a.Quantity, a.UserPassword, a.Status,  "
         strSQL = strSQL & "a.Notes, a.Remarks, a.Internal, a.DateTimeCreated, a.DateTimeLastUpdated "
         strSQL = strSQL & "FROM Order Details a, Customer b, Shippers c "
         strSQL = strSQL & "WHERE DetailID = " & frmOrderDetails.mlngDetailID & " AND "
@@ -333,7 +333,7 @@ Private Sub cmdOK_Click()
     strDateTimeLastUpdated = "'" & Now() & "'" 
     
     If gAddMode = True Then
-        strSQL = "INSERT INTO Order Details (CustomerID, Paid, [Order Date], Quantity, "
+        strSQL = "INSERT INTO Order Details (CustomerID, Paid, `Order Date`, Quantity, "
         strSQL = strSQL & "UserPassword, Status, Notes, Remarks, DateTimeCreated) "
         strSQL = strSQL & "VALUES ("
         strSQL = strSQL & strCustomerID & ", " & " "
@@ -355,7 +355,7 @@ Private Sub cmdOK_Click()
         strSQL = "UPDATE Order Details SET "
         strSQL = strSQL & "CustomerID = " & strCustomerID & ", " & " "
         strSQL = strSQL & "Paid = " & strPaid & ", " & " "
-        strSQL = strSQL & "[Order Date] = " & strOrder_Date & ", " & " "
+        strSQL = strSQL & "`Order Date` = " & strOrder_Date & ", " & " "
         strSQL = strSQL & "Quantity = " & strQuantity & ", " & " "
         strSQL = strSQL & "UserPassword = " & strUserPassword & ", " & " "
         strSQL = strSQL & "Status = " & strStatus & ", " & " "

@@ -256,7 +256,7 @@ Public Sub FillGrid()
     MSFlexGrid1.Rows = 1
     OpenDb
     strSQL = "SELECT a.DetailID, a.CustomerID, b.CustomerName, a.ShipperID, c.CompanyName,  "
-    strSQL = strSQL & "a.Paid, a.[Order Date], a.Quantity, a.UserPassword, a.Status,  "
+    strSQL = strSQL & "a.Paid, a.`Order Date`, a.Quantity, a.UserPassword, a.Status,  "
     strSQL = strSQL & "a.Notes, a.Remarks, a.Internal, a.DateTimeCreated, a.DateTimeLastUpdated "
     strSQL = strSQL & "FROM Order Details a, Customer b, Shippers c "
     strSQL = strSQL & "WHERE a.CustomerID = b.CustomerID AND a.ShipperID = c.ShipperID "
@@ -345,7 +345,7 @@ Sub UpdateGridRow()
     Dim intField As Integer
     OpenDb
     strSQL = "SELECT a.DetailID, a.CustomerID, b.CustomerName, a.ShipperID, c.CompanyName,  "
-    strSQL = strSQL & "a.Paid, a.[Order Date], a.Quantity, a.UserPassword, a.Status,  "
+    strSQL = strSQL & "a.Paid, a.`Order Date`, a.Quantity, a.UserPassword, a.Status,  "
     strSQL = strSQL & "a.Notes, a.Remarks, a.Internal, a.DateTimeCreated, a.DateTimeLastUpdated "
     strSQL = strSQL & "FROM Order Details a, Customer b, Shippers c "
     strSQL = strSQL & "WHERE DetailID = " & frmOrderDetails.mlngDetailID & " AND "
@@ -387,7 +387,7 @@ Sub AddGridRow()
     gRS.Close
     Set gRS = Nothing
     strSQL = "SELECT a.DetailID, a.CustomerID, b.CustomerName, a.ShipperID, c.CompanyName,  "
-    strSQL = strSQL & "a.Paid, a.[Order Date], a.Quantity, a.UserPassword, a.Status,  "
+    strSQL = strSQL & "a.Paid, a.`Order Date`, a.Quantity, a.UserPassword, a.Status,  "
     strSQL = strSQL & "a.Notes, a.Remarks, a.Internal, a.DateTimeCreated, a.DateTimeLastUpdated "
     strSQL = strSQL & "FROM Order Details a, Customer b, Shippers c "
     strSQL = strSQL & "WHERE DetailID = " & frmOrderDetails.mlngDetailID & " AND "

@@ -354,9 +354,9 @@ Private Sub cmdOK_Click()
     If Trim(txtOrder_Date) <> "" Then
         If strWhere <> "" Then strWhere = strWhere & strConnector
         If InStr(1, txtOrder_Date, ",", vbTextCompare) > 0 Then
-            strWhere = strWhere & "a.[Order Date] IN (" & PutTicksIn(Pad(Trim(txtOrder_Date))) & ")"
+            strWhere = strWhere & "a.`Order Date` IN (" & PutTicksIn(Pad(Trim(txtOrder_Date))) & ")"
         Else
-            strWhere = strWhere & "a.[Order Date] Like '%" & Pad(Trim(txtOrder_Date)) & "%'"
+            strWhere = strWhere & "a.`Order Date` Like '%" & Pad(Trim(txtOrder_Date)) & "%'"
         End If
     End If
     If Trim(txtQuantity) <> "" Then

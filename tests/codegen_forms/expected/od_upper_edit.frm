@@ -237,7 +237,7 @@ Private Sub Form_Load()
     If gAddMode = True Then
     Else
         strSQL = "SELECT a.DETAILID, a.CUSTOMERID, b.CUSTOMERNAME, a.SHIPPERID, c.COMPANYNAME,  "
-        strSQL = strSQL & "a.PAID, a.[ORDER DATE], a.QUANTITY, a.USERPASSWORD, a.STATUS,  "
+        strSQL = strSQL & "a.PAID, a.`ORDER DATE`, a.QUANTITY, a.USERPASSWORD, a.STATUS,  "
         strSQL = strSQL & "a.NOTES, a.REMARKS, a.INTERNAL, a.DATETIMECREATED, a.DATETIMELASTUPDATED "
         strSQL = strSQL & "FROM Order Details a, Customer b, Shippers c "
         strSQL = strSQL & "WHERE DetailID = " & frmOrderDetails.mlngDetailID & " AND "
@@ -333,7 +333,7 @@ Private Sub cmdOK_Click()
     strDATETIMELASTUPDATED = "'" & Now() & "'" 
     
     If gAddMode = True Then
-        strSQL = "INSERT INTO Order Details (CUSTOMERID, PAID, [ORDER DATE], QUANTITY, "
+        strSQL = "INSERT INTO Order Details (CUSTOMERID, PAID, `ORDER DATE`, QUANTITY, "
         strSQL = strSQL & "USERPASSWORD, STATUS, NOTES, REMARKS, DATETIMECREATED) "
         strSQL = strSQL & "VALUES ("
         strSQL = strSQL & strCUSTOMERID & ", " & " "
@@ -355,7 +355,7 @@ Private Sub cmdOK_Click()
         strSQL = "UPDATE Order Details SET "
         strSQL = strSQL & "CUSTOMERID = " & strCUSTOMERID & ", " & " "
         strSQL = strSQL & "PAID = " & strPAID & ", " & " "
-        strSQL = strSQL & "[ORDER DATE] = " & strORDER_DATE & ", " & " "
+        strSQL = strSQL & "`ORDER DATE` = " & strORDER_DATE & ", " & " "
         strSQL = strSQL & "QUANTITY = " & strQUANTITY & ", " & " "
         strSQL = strSQL & "USERPASSWORD = " & strUSERPASSWORD & ", " & " "
         strSQL = strSQL & "STATUS = " & strSTATUS & ", " & " "
