@@ -257,7 +257,7 @@ TEST_F(Schema, UnknownKindReadsInformationSchema)
 {
     sourcestest::RunOnOwnPg({"CREATE TABLE IF NOT EXISTS \"Line Items\" (id integer, note varchar(10))"});
     ASSERT_TRUE(select(sourcestest::kGenericDsn));
-    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, "");
+    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, DbKind::Other);
     SaveCredentials(sourcestest::kGenericDsn, "dorvane", "dorvane_pw");
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
@@ -298,7 +298,7 @@ TEST_F(Schema, AccessFileThroughMdbtools)
     AddDatabaseRow("AccessFile", path);
     controller->fillOrRefreshDatasourceListbox();
     ASSERT_TRUE(select("AccessFile", false));
-    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, "Access");
+    EXPECT_EQ(controller->registry()[lstDataSources.currentRow()].kind, DbKind::Access);
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
     ASSERT_GT(lstTables.count(), 0);

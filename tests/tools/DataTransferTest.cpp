@@ -12,6 +12,8 @@
 using namespace dv::tools;
 using dv::db::Value;
 
+using dv::DbKind;
+
 namespace {
 
 // 20,000 rows with Nulls, quotes, backslashes, Unicode, dates, decimals and Yes/No values.
@@ -63,12 +65,12 @@ protected:
         pg->execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(prefix + name));
         return prefix + name;
     }
-    static TransferRequest request(dv::db::Connection &from, const QString &fromKind, dv::db::Connection &to,
-                                   const QString &toKind, QList<TransferTable> tables)
+    static TransferRequest request(dv::db::Connection &from, dv::DbKind fromKind, dv::db::Connection &to,
+                                   dv::DbKind toKind, QList<TransferTable> tables)
     {
         TransferRequest r;
-        r.source = {&from, fromKind, fromKind + QStringLiteral(" source")};
-        r.destination = {&to, toKind, toKind + QStringLiteral(" destination")};
+        r.source = {&from, fromKind, dv::KindName(fromKind) + QStringLiteral(" source")};
+        r.destination = {&to, toKind, dv::KindName(toKind) + QStringLiteral(" destination")};
         r.tables = std::move(tables);
         return r;
     }
@@ -91,7 +93,7 @@ TEST_F(DataTransferTest, TwentyThousandRowsGoToPostgreSqlAndBackUnchanged)
     ASSERT_EQ(count(*src, QStringLiteral("Orders")), 20000);
 
     QList<TransferProgress> seen;
-    auto there = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"),
+    auto there = RunTransfer(request(*src, dv::DbKind::Sqlite, *pg, dv::DbKind::PostgreSql,
                                      {{QStringLiteral("Orders"), mid}}),
                              [&](const TransferProgress &p) { seen << p; return true; });
     ASSERT_EQ(there.size(), 1);
@@ -116,7 +118,7 @@ TEST_F(DataTransferTest, TwentyThousandRowsGoToPostgreSqlAndBackUnchanged)
               QStringLiteral("2857"));
 
     auto back = sqlite(QStringLiteral("back.db"));
-    auto home = RunTransfer(request(*pg, QStringLiteral("PostgreSQL"), *back, QStringLiteral("SQLite"),
+    auto home = RunTransfer(request(*pg, dv::DbKind::PostgreSql, *back, dv::DbKind::Sqlite,
                                     {{mid, QStringLiteral("Orders")}}));
     ASSERT_EQ(home.size(), 1);
     EXPECT_EQ(home[0].status, TransferStatus::Done) << home[0].error.toStdString();
@@ -151,7 +153,7 @@ TEST_F(DataTransferTest, BatchesOfManyRangesKeepEveryValueWhateverTheyGoAs)
         "FROM c WHERE i <= 2500"));
     const QString t = pgTable(QStringLiteral("K"));
     QList<TransferProgress> seen;
-    auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("K"), t}}),
+    auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, *pg, dv::DbKind::PostgreSql, {{QStringLiteral("K"), t}}),
                            [&](const TransferProgress &p) { seen << p; return true; });
     ASSERT_EQ(res.size(), 1);
     ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
@@ -172,7 +174,7 @@ TEST_F(DataTransferTest, BatchesOfManyRangesKeepEveryValueWhateverTheyGoAs)
     pg->execute(QStringLiteral("UPDATE \"%1\" SET \"Bin\" = CASE WHEN \"KID\" % 5 = 0 THEN NULL "
                                "ELSE decode(md5(\"Txt\" || \"KID\") || '5c2200', 'hex') END").arg(t));
     const QString copy = pgTable(QStringLiteral("K2"));
-    res = RunTransfer(request(*pg, QStringLiteral("PostgreSQL"), *pg, QStringLiteral("PostgreSQL"), {{t, copy}}));
+    res = RunTransfer(request(*pg, dv::DbKind::PostgreSql, *pg, dv::DbKind::PostgreSql, {{t, copy}}));
     ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
     const QString withBin = cols + QStringLiteral(", \"Bin\"");
     const auto before = dvtest::rows(*pg, all.arg(withBin, t));
@@ -205,7 +207,7 @@ TEST_F(DataTransferTest, ExistingTableIsMatchedByColumnNamesOrDroppedFirst)
         const QString t = pgTable(QStringLiteral("items"));
         pg->execute(QStringLiteral("CREATE TABLE \"%1\" (title text, kept text DEFAULT 'kept', itemid integer PRIMARY KEY)").arg(t));
         pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES ('old', 'old', 900)").arg(t));
-        TransferRequest r = request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"),
+        TransferRequest r = request(*src, dv::DbKind::Sqlite, *pg, dv::DbKind::PostgreSql,
                                     {{QStringLiteral("Items"), t.toUpper()}});
         r.dropTableFirst = c.drop;
         const auto res = RunTransfer(r);
@@ -233,7 +235,7 @@ TEST_F(DataTransferTest, ExistingPostgreSqlColumnsReadTheValuesWithTheirOwnTypes
     src->execute(QStringLiteral("INSERT INTO S VALUES (1, ' 7', 'yes', 2.5), (2, '8', 'off', NULL), (150, NULL, NULL, 1e3)"));
     const QString t = pgTable(QStringLiteral("s"));
     pg->execute(QStringLiteral("CREATE TABLE \"%1\" (sid integer PRIMARY KEY, qty integer, flag boolean, amount numeric(8,3))").arg(t));
-    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("S"), t}}));
+    const auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, *pg, dv::DbKind::PostgreSql, {{QStringLiteral("S"), t}}));
     ASSERT_EQ(res.size(), 1);
     EXPECT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
     EXPECT_FALSE(res[0].created);
@@ -256,7 +258,7 @@ TEST_F(DataTransferTest, CancelStopsAfterACommittedRangeAndSaysWhatWasCopied)
         dv::db::Connection &dst = toPostgres ? *pg : *file;
         const QString table = toPostgres ? pgTable(QStringLiteral("Cancelled")) : QStringLiteral("Orders");
         const QString other = toPostgres ? pgTable(QStringLiteral("Other")) : QStringLiteral("Other");
-        const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), dst, toPostgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+        const auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, dst, toPostgres ? dv::DbKind::PostgreSql : dv::DbKind::Sqlite,
                                              {{QStringLiteral("Orders"), table}, {QStringLiteral("Other"), other}}),
                                      [](const TransferProgress &p) { return p.rowsWritten < 5000; });
         ASSERT_EQ(res.size(), 2);
@@ -277,7 +279,7 @@ TEST_F(DataTransferTest, SourceFailingMidwayStopsTheWriterWithWholeBatchesCopied
     auto other = sqlite(QStringLiteral("src.db"));   // a second connection to the source file
     const QString t = pgTable(QStringLiteral("SourceGone"));
     bool renamed = false;
-    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("Orders"), t}}),
+    const auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, *pg, dv::DbKind::PostgreSql, {{QStringLiteral("Orders"), t}}),
                                  [&](const TransferProgress &p) {
                                      if (p.rowsWritten >= 2000 && !renamed) {
                                          other->execute(QStringLiteral("ALTER TABLE \"Orders\" RENAME TO Gone"));
@@ -304,7 +306,7 @@ TEST_F(DataTransferTest, DestinationServerStoppingMidwayFailsClearlyWithWhatWasC
     auto dst = dvtest::open(dvtest::pgConnection());
     const QString pid = dvtest::rows(*dst, QStringLiteral("SELECT pg_backend_pid()")).value(0).value(0);
     bool killed = false;
-    const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("PostgreSQL"),
+    const auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, *dst, dv::DbKind::PostgreSql,
                                          {{QStringLiteral("Orders"), t}, {QStringLiteral("Orders"), t + QStringLiteral("2")}}),
                                  [&](const TransferProgress &p) {
                                      if (p.rowsWritten >= 3000 && !killed) {
@@ -331,7 +333,7 @@ TEST_F(DataTransferTest, RowsTheWalkCannotReachAreReportedAndTheSourceIsNeverIts
     src->execute(QStringLiteral("CREATE TABLE T (TID INTEGER PRIMARY KEY, V TEXT)"));
     src->execute(QStringLiteral("INSERT INTO T VALUES (0, 'zero'), (1, 'one'), (10000000, 'last'), (10000001, 'beyond')"));
     auto dst = sqlite(QStringLiteral("dst.db"));
-    auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *dst, QStringLiteral("SQLite"), {{QStringLiteral("T"), {}}}));
+    auto res = RunTransfer(request(*src, dv::DbKind::Sqlite, *dst, dv::DbKind::Sqlite, {{QStringLiteral("T"), {}}}));
     ASSERT_EQ(res.size(), 1);
     EXPECT_EQ(res[0].status, TransferStatus::Incomplete);
     EXPECT_EQ(res[0].rowsWritten, 2);
@@ -339,7 +341,7 @@ TEST_F(DataTransferTest, RowsTheWalkCannotReachAreReportedAndTheSourceIsNeverIts
               (QList<QStringList>{{QStringLiteral("one")}, {QStringLiteral("last")}}));
     EXPECT_TRUE(res[0].error.startsWith(QStringLiteral("2 rows"))) << res[0].error.toStdString();
 
-    TransferRequest same = request(*src, QStringLiteral("SQLite"), *src, QStringLiteral("SQLite"), {{QStringLiteral("[T]"), {}}});
+    TransferRequest same = request(*src, dv::DbKind::Sqlite, *src, dv::DbKind::Sqlite, {{QStringLiteral("[T]"), {}}});
     same.destination.name = same.source.name;
     same.dropTableFirst = true;
     res = RunTransfer(same);
@@ -393,38 +395,38 @@ TEST(DataTransferSql, LiteralsAndTypesPerKind)
     struct Type {
         int ado;
         QString maxLength;
-        const char *from;
-        const char *to;
+        DbKind from;
+        DbKind to;
         const char *type;
     };
     const QList<Type> types = {
-        {3, {}, "SQLite", "PostgreSQL", "integer"},
-        {131, {}, "SQLite", "PostgreSQL", "numeric"},
-        {135, {}, "PostgreSQL", "SQLite", "DATETIME"},
-        {11, {}, "SQLite", "PostgreSQL", "boolean"},
-        {202, QStringLiteral("50"), "PostgreSQL", "SQLite", "VARCHAR(50)"},
-        {202, QStringLiteral("50"), "SQLite", "PostgreSQL", "text"},   // SQLite holds longer values
-        {202, QStringLiteral("50"), "PostgreSQL", "SQL Server", "NVARCHAR(50)"},
-        {201, {}, "PostgreSQL", "MySQL", "LONGTEXT"},
-        {20, {}, "PostgreSQL", "Oracle", "NUMBER(19)"},
+        {3, {}, DbKind::Sqlite, DbKind::PostgreSql, "integer"},
+        {131, {}, DbKind::Sqlite, DbKind::PostgreSql, "numeric"},
+        {135, {}, DbKind::PostgreSql, DbKind::Sqlite, "DATETIME"},
+        {11, {}, DbKind::Sqlite, DbKind::PostgreSql, "boolean"},
+        {202, QStringLiteral("50"), DbKind::PostgreSql, DbKind::Sqlite, "VARCHAR(50)"},
+        {202, QStringLiteral("50"), DbKind::Sqlite, DbKind::PostgreSql, "text"},   // SQLite holds longer values
+        {202, QStringLiteral("50"), DbKind::PostgreSql, DbKind::SqlServer, "NVARCHAR(50)"},
+        {201, {}, DbKind::PostgreSql, DbKind::MySql, "LONGTEXT"},
+        {20, {}, DbKind::PostgreSql, DbKind::Oracle, "NUMBER(19)"},
     };
     for (const Type &t : types) {
         dv::ColumnInfo c;
         c.dataType = t.ado;
         c.maxLength = t.maxLength;
-        EXPECT_EQ(MapColumnType(c, QString::fromLatin1(t.from), QString::fromLatin1(t.to)), QString::fromLatin1(t.type)) << t.ado;
+        EXPECT_EQ(MapColumnType(c, t.from, t.to), QString::fromLatin1(t.type)) << t.ado;
     }
     // SQLite reports NUMERIC(12,2) as a double; its declaration keeps it a decimal.
     dv::ColumnInfo amount;
     amount.dataType = 5;
-    EXPECT_EQ(MapColumnType(amount, QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"), {QStringLiteral("NUMERIC(12,2)")}),
+    EXPECT_EQ(MapColumnType(amount, dv::DbKind::Sqlite, dv::DbKind::PostgreSql, {QStringLiteral("NUMERIC(12,2)")}),
               QStringLiteral("numeric(12,2)"));
-    EXPECT_EQ(MapColumnType(amount, QStringLiteral("PostgreSQL"), QStringLiteral("SQLite"), {QStringLiteral("numeric"), 12, 2}),
+    EXPECT_EQ(MapColumnType(amount, dv::DbKind::PostgreSql, dv::DbKind::Sqlite, {QStringLiteral("numeric"), 12, 2}),
               QStringLiteral("NUMERIC(12,2)"));
-    EXPECT_EQ(MapColumnType(amount, QStringLiteral("PostgreSQL"), QStringLiteral("SQLite"), {QStringLiteral("float8")}),
+    EXPECT_EQ(MapColumnType(amount, dv::DbKind::PostgreSql, dv::DbKind::Sqlite, {QStringLiteral("float8")}),
               QStringLiteral("DOUBLE"));
-    EXPECT_EQ(QuoteIdentifier(QStringLiteral("[Order Details]"), QStringLiteral("PostgreSQL")), QStringLiteral("\"Order Details\""));
-    EXPECT_EQ(QuoteIdentifier(QStringLiteral("a`b"), QStringLiteral("MySQL")), QStringLiteral("`a``b`"));
+    EXPECT_EQ(dv::QuotedName(QStringLiteral("Order Details"), dv::DbKind::PostgreSql), QStringLiteral("\"Order Details\""));
+    EXPECT_EQ(dv::QuotedName(QStringLiteral("a`b"), dv::DbKind::MySql), QStringLiteral("`a``b`"));
     EXPECT_EQ(RangeSelectSql(QStringLiteral("T"), QStringLiteral("ID"), 2),
               QStringLiteral("SELECT * FROM T WHERE ID >= 101 AND ID <= 200 ORDER BY ID"));
 }

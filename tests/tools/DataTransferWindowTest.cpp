@@ -55,8 +55,8 @@ TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
         dv::AddTableFilter(QStringLiteral("Src"), QStringLiteral("skip"), false);
 
         DtsSetup setup;
-        setup.registry = {{QStringLiteral("Src"), {}, QStringLiteral("SQLite"), false, srcFile},
-                          {QStringLiteral("Dst"), {}, QStringLiteral("SQLite"), false, dstFile}};
+        setup.registry = {{QStringLiteral("Src"), {}, dv::DbKind::Sqlite, false, srcFile},
+                          {QStringLiteral("Dst"), {}, dv::DbKind::Sqlite, false, dstFile}};
         setup.sourceTables = {QStringLiteral("FromMainWindow")};
         setup.hooks.standardError = [&](const dv::db::Error &e, bool) { recorder.errors << e.description(); };
         frmDTS form(setup);
