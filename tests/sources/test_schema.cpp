@@ -262,15 +262,16 @@ TEST_F(Schema, UnknownKindReadsInformationSchema)
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
     ASSERT_TRUE(controller->currentSource());
-    EXPECT_EQ(controller->currentSource()->kind, "");
-    EXPECT_TRUE(listed(lstTables).contains("[Line Items]"));
+    EXPECT_EQ(controller->currentSource()->kind, DbKind::Other);
+    // A driver nobody taught the program: names in standard SQL quotes.
+    EXPECT_TRUE(listed(lstTables).contains("\"Line Items\""));
     // INFORMATION_SCHEMA.TABLES is read in catalog, schema, name order.
     const qsizetype columnsAt = listed(lstTables).indexOf("columns");
-    const qsizetype lineItemsAt = listed(lstTables).indexOf("[Line Items]");
+    const qsizetype lineItemsAt = listed(lstTables).indexOf("\"Line Items\"");
     ASSERT_GE(columnsAt, 0) << "information_schema.columns is not listed";
     ASSERT_GE(lineItemsAt, 0);
     EXPECT_LT(columnsAt, lineItemsAt);
-    ASSERT_TRUE(selectTable("[Line Items]"));
+    ASSERT_TRUE(selectTable("\"Line Items\""));
     controller->getFields();
     EXPECT_EQ(listed(lstFields), (QStringList{"id", "note"}));
 }
