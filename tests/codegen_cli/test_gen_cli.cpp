@@ -134,7 +134,7 @@ TEST_F(GenCommand, PrintsWhatTheMenuMakesAndLeavesTheFormFieldsInTheStore)
         {"update", RoutineMenuItem::Update, "Products", "Products"},
         {"insertupdate", RoutineMenuItem::InsertUpdate, "Orders", "Orders"},
         {"fillgrid", RoutineMenuItem::FillGrid, "Suppliers", "Suppliers"},
-        {"insert", RoutineMenuItem::Insert, "order details", "[Order Details]"},
+        {"insert", RoutineMenuItem::Insert, "order details", "\"Order Details\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.table);
@@ -363,7 +363,7 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
     for (const char *name : {"frmOrderDetails.frm", "frmEditOrderDetails.frm", "frmSelectOrderDetails.frm",
                              "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
         EXPECT_TRUE(files.contains(name)) << name;
-    EXPECT_TRUE(r.out.startsWith("Refresh Fields for: Customers\nRefresh Fields for: [Order Details]\n"))
+    EXPECT_TRUE(r.out.startsWith("Refresh Fields for: Customers\nRefresh Fields for: \"Order Details\"\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
     EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"
@@ -378,7 +378,7 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
     VbProjectSettings settings;
     settings.projectName = "MyApp";
     settings.directory = home.filePath("inprocess");
-    settings.tables = {"Customers", "[Order Details]", "Products"};
+    settings.tables = {"Customers", "\"Order Details\"", "Products"};
     settings.widths = WidthOptions{4000, false};
     settings.forms.routine = RoutineOptions{CasePreference::None, source->kind};
     VbConnectionInfo info;

@@ -87,11 +87,11 @@ protected:
              })
             conn.execute(QString::fromUtf8(sql));
         source = std::make_unique<UserSource>(conn, DbKind::Sqlite, "Shop",
-                                              QStringList{"Region", "Customer", "[Order Details]", "Shift"});
+                                              QStringList{"Region", "Customer", "\"Order Details\"", "Shift"});
         ASSERT_TRUE(out.isValid());
         settings.projectName = "MyApp";
         settings.directory = out.filePath("project");
-        settings.tables = {"Customer", "[Order Details]"};
+        settings.tables = {"Customer", "\"Order Details\""};
         settings.homePage = "https://shop.example.org/";
         settings.copyrightNotice = "Copyright 2024 Shop";
         settings.resourceDir = QStringLiteral(DORVANE_SOURCE_ASSETS "/vbproject");
@@ -158,7 +158,7 @@ TEST_F(ProjectRun, WholeProjectWithAndWithoutTheAboutForm)
         QStringList top;
         for (const QString &line : events.topLines) top.prepend(QFileInfo(line).fileName());
         EXPECT_EQ(top, listed);
-        EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: [Order Details]"}));
+        EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: \"Order Details\""}));
         EXPECT_EQ(events.steps, QStringList({"start 1", "pass 1", "start 2", "pass 2", "start 3", "pass 3"}));
     }
     // The About form: fixed dialog with the settings and the maker's page.

@@ -79,7 +79,7 @@ TEST_F(SqliteRoutines, GeneratedSelectRunsOnTheDatabase)
 
     const QString vb = VBSelectSQLinVB(d, options, true);
     EXPECT_TRUE(vb.contains("b.CustomerName")) << vb.toStdString();
-    EXPECT_TRUE(vb.contains("a.[Order Date]")) << vb.toStdString();
+    EXPECT_TRUE(vb.contains("a.\"\"Order Date\"\"")) << vb.toStdString();   // SQLite's quotes, doubled in VB
     const QMap<QString, QString> all = rowsOf(wb::ConvertVBCodeToSQL(vb));
     EXPECT_EQ(all, (QMap<QString, QString>{{"10", "Ann|Fast Freight|2024-01-02"}, {"11", "O'Brien|Fast Freight|2024-02-03"}}));
 

@@ -41,8 +41,9 @@ protected:
         auto store = InternalDb::open();   // builds Sample.db beside the store
         store->close();
         conn = openConnection(db::fileConnectionString(sampleDbPath()));
-        // As the main window lists them ("[Order Details]").
-        tables = VisibleTables(ReadTableNames(*conn, DbKind::Sqlite), TableFilter({}, {}), false, false, false);
+        // As the main window lists them ("\"Order Details\"").
+        tables = VisibleTables(ReadTableNames(*conn, DbKind::Sqlite), TableFilter({}, {}), false, DbKind::Sqlite, false,
+                               false);
         source = std::make_unique<UserSource>(*conn, DbKind::Sqlite, "Sample", tables);
         hooks.base.message = [this](QWidget *, const QString &text) { messages << text; };
         hooks.base.standardError = [this](QWidget *, const db::Error &e) { errors << e.description(); };

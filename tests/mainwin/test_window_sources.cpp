@@ -44,7 +44,7 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     ASSERT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
     const QStringList tables = texts(w.lstTables);
     EXPECT_TRUE(tables.contains(QStringLiteral("Customers"))) << tables.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(tables.contains(QStringLiteral("[Order Details]"))) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(tables.contains(QStringLiteral("\"Order Details\""))) << tables.join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(w.sources()->currentSource());
     EXPECT_EQ(w.sources()->currentSource()->name, QStringLiteral("Sample"));
     EXPECT_EQ(w.sources()->currentSource()->kind, DbKind::Sqlite);
@@ -73,7 +73,7 @@ TEST(WindowWithSources, DoubleClickingTheSampleThenATableShowsItsColumns)
     }
 
     // The Get buttons do the same as the double-clicks.
-    QListWidgetItem *orderDetails = findItem(w.lstTables, QStringLiteral("[Order Details]"));
+    QListWidgetItem *orderDetails = findItem(w.lstTables, QStringLiteral("\"Order Details\""));
     ASSERT_NE(orderDetails, nullptr);
     w.lstTables->setCurrentItem(orderDetails);
     w.cmdGetFields->click();
@@ -141,7 +141,7 @@ TEST(WindowWithSources, UpperCaseListStillOpensTheSourceWithItsFilters)
     ASSERT_NE(sample, nullptr);
     doubleClick(w.lstDataSources, sample);
     ASSERT_TRUE(texts(w.lstTables).contains(QStringLiteral("Customers")));
-    EXPECT_FALSE(texts(w.lstTables).contains(QStringLiteral("[Order Details]")));
+    EXPECT_FALSE(texts(w.lstTables).contains(QStringLiteral("\"Order Details\"")));
 
     // The Case menu changes how the lists read, not which source or filters a fetch uses.
     w.menus().mnuUpperCase->trigger();

@@ -75,10 +75,11 @@ TEST_F(Schema, RegisteredFileSystemTablesBracketsAndCase)
 {
     registerSales();
     const struct { bool system, upper, lower; QStringList shown; } cases[] = {
-        {false, false, false, {"Customer", "CustomerHistory", "[Order Details]", "Products"}},
-        {true, false, false, {"Customer", "CustomerHistory", "[Order Details]", "sysdiagrams", "Systems", "Products"}},
-        {false, true, false, {"CUSTOMER", "CUSTOMERHISTORY", "[ORDER DETAILS]", "PRODUCTS"}},
-        {false, false, true, {"customer", "customerhistory", "[order details]", "products"}},
+        // SQLite: a name with a blank in double quotes; its quoted names follow the Case menu.
+        {false, false, false, {"Customer", "CustomerHistory", "\"Order Details\"", "Products"}},
+        {true, false, false, {"Customer", "CustomerHistory", "\"Order Details\"", "sysdiagrams", "Systems", "Products"}},
+        {false, true, false, {"CUSTOMER", "CUSTOMERHISTORY", "\"ORDER DETAILS\"", "PRODUCTS"}},
+        {false, false, true, {"customer", "customerhistory", "\"order details\"", "products"}},
     };
     for (const auto &c : cases) {
         runState().DisplaySystemTables = c.system;
@@ -104,7 +105,7 @@ TEST_F(Schema, GetFieldsOnNamesHoldingBrackets)
     ASSERT_TRUE(select("Brackets", false));
     controller->getTables();
     const struct { const char *listed; QStringList fields; } cases[] = {
-        {"a[1]", {"x1", "x2"}}, {"[b]", {"y"}}, {"[c ]d[]", {"z"}}, {"e]", {"w"}},
+        {"\"a[1]\"", {"x1", "x2"}}, {"\"[b]\"", {"y"}}, {"\"c ]d[\"", {"z"}}, {"\"e]\"", {"w"}},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(selectTable(c.listed)) << c.listed << " not in " << listed(lstTables).join('|').toStdString();
@@ -140,7 +141,7 @@ TEST_F(Schema, OrderDetailsColumnsInTableOrderWithTypes)
 {
     registerSales();
     controller->getTables();
-    ASSERT_TRUE(selectTable("[Order Details]"));
+    ASSERT_TRUE(selectTable("\"Order Details\""));
     lstFields.addItem("stale");
     controller->getFields();
     const QStringList names = {"OrderDetailID", "ProductName", "Quantity", "UnitPrice", "Shipped", "DateTimeCreated"};
@@ -157,10 +158,13 @@ TEST_F(Schema, OrderDetailsColumnsInTableOrderWithTypes)
     for (const QString &n : gridColumn(3)) EXPECT_TRUE(n == "True" || n == "False") << n.toStdString();
     EXPECT_EQ(ignoreClicks, 1);
     ASSERT_EQ(FieldsHistory().size(), 1);
-    EXPECT_EQ(FieldsHistory()[0].table, "[Order Details]");
+    EXPECT_EQ(FieldsHistory()[0].table, "\"Order Details\"");
     EXPECT_EQ(FieldsHistory()[0].fields, names);
 
     ColumnDescription cols;
+    ASSERT_TRUE(getColumns("\"Order Details\"", cols));
+    ASSERT_EQ(cols.count, 6);
+    // The earlier listed form still finds the table.
     ASSERT_TRUE(getColumns("[Order Details]", cols));
     ASSERT_EQ(cols.count, 6);
     EXPECT_EQ(cols.columns[1].label, "ProductName");
@@ -222,16 +226,17 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     controller->getTables();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('|').toStdString();
     QStringList all = listed(lstTables);
-    for (const char *t : {"Customer", "CustomerHistory", "[Order Details]", "customer_view"})
+    // PostgreSQL: mixed case and blanks in double quotes, plain lower-case names as they are.
+    for (const char *t : {"\"Customer\"", "\"CustomerHistory\"", "\"Order Details\"", "customer_view"})
         EXPECT_TRUE(all.contains(t)) << t << " in " << all.join(',').toStdString();
 
     AddTableFilter(sourcestest::kOwnDsn, "cust", true);
     AddTableFilter(sourcestest::kOwnDsn, "hist", false);
     controller->getTables();
-    EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "customer_view"}));
+    EXPECT_EQ(listed(lstTables), (QStringList{"\"Customer\"", "customer_view"}));
 
     ColumnDescription cols;
-    ASSERT_TRUE(getColumns("[Order Details]", cols));
+    ASSERT_TRUE(getColumns("\"Order Details\"", cols));
     ASSERT_EQ(cols.count, 4);
     QStringList names;
     for (const auto &c : cols.columns) names << c.name;
@@ -242,15 +247,16 @@ TEST_F(Schema, PostgreSqlFilterBracketsAndColumnOrderAfterADroppedColumn)
     EXPECT_EQ(cols.columns[2].category, "Date");
     EXPECT_EQ(cols.columns[3].typeName, "adNumeric");
 
-    // Listed in upper case, the names still find their columns (the catalog matches exactly).
+    // Upper case re-cases the plain names only: a quoted name's case is part of it here. An
+    // earlier listed form in another case still finds its columns.
     upper = true;
     controller->getTables();
-    EXPECT_EQ(listed(lstTables), (QStringList{"CUSTOMER", "CUSTOMER_VIEW"}));
+    EXPECT_EQ(listed(lstTables), (QStringList{"\"Customer\"", "CUSTOMER_VIEW"}));
     ASSERT_TRUE(getColumns("[ORDER DETAILS]", cols));
     EXPECT_EQ(cols.count, 4);
-    ASSERT_TRUE(selectTable("CUSTOMER"));
+    ASSERT_TRUE(selectTable("\"Customer\""));
     controller->getFields();
-    EXPECT_EQ(listed(lstFields), (QStringList{"CustomerID", "Name"}));
+    EXPECT_EQ(listed(lstFields), (QStringList{"\"CustomerID\"", "\"Name\""}));
 }
 
 TEST_F(Schema, UnknownKindReadsInformationSchema)
@@ -338,7 +344,7 @@ TEST_F(Schema, RegisteringAFileFromTheMenuRefillsTheList)
     EXPECT_EQ(dialogs, (QStringList{"frmDatabases", "frmEditDatabases"}));
     ASSERT_TRUE(select("Registered", false));
     controller->getTables();
-    EXPECT_TRUE(listed(lstTables).contains("[Order Details]"));
+    EXPECT_TRUE(listed(lstTables).contains("\"Order Details\""));
 }
 
 TEST_F(Schema, TableFiltersFromTheMenuRunGetTablesAgain)
@@ -356,7 +362,7 @@ TEST_F(Schema, TableFiltersFromTheMenuRunGetTablesAgain)
         EXPECT_EQ(f->lblDatabaseName->text(), "SalesFile");
         f->txtAddFilter->setText("HIST");
         QTest::keyClick(f->txtAddFilter, Qt::Key_Return);
-        EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "[Order Details]", "Products"}));
+        EXPECT_EQ(listed(lstTables), (QStringList{"Customer", "\"Order Details\"", "Products"}));
         return int(QDialog::Accepted);
     };
     controller->showTableFiltersDialog();

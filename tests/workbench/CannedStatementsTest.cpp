@@ -19,7 +19,8 @@ TEST(CannedStatements, ListAndListDescPerKind)
         {DbKind::Oracle, "SELECT * \r\nFROM T WHERE ROWNUM <= 100",
          "SELECT * \r\nFROM T WHERE ROWNUM <= 100\r\nORDER BY ID DESC\r\n"},
         {DbKind::MySql, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
-        {DbKind::PostgreSql, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
+        // The first column comes from the catalog: upper case is not plain on PostgreSQL.
+        {DbKind::PostgreSql, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY \"ID\" DESC LIMIT 100\r\n"},
         {DbKind::Sqlite, "SELECT * \r\nFROM T LIMIT 100", "SELECT * \r\nFROM T\r\nORDER BY ID DESC LIMIT 100\r\n"},
     };
     for (const Case &c : cases) {
