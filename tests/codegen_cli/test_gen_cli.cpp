@@ -323,7 +323,8 @@ TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
                                    "Pad(Trim(txtWidgetName)) & \"'\") \r\n"))
         << saved.out.toStdString();
     EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Trim(txtPrice)) \r\n"));
-    EXPECT_EQ(saved.out, menuText("dv_pg", table, RoutineMenuItem::Insert, CasePreference::None));
+    // Listed (and so filed in the store) in PostgreSQL's quotes: the name is in mixed case.
+    EXPECT_EQ(saved.out, menuText("dv_pg", "\"" + table + "\"", RoutineMenuItem::Insert, CasePreference::None));
 
     pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
     pg.close();

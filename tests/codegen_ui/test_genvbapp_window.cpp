@@ -32,7 +32,7 @@ using namespace codegentest;
 
 namespace {
 
-const QStringList kChosen = {"Customers", "Orders", "[Order Details]"};
+const QStringList kChosen = {"Customers", "Orders", "\"Order Details\""};
 
 class GenVBAppWindow : public ::testing::Test {
 protected:

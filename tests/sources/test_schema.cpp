@@ -55,7 +55,7 @@ TEST_F(Schema, SampleDatabaseListsTablesAndColumns)
     EXPECT_EQ(projectName, "Sample");
     EXPECT_EQ(enabled, 1);
     bool bracketed = false;
-    for (const QString &t : listed(lstTables)) bracketed = bracketed || t.startsWith('[');
+    for (const QString &t : listed(lstTables)) bracketed = bracketed || t.startsWith('"');
     EXPECT_TRUE(bracketed) << "the sample has a table name with a blank";
 
     lstTables.setCurrentRow(0);

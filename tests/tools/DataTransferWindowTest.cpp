@@ -69,7 +69,7 @@ TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
         EXPECT_EQ(recorder.messages.value(0), QStringLiteral("Select Data Source Name (Database) first"));
 
         click(form.lstSourceDatabaseSources, 0);
-        EXPECT_EQ(texts(form.lstSourceTables), (QStringList{QStringLiteral("Items"), QStringLiteral("[Order Lines]")}));
+        EXPECT_EQ(texts(form.lstSourceTables), (QStringList{QStringLiteral("Items"), QStringLiteral("\"Order Lines\"")}));
         click(form.lstDestDatabaseSources, 1);
         EXPECT_TRUE(texts(form.lstDestTables).isEmpty());
         EXPECT_EQ(texts(form.lstSourceTables).size(), 2);   // the other side is left alone
@@ -83,8 +83,8 @@ TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
         EXPECT_TRUE(recorder.errors.isEmpty()) << recorder.errors.join('\n').toStdString();
         EXPECT_EQ(recorder.messages.value(2),
                  QStringLiteral("Transfer complete.\n\nItems: 3 of 3 rows copied to Items\n"
-                                "[Order Lines]: 1 of 1 rows copied to Order Lines"));
-        EXPECT_EQ(texts(form.lstDestTables), (QStringList{QStringLiteral("Items"), QStringLiteral("[Order Lines]")}));
+                                "\"Order Lines\": 1 of 1 rows copied to Order Lines"));
+        EXPECT_EQ(texts(form.lstDestTables), (QStringList{QStringLiteral("Items"), QStringLiteral("\"Order Lines\"")}));
 
         // Again with Drop Table First: asked before anything is deleted, same rows afterwards.
         form.chkDropTable->setChecked(true);

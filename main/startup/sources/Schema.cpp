@@ -98,35 +98,34 @@ ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QSt
         if (trace) trace->add(QString::fromLatin1(tag));
     };
     ColumnDescription out;
-    QString name = UnquoteName(table, kind);
     traceAdd("GetColumns-2");
+    // The name as listed (quoted for its kind), in its earlier listed form ("[x y]"), or as typed;
+    // then the catalog's own spelling of any of them (the Case menu may have re-cased the list).
+    QStringList candidates;
+    for (const QString &c : {UnquoteName(table, kind), UnquoteName(table, DbKind::Access), table})
+        if (!candidates.contains(c)) candidates << c;
+    QString name = candidates.first();
     std::unique_ptr<db::Recordset> rs;
-    step([&] { rs = connection.schemaColumns(name); });
+    const auto tryName = [&](const QString &candidate) {
+        std::unique_ptr<db::Recordset> found;
+        step([&] { found = connection.schemaColumns(candidate); });
+        if (!found) return false;
+        if (!rs || (rs->eof() && !found->eof())) {
+            if (rs) rs->close();
+            rs = std::move(found);
+            name = candidate;
+        } else {
+            found->close();
+        }
+        return !rs->eof();
+    };
+    bool hit = false;
+    for (const QString &c : candidates)
+        if ((hit = tryName(c))) break;
     if (!rs) return out;
-    // A name in its earlier listed form ("[x y]" on any kind), or typed as it is.
-    for (const QString &other : {UnquoteName(table, DbKind::Access), table}) {
-        if (!rs->eof() || other == name) continue;
-        std::unique_ptr<db::Recordset> again;
-        step([&] { again = connection.schemaColumns(other); });
-        if (again && !again->eof()) {
-            rs->close();
-            rs = std::move(again);
-            name = other;
-        }
-    }
-    // Drivers that match the name exactly (SQLite, PostgreSQL) find nothing for a name listed
-    // in upper or lower case: read again under the catalog's spelling.
-    if (rs->eof()) {
-        const QString spelled = catalogSpelling(connection, name);
-        if (!spelled.isEmpty() && spelled != name) {
-            std::unique_ptr<db::Recordset> again;
-            step([&] { again = connection.schemaColumns(spelled); });
-            if (again) {
-                rs->close();
-                rs = std::move(again);
-                name = spelled;
-            }
-        }
+    for (qsizetype i = 0; !hit && i < candidates.size(); ++i) {
+        const QString spelled = catalogSpelling(connection, candidates.at(i));
+        if (!spelled.isEmpty() && !candidates.contains(spelled)) hit = tryName(spelled);
     }
     QList<SchemaRow> rows;
     step([&] {
