@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMenuBar>
+#include "platform/widgets/PlainMessageBox.h"
+
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -256,7 +258,7 @@ QString JotwellWindow::chooseFile(bool forSaving)
 
 void JotwellWindow::showError(const QString &message)
 {
-    QMessageBox::warning(this, QStringLiteral("Jotwell"), message);
+    widgets::plainWarning(this, QStringLiteral("Jotwell"), message);
 }
 
 void JotwellWindow::onOpen()

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include "platform/widgets/PlainMessageBox.h"
+
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,9 +138,9 @@ OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
             QMetaObject::invokeMethod(qApp, [self, text, kind] {
                 QWidget *owner = self.data();
                 if (kind == ReportKind::Exclamation)
-                    QMessageBox::warning(owner, QStringLiteral("Orvella"), text);
+                    widgets::plainWarning(owner, QStringLiteral("Orvella"), text);
                 else
-                    QMessageBox::information(owner, QStringLiteral("Orvella"), text);
+                    widgets::plainInformation(owner, QStringLiteral("Orvella"), text);
             }, Qt::QueuedConnection);
         });
     }
@@ -353,9 +355,11 @@ void OrvellaWindow::onRecord()
     m_mode = Recording;
     m_stop->setFocus();
     // A file that cannot be created still shows the recording and counts seconds; one
-    // that another Orvella holds is left alone, and that is said instead.
+    // that another Orvella holds, or a name planted by someone else, is left alone, and that
+    // is said instead.
     if (!m_recorder->StartRecording()
-        && m_recorder->lastOpenError() == CWaveFile::OpenError::InUse) {
+        && (m_recorder->lastOpenError() == CWaveFile::OpenError::InUse
+            || m_recorder->lastOpenError() == CWaveFile::OpenError::Refused)) {
         showIdle();
         m_record->setFocus();
         return;
