@@ -276,10 +276,10 @@ void UpdateCheck::onDownloadReply(QNetworkReply *reply, int index)
         tryAddress(index + 1);
         return;
     }
-    install(bytes, m_addresses.at(index).trimmed());
+    install(bytes);
 }
 
-void UpdateCheck::install(const QByteArray &bytes, const QString &)
+void UpdateCheck::install(const QByteArray &bytes)
 {
     m_hooks.showDownloading(false);
     // Always the one name Upgrade takes, whatever the address ended in.

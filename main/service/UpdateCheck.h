@@ -87,7 +87,7 @@ private:
     void decide(const QString &clear);
     void tryAddress(int index);
     void onDownloadReply(QNetworkReply *reply, int index);
-    void install(const QByteArray &bytes, const QString &address);
+    void install(const QByteArray &bytes);
     QNetworkReply *get(const QString &address, qint64 limit);
     // Moves what has arrived into m_body; past the limit the request is stopped.
     void drain(QNetworkReply *reply, qint64 limit);
