@@ -1,10 +1,9 @@
 #include "upgrade/frmUpgrade.h"
 
+#include "platform/widgets/PlainMessageBox.h"
 #include "upgrade/UpgradeSteps.h"
 
 #include <QLabel>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "utilities/JotwellWindow.h"
 
 #include "platform/print/QtPrintSurface.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "utilities/EditRules.h"
 #include "utilities/TextPrinter.h"
 
@@ -12,8 +13,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMenuBar>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>

@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioReport.h"
 #include "platform/audio/MixerMap.h"
+#include "platform/paths/SafeFile.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "voicemail/VoiceMail.h"
 
 #include <QApplication>
@@ -12,8 +14,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -428,6 +428,12 @@ void OrvellaWindow::onMail()
 {
     if (m_encoder || m_mode != Idle)
         return;
+    // The encoder writes the name it is given and would follow a link planted there: such a
+    // name is refused and left alone.
+    if (const QString planted = unsafeTargetReason(m_wmaPath); !planted.isEmpty()) {
+        report(planted + QStringLiteral(" The message was not mailed."));
+        return;
+    }
     // Only a file this Mail converts is ever attached: an older one goes first.
     QFile old(m_wmaPath);
     if (old.exists() && !old.remove()) {

@@ -3,11 +3,10 @@
 #include "main/service/AppVersion.h"
 #include "main/service/frmAbout.h"
 #include "main/service/frmQuickTips.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
 #include <QLabel>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>

@@ -3,6 +3,7 @@
 #include "main/service/AppVersion.h"
 #include "main/service/PasswordVault.h"
 #include "platform/widgets/CenterForm.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
 #include <QEventLoop>
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>

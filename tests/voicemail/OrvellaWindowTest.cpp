@@ -376,7 +376,7 @@ TEST_F(OrvellaWindowTest, ASecondWindowOnTheSameFolderSaysTheMessageIsInUse)
     second->onStop();
 }
 
-TEST_F(OrvellaWindowTest, APlantedLinkAsTheRecordingIsRefusedAndNotWrittenThrough)
+TEST_F(OrvellaWindowTest, PlantedLinksAsTheMessageFilesAreRefusedAndNotWrittenThrough)
 {
     // Someone with access to the working folder planted Orvella.wav as a link to a file of the
     // user's (a dangling one would create the file it names).
@@ -401,6 +401,22 @@ TEST_F(OrvellaWindowTest, APlantedLinkAsTheRecordingIsRefusedAndNotWrittenThroug
         EXPECT_TRUE(log.texts().first().contains(QStringLiteral("symbolic link"))) << log.texts().first().toStdString();
         EXPECT_EQ(QFileInfo(wave).symLinkTarget(), linkTo) << "the link is left as it was";
     }
+    // The converted message is written by the encoder: a link planted as its name is refused
+    // before the encoder runs, and left as it was.
+    QFile::remove(QDir(work.path()).filePath(QStringLiteral("Orvella.wav")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("created")), wmaIn(work.path())));
+    auto w = openWindow();
+    w->onRecord();
+    QTest::qWait(200);
+    w->onStop();
+    dv::audio::test::ReportLog log;
+    w->onMail();
+    EXPECT_FALSE(w->converting());
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts().first().contains(QStringLiteral("symbolic link"))) << log.texts().first().toStdString();
+    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("ffmpeg.args")))) << "the encoder was not started";
+    EXPECT_EQ(QFileInfo(wmaIn(work.path())).symLinkTarget(), elsewhere.filePath(QStringLiteral("created")));
+
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("export PATH\n"));

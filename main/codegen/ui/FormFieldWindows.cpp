@@ -3,13 +3,12 @@
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/Module1.h"
 #include "platform/print/QtPrintSurface.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include "platform/widgets/PlainMessageBox.h"
-
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>

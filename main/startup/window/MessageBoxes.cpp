@@ -2,10 +2,9 @@
 
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/sources/SourcesUi.h"
-
-#include <QApplication>
 #include "platform/widgets/PlainMessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace dv {
