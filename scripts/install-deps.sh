@@ -14,6 +14,7 @@ PKGS=(
   xdg-utils ffmpeg sox
   time xdotool
   desktop-file-utils
+  clang libclang-rt-14-dev
 )
 missing_of() {
   local p

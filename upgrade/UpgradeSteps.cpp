@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace dv::upgrade {
@@ -33,12 +34,13 @@ QString failureText(const QString &makerSite)
 
 namespace {
 
-QString readSignature(const QString &path)
+// The manifest and signature beside the download; nothing when missing or not in that form.
+std::optional<SignatureFile> readSignatureFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.read(4096)).trimmed();
+        return std::nullopt;
+    return parseSignatureFile(file.read(4096));
 }
 
 // Writes bytes to a new file beside `target` and renames it over `target`.
@@ -70,7 +72,8 @@ bool replaceAtomically(const QString &target, const QByteArray &bytes, QString *
 
 } // namespace
 
-ReplaceOutcome replaceMainProgram(const QString &directory, const QString &publicKeyHex, const QString &makerSite)
+ReplaceOutcome replaceMainProgram(const QString &directory, const QString &publicKeyHex, const QString &makerSite,
+                                  const QString &runningVersion)
 {
     const QDir dir(directory);
     const QString download = dir.filePath(downloadName());
@@ -83,7 +86,10 @@ ReplaceOutcome replaceMainProgram(const QString &directory, const QString &publi
     // The bytes checked are the bytes written: nothing can swap the file in between.
     const QByteArray bytes = file.readAll();
     file.close();
-    const SignatureCheck check = verifyUpdateSignature(bytes, readSignature(signatureFile), publicKeyHex);
+    const std::optional<SignatureFile> manifestFile = readSignatureFile(signatureFile);
+    const SignatureCheck check = manifestFile ? checkUpdate(bytes, manifestFile->manifest, manifestFile->signature, publicKeyHex,
+                                                       runningVersion)
+                                         : SignatureCheck::Missing;
     if (check != SignatureCheck::Valid) {
         QFile::remove(download);
         QFile::remove(signatureFile);

@@ -23,11 +23,13 @@ struct ReplaceOutcome {
     QString message;   // what the user is told (empty when replaced)
 };
 
-// Checks <directory>/TempDorvane against TempDorvane.sig and the public key, then replaces
-// <directory>/Dorvane with it in one rename (a failure leaves the old program whole), keeps it
-// executable and removes the download and its signature. A download that fails the check is
-// removed and nothing is replaced.
-ReplaceOutcome replaceMainProgram(const QString &directory, const QString &publicKeyHex, const QString &makerSite);
+// Checks <directory>/TempDorvane against the manifest and signature in TempDorvane.sig and the
+// public key (signed manifest, a version above `runningVersion`, the bytes the manifest names),
+// then replaces <directory>/Dorvane with it in one rename (a failure leaves the old program
+// whole), keeps it executable and removes the download and its signature file. A download
+// that fails the check is removed and nothing is replaced.
+ReplaceOutcome replaceMainProgram(const QString &directory, const QString &publicKeyHex, const QString &makerSite,
+                                  const QString &runningVersion);
 
 // Starts <directory>/Dorvane detached in that directory.
 bool startMainProgram(const QString &directory);

@@ -1,5 +1,6 @@
 #include "upgrade/frmUpgrade.h"
 
+#include "platform/widgets/PlainMessageBox.h"
 #include "upgrade/UpgradeSteps.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ frmUpgrade::frmUpgrade(UpgradeSettings settings, QStringList arguments, QWidget 
         if (auto next = std::exchange(m_afterWait, nullptr))
             next();
     });
-    message = [this](const QString &text) { QMessageBox::information(this, mainProgramName(), text, QMessageBox::Ok); };
+    message = [this](const QString &text) { widgets::plainInformation(this, mainProgramName(), text); };
 }
 
 void frmUpgrade::Wait(int milliSeconds, std::function<void()> next)
@@ -59,7 +60,8 @@ void frmUpgrade::start()
 
 void frmUpgrade::replaceStep()
 {
-    const ReplaceOutcome outcome = replaceMainProgram(m_settings.directory, m_settings.publicKey, m_settings.makerSite);
+    const ReplaceOutcome outcome = replaceMainProgram(m_settings.directory, m_settings.publicKey, m_settings.makerSite,
+                                                      m_settings.runningVersion);
     if (outcome.result != ReplaceResult::Replaced) {
         // The old program stays as it was and is not started.
         message(outcome.message);

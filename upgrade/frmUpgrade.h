@@ -15,6 +15,7 @@ struct UpgradeSettings {
     QString directory;    // where Dorvane and TempDorvane lie (the updater's own directory)
     QString publicKey;    // hex Ed25519 key the download must be signed with
     QString makerSite;    // named in the failure message
+    QString runningVersion;   // the version installed now: the update must be above it
 };
 
 class frmUpgrade : public QWidget {

@@ -1,6 +1,7 @@
 #include "utilities/JotwellWindow.h"
 
 #include "platform/print/QtPrintSurface.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "utilities/EditRules.h"
 #include "utilities/TextPrinter.h"
 
@@ -256,7 +257,7 @@ QString JotwellWindow::chooseFile(bool forSaving)
 
 void JotwellWindow::showError(const QString &message)
 {
-    QMessageBox::warning(this, QStringLiteral("Jotwell"), message);
+    widgets::plainWarning(this, QStringLiteral("Jotwell"), message);
 }
 
 void JotwellWindow::onOpen()

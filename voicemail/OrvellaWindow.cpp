@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioReport.h"
 #include "platform/audio/MixerMap.h"
+#include "platform/paths/SafeFile.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "voicemail/VoiceMail.h"
 
 #include <QApplication>
@@ -136,9 +138,9 @@ OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
             QMetaObject::invokeMethod(qApp, [self, text, kind] {
                 QWidget *owner = self.data();
                 if (kind == ReportKind::Exclamation)
-                    QMessageBox::warning(owner, QStringLiteral("Orvella"), text);
+                    widgets::plainWarning(owner, QStringLiteral("Orvella"), text);
                 else
-                    QMessageBox::information(owner, QStringLiteral("Orvella"), text);
+                    widgets::plainInformation(owner, QStringLiteral("Orvella"), text);
             }, Qt::QueuedConnection);
         });
     }
@@ -353,9 +355,11 @@ void OrvellaWindow::onRecord()
     m_mode = Recording;
     m_stop->setFocus();
     // A file that cannot be created still shows the recording and counts seconds; one
-    // that another Orvella holds is left alone, and that is said instead.
+    // that another Orvella holds, or a name planted by someone else, is left alone, and that
+    // is said instead.
     if (!m_recorder->StartRecording()
-        && m_recorder->lastOpenError() == CWaveFile::OpenError::InUse) {
+        && (m_recorder->lastOpenError() == CWaveFile::OpenError::InUse
+            || m_recorder->lastOpenError() == CWaveFile::OpenError::Refused)) {
         showIdle();
         m_record->setFocus();
         return;
@@ -424,6 +428,12 @@ void OrvellaWindow::onMail()
 {
     if (m_encoder || m_mode != Idle)
         return;
+    // The encoder writes the name it is given and would follow a link planted there: such a
+    // name is refused and left alone.
+    if (const QString planted = unsafeTargetReason(m_wmaPath); !planted.isEmpty()) {
+        report(planted + QStringLiteral(" The message was not mailed."));
+        return;
+    }
     // Only a file this Mail converts is ever attached: an older one goes first.
     QFile old(m_wmaPath);
     if (old.exists() && !old.remove()) {

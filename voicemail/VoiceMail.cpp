@@ -1,9 +1,11 @@
 #include "voicemail/VoiceMail.h"
 
+#include "platform/paths/SafeFile.h"
+#include "platform/shell/DesktopEntry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -33,8 +35,9 @@ QString quoteExec(const QString &arg)
         out += c;
     }
     out += u'"';
-    // Inside a desktop entry string every backslash is escaped once more.
-    return out.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    // Inside a desktop entry string every backslash is escaped once more, and line breaks and
+    // tabs are written as escapes.
+    return shell::escapeDesktopValue(out);
 }
 } // namespace
 
@@ -102,8 +105,8 @@ QString launcherPath()
 
 QString launcherText(const QString &program, const QString &workingDirectory)
 {
-    QString path = workingDirectory;
-    path.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    // Escaped, so a directory name holding a line break cannot add a key of its own.
+    const QString path = shell::escapeDesktopValue(workingDirectory);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Orvella\n"
@@ -118,11 +121,8 @@ QString launcherText(const QString &program, const QString &workingDirectory)
 bool writeLauncher(const QString &path, const QString &program, const QString &workingDirectory)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(launcherText(program, workingDirectory).toUtf8());
-    return file.commit();
+    QString error;
+    return writeFileSafely(path, launcherText(program, workingDirectory).toUtf8(), &error);
 }
 
 } // namespace dv::voicemail

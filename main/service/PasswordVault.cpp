@@ -19,9 +19,24 @@ constexpr qsizetype kSaltSize = crypto_pwhash_SALTBYTES;
 constexpr qsizetype kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr qsizetype kHeaderSize = kMarkerSize + 3 * 8 + kSaltSize + kNonceSize;
 constexpr qsizetype kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-// A file asking for more memory than this is not one we wrote.
-constexpr quint64 kMaxMemLimit = quint64(1) << 30;
-constexpr quint64 kMaxOpsLimit = 64;
+// The key-derivation settings a vault may name: the ones this program writes and the
+// library's next level up. Anything else (a file asking for minutes of work or gigabytes of
+// memory per attempt) is not a vault of ours.
+struct KdfSettings {
+    quint64 ops, mem;
+};
+constexpr KdfSettings kAcceptedKdf[] = {
+    {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE},
+    {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE},
+};
+
+bool acceptedKdf(quint64 ops, quint64 mem)
+{
+    for (const KdfSettings &k : kAcceptedKdf)
+        if (k.ops == ops && k.mem == mem)
+            return true;
+    return false;
+}
 constexpr long kPathFileAccessError = 75;
 const QByteArray kCrLf("\r\n");
 
@@ -58,8 +73,7 @@ VaultOpenResult openCurrent(const QByteArray &file, const QString &password)
     const quint64 ops = qFromLittleEndian<quint64>(bytes + kMarkerSize);
     const quint64 mem = qFromLittleEndian<quint64>(bytes + kMarkerSize + 8);
     const quint64 length = qFromLittleEndian<quint64>(bytes + kMarkerSize + 16);
-    if (ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit || mem < crypto_pwhash_MEMLIMIT_MIN
-        || mem > kMaxMemLimit || length != quint64(file.size() - kHeaderSize))
+    if (!acceptedKdf(ops, mem) || length != quint64(file.size() - kHeaderSize))
         return {VaultStatus::Damaged, {}, false, {}};
     const unsigned char *salt = bytes + kMarkerSize + 24;
     const unsigned char *nonce = salt + kSaltSize;
@@ -89,7 +103,11 @@ VaultOpenResult openVault(const QString &path, const QString &password)
         return {VaultStatus::EmptyPassword, {}, false, {}};
     if (!file.open(QIODevice::ReadOnly))
         return {VaultStatus::ReadFailed, {}, false, file.errorString()};
-    const QByteArray bytes = file.readAll();
+    return openVaultBytes(file.readAll(), password);
+}
+
+VaultOpenResult openVaultBytes(const QByteArray &bytes, const QString &password)
+{
     if (sodium_init() < 0)
         return {VaultStatus::ReadFailed, {}, false, QStringLiteral("The cryptography library did not start")};
     if (bytes.startsWith(QByteArray(kMarker, kMarkerSize)))
@@ -173,6 +191,12 @@ QString vaultOpenMessage(const VaultOpenResult &result, const QString &path)
         break;
     }
     return StandardErrorText(kPathFileAccessError, result.detail + QStringLiteral(": ") + path);
+}
+
+QString vaultPasswordsDifferMessage()
+{
+    return QStringLiteral("The two passwords are not the same. The vault was not saved; please enter its "
+                          "password again.");
 }
 
 QString vaultSaveMessage(const VaultSaveResult &result, const QString &path)

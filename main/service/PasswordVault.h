@@ -5,7 +5,8 @@
 // CR LF. The current form, which every save writes, starts with the marker "DVVAULT2":
 //   marker(8) | opslimit(8, LE) | memlimit(8, LE) | cipher length(8, LE) | salt(16) | nonce(24)
 //   | XChaCha20-Poly1305 cipher text of the UTF-8 text (the header is authenticated too)
-// with the key derived from the password by Argon2id.
+// with the key derived from the password by Argon2id. Only the derivation settings this program
+// writes (and the library's next level up) are accepted; any other header is "damaged".
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ struct VaultOpenResult {
 
 // Reads and decrypts the vault. Never writes.
 VaultOpenResult openVault(const QString &path, const QString &password);
+// The same on the file's bytes (either form; a non-empty password expected).
+VaultOpenResult openVaultBytes(const QByteArray &bytes, const QString &password);
 
 enum class VaultSaveStatus { Saved, NothingToSave, EmptyPassword, WriteFailed };
 
@@ -45,5 +48,8 @@ QString vaultSaveMessage(const VaultSaveResult &result, const QString &path);
 // The file contents of each form (the legacy one for reading old vaults and in tests).
 QByteArray legacyVaultBytes(const QString &password, const QString &text);
 QByteArray sealVault(const QString &password, const QString &text);
+
+// What the user is told when the two entries of a new vault's password differ.
+QString vaultPasswordsDifferMessage();
 
 } // namespace dv

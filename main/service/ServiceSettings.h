@@ -18,6 +18,10 @@ inline QString defaultKnowledgeBaseSite() { return QStringLiteral("https://suppo
 inline constexpr const char *kUpgradeKeyVariable = "DORVANE_UPDATE_PUBLIC_KEY";
 inline constexpr const char *kUpgradeSiteVariable = "DORVANE_MAKER_SITE";
 
+// The update service's reply is a few hundred bytes; anything past this is not a reply.
+inline constexpr qint64 kMaximumReplyBytes = 64 * 1024;
+inline constexpr qint64 kDefaultMaximumDownloadBytes = qint64(512) * 1024 * 1024;
+
 struct UpdateSettings {
     // Base address of the update service; the request goes to base + "/reportin.asp?V=…".
     // Empty (the default until an update service is named in the settings): the check ends
@@ -36,6 +40,8 @@ struct UpdateSettings {
     int timeoutSeconds = 10;
     // Downloads of this many bytes or fewer are error pages.
     int minimumDownloadBytes = 1000;
+    // A download larger than this is stopped (Setup.BlankNumber1 in MiB when above 0).
+    qint64 maximumDownloadBytes = kDefaultMaximumDownloadBytes;
 };
 
 struct WebLinkSettings {

@@ -3,6 +3,7 @@
 #include "main/service/AppVersion.h"
 #include "main/service/frmAbout.h"
 #include "main/service/frmQuickTips.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
 #include <QLabel>
@@ -18,11 +19,10 @@ UpdateHooks messageBoxUpdateHooks(QWidget *parent, std::function<void(bool)> sho
     QPointer<QWidget> owner(parent);
     UpdateHooks hooks;
     hooks.message = [owner](const QString &text) {
-        QMessageBox::information(owner, programTitle(), text, QMessageBox::Ok);
+        widgets::plainInformation(owner, programTitle(), text);
     };
     hooks.ask = [owner](const QString &text) {
-        return QMessageBox::question(owner, programTitle(), text, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        return widgets::plainQuestion(owner, programTitle(), text);
     };
     hooks.showDownloading = showDownloading ? std::move(showDownloading) : [](bool) {};
     hooks.startProgram = startDetachedWithEnvironment;

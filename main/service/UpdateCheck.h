@@ -19,8 +19,19 @@ namespace dv {
 inline constexpr int kFieldNewestVersion = 10;
 inline constexpr int kFieldLowestUpgradable = 11;
 inline constexpr int kFieldDownloadAddresses[] = {14, 15, 16};
-// Hex Ed25519 signature of the executable the addresses serve.
+// Hex Ed25519 signature of the manifest (field 10's version and field 18's digest).
 inline constexpr int kFieldSignature = 17;
+// Hex SHA-256 of the executable the addresses serve.
+inline constexpr int kFieldDigest = 18;
+
+// The service is asked over https only; plain http is allowed on a loopback address (a service
+// on this computer, as in tests).
+bool isAcceptedServiceAddress(const QString &address);
+QString refusedServiceAddressText(const QString &address);
+// What the user is told when a reply or a download passes its limit.
+QString replyTooLargeText(qint64 limit);
+QString downloadTooLargeText(const QString &address, qint64 limit);
+QString badVersionText();
 
 // How the check reaches the user and the rest of the program.
 struct UpdateHooks {
@@ -44,7 +55,11 @@ enum class UpdateOutcome {
     FullInstallation,  // the notice was shown
     Declined,          // the user answered No
     NoDownload,        // no address gave more than the minimum of bytes
-    SignatureRefused,  // missing or bad signature, or no key: nothing handed over
+    Refused,           // the service address is not https (nor loopback): nothing asked
+    TooLarge,          // the reply or the download passed its limit and was stopped
+    BadReply,          // the reply's version is not made of digits and dots
+    SignatureRefused,  // missing or bad signature, no key, an old version or other bytes:
+                       // nothing handed over
     Failed,            // the download could not be stored or Upgrade not started: error box shown
     HandedOff,         // Upgrade started and the end of the program requested
 };
@@ -72,8 +87,10 @@ private:
     void decide(const QString &clear);
     void tryAddress(int index);
     void onDownloadReply(QNetworkReply *reply, int index);
-    void install(const QByteArray &bytes, const QString &address);
-    QNetworkReply *get(const QString &address);
+    void install(const QByteArray &bytes);
+    QNetworkReply *get(const QString &address, qint64 limit);
+    // Moves what has arrived into m_body; past the limit the request is stopped.
+    void drain(QNetworkReply *reply, qint64 limit);
     void finish(UpdateOutcome outcome);
 
     UpdateSettings m_settings;
@@ -82,7 +99,12 @@ private:
     bool m_busy = false;
     bool m_fromMenu = false;
     QStringList m_addresses;
+    QString m_newest;
     QString m_signature;
+    QString m_digest;
+    // The body of the running request, read as it comes, and whether it passed its limit.
+    QByteArray m_body;
+    bool m_overLimit = false;
 };
 
 

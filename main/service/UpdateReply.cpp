@@ -62,11 +62,6 @@ QString replyField(const QString &clear, int n)
     return clear.mid(from, end - from);
 }
 
-bool versionIsLower(const QString &running, const QString &other)
-{
-    return QString::compare(running, other, Qt::CaseSensitive) < 0;
-}
-
 UpdateDecision decideUpdate(const QString &running, const QString &newest, const QString &lowestUpgradable,
                             bool fromMenu)
 {
@@ -103,12 +98,9 @@ QString alreadyLatestMessage(const QString &running, const QString &title)
         + running;
 }
 
-QString downloadTarget(const QString &programDirectory, const QString &address)
+QString downloadTarget(const QString &programDirectory)
 {
-    qsizetype cut = -1;
-    for (const QChar sep : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        cut = std::max(cut, address.lastIndexOf(sep));
-    return QDir(programDirectory).filePath(QStringLiteral("Temp") + address.mid(cut + 1));
+    return QDir(programDirectory).filePath(QStringLiteral("TempDorvane"));
 }
 
 } // namespace dv

@@ -6,6 +6,8 @@
 // "|n=value", the last value closed by a final "|".
 #pragma once
 
+#include "main/service/UpdateSignature.h"   // versionIsLower, isVersionText
+
 #include <QString>
 #include <optional>
 
@@ -29,8 +31,6 @@ std::optional<QString> readReply(const QString &raw);
 // missing or has no closing bar.
 QString replyField(const QString &clear, int n);
 
-// Versions compare as plain texts, character by character ("4.10.000" < "4.9.000").
-bool versionIsLower(const QString &running, const QString &other);
 
 enum class UpdateDecision { Nothing, AlreadyLatest, FullInstallation, OfferUpgrade };
 
@@ -41,8 +41,8 @@ QString upgradeQuestion(const QString &newest, const QString &title);
 QString fullInstallationNotice(const QString &newest, const QString &title);
 QString alreadyLatestMessage(const QString &running, const QString &title);
 
-// The file a download is stored in: directory + "/Temp" + the part of the address after its
-// last "/", "\" or ":".
-QString downloadTarget(const QString &programDirectory, const QString &address);
+// The file every download is stored in, whatever its address ends in: directory +
+// "/TempDorvane", the one name Upgrade takes.
+QString downloadTarget(const QString &programDirectory);
 
 } // namespace dv

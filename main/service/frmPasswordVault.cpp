@@ -3,9 +3,12 @@
 #include "main/service/AppVersion.h"
 #include "main/service/PasswordVault.h"
 #include "platform/widgets/CenterForm.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,12 +17,34 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <thread>
 
 namespace dv {
 
 namespace {
 const QString kPasswordPrompt = QStringLiteral("Enter Password: ");
+const QString kConfirmPrompt = QStringLiteral("Enter the same password again: ");
+
+// Runs the work (a key derivation: a fraction of a second to seconds) on a thread of its own
+// under the busy pointer. The window keeps painting meanwhile but takes no input, so nothing
+// can start a second derivation.
+template <typename Result, typename Work>
+Result offTheWindowThread(Work work)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<Result> result;
+    QEventLoop loop;
+    std::thread worker([&] {
+        result.emplace(work());
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    QGuiApplication::restoreOverrideCursor();
+    return std::move(*result);
 }
+} // namespace
 
 VaultPrompts dialogVaultPrompts(QWidget *parent)
 {
@@ -34,7 +59,7 @@ VaultPrompts dialogVaultPrompts(QWidget *parent)
         return text;
     };
     prompts.message = [owner](const QString &text) {
-        QMessageBox::information(owner, programTitle(), text, QMessageBox::Ok);
+        widgets::plainInformation(owner, programTitle(), text);
     };
     return prompts;
 }
@@ -90,7 +115,9 @@ bool frmPasswordVault::load()
     const std::optional<QString> password = m_prompts.askPassword(kPasswordPrompt);
     if (!password)
         return false;
-    const VaultOpenResult result = openVault(m_path, *password);
+    const QString path = m_path, typed = *password;
+    const VaultOpenResult result =
+        offTheWindowThread<VaultOpenResult>([path, typed] { return openVault(path, typed); });
     if (result.status == VaultStatus::NoFile) {   // removed while the password was typed
         txtText->clear();
         return true;
@@ -121,9 +148,19 @@ void frmPasswordVault::save()
             m_prompts.message(vaultSaveMessage({VaultSaveStatus::EmptyPassword, {}}, m_path));
             return;
         }
+        // A typing mistake in a new password would lock the text away for good: asked twice.
+        const std::optional<QString> again = m_prompts.askPassword(kConfirmPrompt);
+        if (!again)
+            return;
+        if (*again != *password) {
+            m_prompts.message(vaultPasswordsDifferMessage());
+            return;
+        }
         m_password = *password;
     }
-    const VaultSaveResult result = saveVault(m_path, m_password, text);
+    const QString path = m_path, password = m_password;
+    const VaultSaveResult result =
+        offTheWindowThread<VaultSaveResult>([path, password, text] { return saveVault(path, password, text); });
     if (result.status != VaultSaveStatus::Saved && result.status != VaultSaveStatus::NothingToSave) {
         m_prompts.message(vaultSaveMessage(result, m_path));
         return;   // the text stays in the window so nothing is lost

@@ -2,6 +2,8 @@
 
 #include "main/startup/core/Module1.h"
 
+#include <limits>
+
 namespace dv::tools {
 
 namespace {
@@ -96,6 +98,14 @@ QString ExpandComboToken(const QString &comboText)
     return comboText;
 }
 
+QString lineCounterOverflowMessage()
+{
+    return QStringLiteral("Overflow: the line numbers are too large. With this \"From\" and \"Increment\" a "
+                          "line would be numbered beyond %1 to %2; nothing was changed.")
+        .arg(std::numeric_limits<long long>::min())
+        .arg(std::numeric_limits<long long>::max());
+}
+
 bool HasRequiredInput(LineOperation op, const LineOperationInput &input)
 {
     switch (op) {
@@ -116,6 +126,7 @@ LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, co
         reserve = text.size() * 2 + 16;
     out.text.reserve(reserve);
     long long number = input.counterFrom;
+    bool numbered = false;   // whether `number` has been given to a line yet
     forEachLine(text, [&](QStringView line, qsizetype next) {
         out.position = next;
         switch (op) {
@@ -135,11 +146,17 @@ LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, co
             out.text += trimBlanks(line);
             break;
         case LineOperation::LineCounter:
+            // The next number is made only when a line needs it, and checked: From and
+            // Increment are the user's, and may take it past the largest whole number.
+            if (numbered && __builtin_add_overflow(number, input.counterIncrement, &number)) {
+                out.error = lineCounterOverflowMessage();
+                return false;
+            }
+            numbered = true;
             out.text += QString::number(number);
             out.text += u": ";
             out.text += line;
             out.position = number;
-            number += input.counterIncrement;
             break;
         case LineOperation::Extract: {
             const auto kept = extractLine(line, input.text, input.extractTo);
@@ -257,12 +274,17 @@ void TextParser::record(QString result)
     SaveCurrent();
 }
 
-bool TextParser::runLineOperation(LineOperation op, const LineOperationInput &input)
+bool TextParser::runLineOperation(LineOperation op, const LineOperationInput &input, QString *error)
 {
     if (!HasRequiredInput(op, input))
         return false;
     SaveCurrent();
     LineOperationResult result = ApplyLineOperation(op, m_work, input);
+    if (!result.error.isEmpty()) {
+        if (error)
+            *error = result.error;
+        return false;
+    }
     m_position = result.position;
     record(std::move(result.text));
     return true;

@@ -39,7 +39,11 @@ struct LineOperationInput {
 struct LineOperationResult {
     QString text;
     long long position = 0;   // where the next line would start (1-based), or the last number given
+    QString error;            // set when the operation could not be done; text is then meaningless
 };
+
+// What Line Counter says when a line number would pass the range of whole numbers.
+QString lineCounterOverflowMessage();
 
 // Whether the operation has what it needs (an empty required input does nothing).
 bool HasRequiredInput(LineOperation op, const LineOperationInput &input);
@@ -71,7 +75,8 @@ public:
     void setWorkText(const QString &text) { m_work = text; }
 
     // Each returns false when it did nothing (required input empty, or Flip on an empty text).
-    bool runLineOperation(LineOperation op, const LineOperationInput &input);
+    // A Line Counter whose numbers would pass the range sets *error and changes nothing.
+    bool runLineOperation(LineOperation op, const LineOperationInput &input, QString *error = nullptr);
     bool insert(const QString &insertComboText, const QString &after);
     bool searchAndReplace(const QString &searchComboText, const QString &replacement);
     // Returns false when nothing was done; *error is set when a line could not be turned

@@ -246,7 +246,10 @@ void frmTextParserTool::lineCounter()
         ShowStandardError(13, QStringLiteral("Type mismatch: \"From\" and \"Increment\" must be whole numbers."));
         return;
     }
-    run([&] { m_parser.runLineOperation(LineOperation::LineCounter, in); });
+    QString error;
+    run([&] { m_parser.runLineOperation(LineOperation::LineCounter, in, &error); });
+    if (!error.isEmpty())
+        ShowStandardError(6, error);
 }
 
 void frmTextParserTool::flip()

@@ -61,9 +61,12 @@ bool CVoiceRecorder::StartRecording()
         m_lastOpenError = m_file->openError();
         if (!opened) {
             const bool inUse = m_lastOpenError == CWaveFile::OpenError::InUse;
+            const QString refusal = m_lastOpenError == CWaveFile::OpenError::Refused ? m_file->openErrorText() : QString();
             m_file.reset();
             if (inUse)
                 report(inUseMessage(m_fileName));
+            else if (!refusal.isEmpty())
+                report(refusal);
             return false;
         }
     }

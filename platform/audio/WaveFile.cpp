@@ -1,10 +1,12 @@
 #include "platform/audio/WaveFile.h"
 
 #include "platform/audio/AudioReport.h"
+#include "platform/paths/SafeFile.h"
 
 #include <QtEndian>
 #include <cstring>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace dv::audio {
 
@@ -100,9 +102,18 @@ bool CWaveFile::openForWriting(const QString &fileName, const CWaveFormat &forma
     m_openError = OpenError::None;
     m_fileName = fileName;
     static_cast<CWaveFormat &>(*this) = format;
-    m_file.setFileName(fileName);
-    // Opened without truncating: the file is emptied only once it is ours.
-    if (!m_file.open(QIODevice::ReadWrite)) {
+    m_openErrorText.clear();
+    // Opened without truncating and without following a link: the file is emptied only once
+    // it is known to be ours and held.
+    bool refused = false;
+    const int fd = openForWritingSafely(fileName, &m_openErrorText, 0666, &refused);
+    if (fd < 0) {
+        m_openError = refused ? OpenError::Refused : OpenError::CannotOpen;
+        return false;
+    }
+    if (!m_file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_openErrorText = m_file.errorString();
         m_openError = OpenError::CannotOpen;
         return false;
     }

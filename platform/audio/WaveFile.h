@@ -19,7 +19,7 @@ class CWaveFile : public CWaveFormat {
 public:
     enum Mode { NotOpen = 0, Reading = 1, Writing = 2 };
     // Why the last open failed.
-    enum class OpenError { None, CannotOpen, InUse, Malformed };
+    enum class OpenError { None, CannotOpen, InUse, Malformed, Refused };
 
     // While recording, both sizes in the header are brought up to date after this many
     // bytes of sound (about a second at the default format), so a recording cut short by
@@ -33,7 +33,8 @@ public:
 
     // Creates or truncates the file and writes the header up to the data chunk. The file
     // is held exclusively until close: a file another writer or reader holds is refused
-    // (OpenError::InUse) and left untouched.
+    // (OpenError::InUse) and left untouched. A name that is a link, another user's file or a
+    // file with other names is refused too (OpenError::Refused) and nothing is written to it.
     bool openForWriting(const QString &fileName, const CWaveFormat &format);
     // Finds WAVE, reads "fmt " into the format record and stops at the first data byte.
     // A RIFF size of 0 (a recording that never reached its close) is taken from the
@@ -41,6 +42,8 @@ public:
     // being written is refused (OpenError::InUse) without a report.
     bool openForReading(const QString &fileName);
     OpenError openError() const { return m_openError; }
+    // Why the last open for writing failed ("" when it did not, or when the file was in use).
+    QString openErrorText() const { return m_openErrorText; }
 
     bool IsOpen() const { return m_mode != NotOpen; }
     Mode mode() const { return m_mode; }
@@ -68,6 +71,7 @@ private:
     qint64 m_dataPos = 0;   // offset of the data size field
     qint64 m_unsizedBytes = 0;   // written since the sizes were last brought up to date
     OpenError m_openError = OpenError::None;
+    QString m_openErrorText;
 };
 
 } // namespace dv::audio

@@ -1,5 +1,7 @@
 #include "platform/print/QtPrintSurface.h"
 
+#include "platform/paths/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -7,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace dv::print {
 
@@ -89,6 +92,18 @@ bool QtPrintSurface::beginJob()
     if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
         setError(QStringLiteral("No file name was given for the PDF output."));
         return false;
+    }
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        // The PDF goes into a folder the program did not make: a name planted there (a link to
+        // another file, another user's file) is refused, and a new file is created here without
+        // following a link before the printer opens it.
+        QString error;
+        const int fd = openForWritingSafely(m_printer->outputFileName(), &error);
+        if (fd < 0) {
+            setError(QStringLiteral("Printing to %1 could not be started: %2").arg(destination(), error));
+            return false;
+        }
+        ::close(fd);
     }
     if (!m_painter.begin(m_printer)) {
         setError(QStringLiteral("Printing to %1 could not be started.").arg(destination()));

@@ -71,7 +71,23 @@ bool splitQuoted(const QString &exec, QStringList *tokens, QList<bool> *quoted)
 
 } // namespace
 
-QString desktopEntryExec(const QString &fileContents)
+QString escapeDesktopValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar ch : value) {
+        switch (ch.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+QString desktopEntryValue(const QString &fileContents, const QString &key)
 {
     bool inMainGroup = false;
     const QStringList lines = fileContents.split(QLatin1Char('\n'));
@@ -81,14 +97,19 @@ QString desktopEntryExec(const QString &fileContents)
             inMainGroup = (line == QLatin1String("[Desktop Entry]"));
             continue;
         }
-        if (!inMainGroup || !line.startsWith(QLatin1String("Exec")))
+        if (!inMainGroup || !line.startsWith(key))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || QStringView(line).left(eq).trimmed() != QLatin1String("Exec"))
+        if (eq < 0 || QStringView(line).left(eq).trimmed() != key)
             continue;
         return unescapeValue(QStringView(line).mid(eq + 1).trimmed());
     }
     return QString();
+}
+
+QString desktopEntryExec(const QString &fileContents)
+{
+    return desktopEntryValue(fileContents, QStringLiteral("Exec"));
 }
 
 QStringList expandDesktopExec(const QString &exec, const QString &argument)

@@ -188,7 +188,7 @@ bool LaunchBrowser(const QString &url)
     const QString testFile = QDir(dv::dataDirectory()).filePath(QStringLiteral("test.htm"));
     {
         QFile file(testFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             file.write("<HTML> <\\HTML>\r\n");
     }
     const AssociatedCommand browser = associatedCommandForFile(testFile, url);

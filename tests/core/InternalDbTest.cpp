@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -399,6 +400,67 @@ TEST_F(StoreTest, DataDirectoryFollowsXdgWhenNoHomeIsSet)
     EXPECT_EQ(dataDirectory(), home.filePath("xdg/dorvane"));
     EXPECT_TRUE(QFileInfo(home.filePath("xdg/dorvane")).isDir());
     if (savedXdg.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", savedXdg);
+}
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+} // namespace
+
+TEST_F(StoreTest, TheDataDirectoryIsPrivateToItsUser)
+{
+    // Under the usual umask a new directory and its stores are still for the user alone.
+    const mode_t savedMask = ::umask(022);
+    qputenv("DORVANE_HOME", home.filePath("fresh/dorvane").toUtf8());
+    OpenInternalDb();
+    ::umask(savedMask);
+    EXPECT_EQ(modeOf(home.filePath("fresh/dorvane")), 0700u);
+    EXPECT_EQ(modeOf(internalDbPath()), 0600u);
+    EXPECT_EQ(modeOf(sampleDbPath()), 0600u);
+
+    // A directory an earlier version left open (0755, files 0644) is closed once; what is in the
+    // files, other files and what a link leads to are left alone.
+    const QString old = home.filePath("old");
+    ASSERT_TRUE(QDir().mkpath(old));
+    const QString outside = home.filePath("outside.txt");
+    const struct { const char *name; mode_t before, after; } files[] = {
+        {"Dorvane.mdb", 0644, 0600}, {"Dorvane.mdb-wal", 0644, 0600}, {"Sample.db", 0664, 0600},
+        {"PasswordVault.txt", 0600, 0600}, {"notes.txt", 0644, 0644},
+    };
+    for (const auto &f : files) {
+        QFile file(old + "/" + f.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.name);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), f.before), 0);
+    }
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("outside");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(outside, old + "/test.htm"));
+    ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0755), 0);
+
+    qputenv("DORVANE_HOME", old.toUtf8());
+    EXPECT_EQ(dataDirectory(), old);
+    EXPECT_EQ(modeOf(old), 0700u);
+    for (const auto &f : files) {
+        EXPECT_EQ(modeOf(old + "/" + f.name), f.after) << f.name;
+        EXPECT_EQ(readBytes(old + "/" + f.name), QByteArray(f.name)) << f.name;
+    }
+    EXPECT_EQ(modeOf(outside), 0644u) << "a link's target is not the program's file";
+
+    // A shared sticky folder named as the data directory is not closed.
+    const QString shared = home.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    EXPECT_TRUE(makePrivateDirectory(shared));
+    EXPECT_EQ(modeOf(shared), 01777u);
 }
 
 TEST_F(StoreTest, TwoConnectionsWritingAtOnceDoNotFail)

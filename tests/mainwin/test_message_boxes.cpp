@@ -1,6 +1,7 @@
 // The program's message boxes during a busy operation: the normal pointer while a box is up,
 // the operation's pointers back as they were once it is answered.
 #include "main/startup/core/ErrorReport.h"
+#include "main/service/ServiceUi.h"
 #include "main/startup/window/MessageBoxes.h"
 #include "tests/sources/OverridePointers.h"
 
@@ -24,12 +25,16 @@ public:
             m_poll.stop();
             seen = OverridePointers();
             shown = true;
+            format = box->textFormat();
+            text = box->text();
             box->reject();
         });
         m_poll.start();
     }
     bool shown = false;
     QList<Qt::CursorShape> seen;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
 
 private:
     QTimer m_poll;
@@ -59,6 +64,34 @@ TEST(MessageBoxes, ShowTheNormalPointerUnderNestedHourglasses)
         EXPECT_TRUE(answer.seen.isEmpty()) << "top pointer under the box: " << int(answer.seen.value(0));
         EXPECT_EQ(OverridePointers(), busy);
         ClearOverridePointers();
+    }
+    dv::setUserMessages(previous);
+}
+
+TEST(MessageBoxes, TextFromOutsideIsShownAsPlainText)
+{
+    // A version field, a server's error or a database's name that looks like markup.
+    const QString outside = QStringLiteral("<h1><font color=red>4.3.000 security fix</font></h1>");
+    dv::UserMessages *previous = dv::setUserMessages(nullptr);
+    dv::InstallMessageBoxHandlers();
+    const dv::UpdateHooks update = dv::messageBoxUpdateHooks(nullptr, {});
+    const struct {
+        const char *what;
+        std::function<void()> show;
+    } cases[] = {
+        {"standard error", [&] { dv::ShowStandardError(5, outside); }},
+        {"message", [&] { dv::ShowUserMessage(outside); }},
+        {"question", [&] { dv::AskUser(outside); }},
+        {"update message", [&] { update.message(outside); }},
+        {"update question", [&] { update.ask(outside); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxAnswerer answer;
+        c.show();
+        ASSERT_TRUE(answer.shown);
+        EXPECT_EQ(answer.format, Qt::PlainText);
+        EXPECT_TRUE(answer.text.contains(outside)) << answer.text.toStdString();
     }
     dv::setUserMessages(previous);
 }

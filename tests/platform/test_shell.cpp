@@ -47,6 +47,24 @@ TEST(DesktopEntry, ReadsExecOfTheMainGroupOnly)
     EXPECT_EQ(desktopEntryExec("Exec=outside a group\n"), "");
 }
 
+TEST(DesktopEntry, EscapedValuesStayOnTheirLineAndReadBackUnchanged)
+{
+    struct Case { const char *value, *stored; };
+    const Case cases[] = {
+        {"/home/a user/rec", "/home/a user/rec"},
+        {"/tmp/x\nExec=/tmp/evil", "/tmp/x\\nExec=/tmp/evil"},
+        {"a\tb\rc", "a\\tb\\rc"},
+        {"back\\slash\\n", "back\\\\slash\\\\n"},
+    };
+    for (const Case &c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        const QString stored = escapeDesktopValue(value);
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.value;
+        EXPECT_FALSE(stored.contains(u'\n') || stored.contains(u'\r')) << c.value;
+        EXPECT_EQ(desktopEntryValue("[Desktop Entry]\nPath=" + stored + "\nName=x\n", "Path"), value) << c.value;
+    }
+}
+
 // ---- stand-in commands -------------------------------------------------------------------
 
 class ShellStandIns : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -21,6 +23,8 @@ public:
         bool neverClose = false;   // send the body, then keep the connection open
         bool silent = false;       // accept the request and never answer
         bool raw = false;          // send the body alone, without a status line or head
+        qint64 streamBytes = 0;    // instead of the body: this many digits, sent as the client takes them
+        bool announceLength = false;   // with streamBytes: say the length in the head
     };
 
     LocalHttpServer() : m_thread(new Thread(this))
@@ -53,6 +57,8 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_raw;
     }
+    // Bytes of streamed bodies handed to the sockets so far.
+    qint64 bytesStreamed() const { return m_streamed.load(); }
 
 private:
     struct Thread : QThread {
@@ -96,6 +102,10 @@ private:
             }
             if (response.silent)
                 return;
+            if (response.streamBytes > 0) {
+                stream(socket, response);
+                return;
+            }
             if (response.raw) {
                 socket->write(response.body);
                 socket->disconnectFromHost();
@@ -110,10 +120,36 @@ private:
         });
     }
 
+    // Sends the digits a chunk at a time, only as fast as the client reads them, until all are
+    // sent or the client goes away.
+    void stream(QTcpSocket *socket, const Response &response)
+    {
+        QByteArray head = "HTTP/1.0 200 Reply\r\n";
+        if (response.announceLength)
+            head += "Content-Length: " + QByteArray::number(response.streamBytes) + "\r\n";
+        socket->write(head + "Connection: close\r\n\r\n");
+        auto left = std::make_shared<qint64>(response.streamBytes);
+        const auto more = [this, socket, left] {
+            static const QByteArray chunk(64 * 1024, '1');
+            while (*left > 0 && socket->bytesToWrite() < 4 * chunk.size()
+                   && socket->state() == QAbstractSocket::ConnectedState) {
+                const qint64 n = std::min<qint64>(*left, chunk.size());
+                socket->write(chunk.constData(), n);
+                *left -= n;
+                m_streamed += n;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
     Thread *m_thread;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QHash<QString, Response> m_routes;
     QStringList m_targets;
     QList<QByteArray> m_raw;
+    std::atomic<qint64> m_streamed{0};
 };

@@ -2,6 +2,8 @@
 // service and the settings use.
 #pragma once
 
+#include "main/service/UpdateSignature.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sodium.h>
@@ -30,5 +32,10 @@ struct TestSigningKey {
         crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(data.constData()),
                              size_t(data.size()), secretKey);
         return hex(signature, sizeof signature);
+    }
+    // The signature the service sends for an update of `version` made of `bytes`.
+    QString signUpdate(const QString &version, const QByteArray &bytes) const
+    {
+        return sign(dv::manifestBytes({version, dv::sha256Hex(bytes)}));
     }
 };

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace dv;
 
@@ -80,8 +81,7 @@ TEST(UpdateReply, MessagesAndTargets)
                                   "queries in Dorvane's internal database, you may want to rename"));
     EXPECT_TRUE(notice.endsWith("Just copy the \"Queries\" and \"FormField\" tables from the old database and paste "
                                 "them into the new database."));
-    EXPECT_EQ(downloadTarget("/opt/dv", "http://h:8080/a/b/Dorvane"), QStringLiteral("/opt/dv/TempDorvane"));
-    EXPECT_EQ(downloadTarget("/opt/dv", "http://h\\x\\Dorvane"), QStringLiteral("/opt/dv/TempDorvane"));
+    EXPECT_EQ(downloadTarget("/opt/dv"), QStringLiteral("/opt/dv/TempDorvane"));
 }
 
 TEST(UpdateSignature, AcceptsOnlyTheKeysSignature)
@@ -102,6 +102,26 @@ TEST(UpdateSignature, AcceptsOnlyTheKeysSignature)
     };
     for (const Case &c : cases)
         EXPECT_EQ(verifyUpdateSignature(data, c.sig, c.pub), c.expected) << c.sig.toStdString();
+}
+
+TEST(UpdateSignature, TheSignatureFileCarriesTheManifestToUpgrade)
+{
+    TestSigningKey key;
+    const QByteArray program("program bytes");
+    const UpdateManifest manifest{QStringLiteral("4.3.000"), sha256Hex(program)};
+    EXPECT_EQ(manifestBytes(manifest), "Dorvane update\nversion=4.3.000\nsha256=" + manifest.sha256.toLatin1() + "\n");
+    EXPECT_EQ(sha256Hex(""), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    const QString signature = key.signUpdate("4.3.000", program);
+    const std::optional<SignatureFile> read = parseSignatureFile(signatureFileText(manifest, signature));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(checkUpdate(program, read->manifest, read->signature, key.publicHex(), "4.2.000"), SignatureCheck::Valid);
+
+    // Files that are not a signature file of ours.
+    const QByteArray broken[] = {"", "signature=00\n", "Dorvane update\nversion=1\n",
+                                 "Dorvane update\nsha256=aa\nversion=1\nsignature=bb\n",
+                                 "Dorvane update\nversion=1\nsha256=aa\nsignature=bb\n" + QByteArray(2000, 'x')};
+    for (const QByteArray &text : broken)
+        EXPECT_FALSE(parseSignatureFile(text).has_value()) << text.left(40).constData();
 }
 
 // ---- the check against a local service ------------------------------------------------------
@@ -131,10 +151,15 @@ protected:
     {
         server.route("/reportin.asp", {status, encodeReply(clear).toLatin1()});
     }
-    QString addressFields(const QString &a, const QString &b, const QString &c, const QString &sig)
+    // The address fields with the signed manifest of `bytes` as `version` (a stranger's or no
+    // signature where asked).
+    QString addressFields(const QString &a, const QString &b, const QString &c, const QString &sig,
+                          const QByteArray &bytes = {})
     {
-        return "|14=" + a + "|15=" + b + "|16=" + c + "|17=" + sig + "|";
+        return "|14=" + a + "|15=" + b + "|16=" + c + "|17=" + sig + "|18=" + sha256Hex(bytes.isNull() ? binary : bytes)
+            + "|";
     }
+    QString signedFor(const QString &version) const { return key.signUpdate(version, binary); }
     UpdateOutcome run(bool fromMenu)
     {
         UpdateCheck check(settings, hooks);
@@ -204,7 +229,7 @@ TEST_F(UpdateService, OlderThanTheLowestUpgradableGetsTheFullInstallationNotice)
 TEST_F(UpdateService, AnsweringNoDownloadsNothing)
 {
     answer = false;
-    serveReply(QStringLiteral("|10=4.3.000|") + addressFields(server.base() + "/Dorvane", "", "", key.sign(binary)));
+    serveReply(QStringLiteral("|10=4.3.000|") + addressFields(server.base() + "/Dorvane", "", "", signedFor("4.3.000")));
     EXPECT_EQ(run(true), UpdateOutcome::Declined);
     EXPECT_EQ(questions, QStringList{"Upgrade to Version 4.3.000 of Dorvane? "});
     EXPECT_TRUE(downloads().isEmpty());
@@ -215,20 +240,26 @@ TEST_F(UpdateService, AnsweringNoDownloadsNothing)
 TEST_F(UpdateService, ShortFirstAddressThenSignedSecondIsHandedToUpgrade)
 {
     server.route("/short/Dorvane", {200, QByteArray(1000, 'x')});   // exactly 1000: an error page
-    server.route("/good/Dorvane", {200, binary});
+    // An address ending in the old platform's name is stored under the one name Upgrade takes.
+    server.route("/good/Dorvane.exe", {200, binary});
     server.route("/third/Dorvane", {200, binary});
     serveReply(QStringLiteral("|10=4.3.000|11=4.0.000|")
-               + addressFields(server.base() + "/short/Dorvane", server.base() + "/good/Dorvane",
-                               server.base() + "/third/Dorvane", key.sign(binary)));
+               + addressFields(server.base() + "/short/Dorvane", server.base() + "/good/Dorvane.exe",
+                               server.base() + "/third/Dorvane", signedFor("4.3.000")));
     EXPECT_EQ(run(false), UpdateOutcome::HandedOff);
-    EXPECT_EQ(downloads(), (QStringList{"/short/Dorvane", "/good/Dorvane"}));
+    EXPECT_EQ(downloads(), (QStringList{"/short/Dorvane", "/good/Dorvane.exe"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("TempDorvane.exe")));
     QFile file(temp());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), binary);
     EXPECT_TRUE(QFileInfo(temp()).isExecutable());
     QFile sig(signatureFileFor(temp()));
     ASSERT_TRUE(sig.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(sig.readAll()).trimmed(), key.sign(binary));
+    const std::optional<SignatureFile> written = parseSignatureFile(sig.readAll());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->manifest.version, QStringLiteral("4.3.000"));
+    EXPECT_EQ(written->manifest.sha256, sha256Hex(binary));
+    EXPECT_EQ(written->signature, signedFor("4.3.000"));
     EXPECT_EQ(started, QStringList{dir.filePath("Upgrade") + " upgrade"});
     EXPECT_EQ(startedKey, key.publicHex());
     EXPECT_EQ(ended, 1);
@@ -239,7 +270,7 @@ TEST_F(UpdateService, ShortFirstAddressThenSignedSecondIsHandedToUpgrade)
 TEST_F(UpdateService, EmptyAddressesAreSkippedAndNoGoodDownloadEndsQuietly)
 {
     server.route("/missing/Dorvane", {404, QByteArray(5000, 'e')});   // a long error page
-    serveReply(QStringLiteral("|10=4.3.000|") + addressFields("", server.base() + "/missing/Dorvane", "", key.sign(binary)));
+    serveReply(QStringLiteral("|10=4.3.000|") + addressFields("", server.base() + "/missing/Dorvane", "", signedFor("4.3.000")));
     EXPECT_EQ(run(true), UpdateOutcome::NoDownload);
     EXPECT_EQ(downloads(), QStringList{"/missing/Dorvane"});
     EXPECT_TRUE(messages.isEmpty());
@@ -252,12 +283,19 @@ TEST_F(UpdateService, UnsignedOrBadlySignedDownloadsAreRefusedAndRemoved)
 {
     TestSigningKey stranger;
     server.route("/Dorvane", {200, binary});
-    struct Case { QString signature; QString publicKey; SignatureCheck why; };
+    const QByteArray oldBuild = QByteArray("#!/bin/sh\n# 4.1.000\n") + QByteArray(3000, 'o');
+    struct Case { const char *name; QString signature; QString publicKey; QByteArray digestOf; SignatureCheck why; };
     const Case cases[] = {
-        {stranger.sign(binary), key.publicHex(), SignatureCheck::Invalid},
-        {key.sign(binary + "tampered"), key.publicHex(), SignatureCheck::Invalid},
-        {"", key.publicHex(), SignatureCheck::Missing},
-        {key.sign(binary), "", SignatureCheck::NoKey},
+        {"a stranger's signature", stranger.signUpdate("4.3.000", binary), key.publicHex(), binary,
+         SignatureCheck::Invalid},
+        {"the bytes alone signed", key.sign(binary), key.publicHex(), binary, SignatureCheck::Invalid},
+        // An old signed build replayed with a reply that calls it 4.3.000: its manifest says 4.1.000.
+        {"an old build's manifest", key.signUpdate("4.1.000", binary), key.publicHex(), binary,
+         SignatureCheck::Invalid},
+        {"a signed manifest of other bytes", key.signUpdate("4.3.000", oldBuild), key.publicHex(), oldBuild,
+         SignatureCheck::DigestMismatch},
+        {"no signature", "", key.publicHex(), binary, SignatureCheck::Missing},
+        {"no key", signedFor("4.3.000"), "", binary, SignatureCheck::NoKey},
     };
     for (const Case &c : cases) {
         // A stale download from an earlier attempt must not survive either.
@@ -267,13 +305,102 @@ TEST_F(UpdateService, UnsignedOrBadlySignedDownloadsAreRefusedAndRemoved)
         stale.close();
         settings.publicKey = c.publicKey;
         messages.clear();
-        serveReply(QStringLiteral("|10=4.3.000|") + addressFields(server.base() + "/Dorvane", "", "", c.signature));
-        EXPECT_EQ(run(false), UpdateOutcome::SignatureRefused);
-        EXPECT_EQ(messages, QStringList{signatureFailureText(c.why)});
-        EXPECT_FALSE(QFileInfo::exists(temp()));
-        EXPECT_TRUE(started.isEmpty());
-        EXPECT_EQ(ended, 0);
+        serveReply(QStringLiteral("|10=4.3.000|") + addressFields(server.base() + "/Dorvane", "", "", c.signature, c.digestOf));
+        EXPECT_EQ(run(false), UpdateOutcome::SignatureRefused) << c.name;
+        EXPECT_EQ(messages, QStringList{signatureFailureText(c.why)}) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(temp())) << c.name;
+        EXPECT_TRUE(started.isEmpty()) << c.name;
+        EXPECT_EQ(ended, 0) << c.name;
     }
+}
+
+TEST_F(UpdateService, AReplayedOlderSignedBuildIsNeverOffered)
+{
+    // The reply of an older release, replayed whole: its signed version is not above ours.
+    server.route("/Dorvane", {200, binary});
+    serveReply(QStringLiteral("|10=4.1.000|") + addressFields(server.base() + "/Dorvane", "", "", signedFor("4.1.000")));
+    EXPECT_EQ(run(true), UpdateOutcome::NoNewerVersion);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(downloads().isEmpty());
+    // The same signed manifest checked directly, as Upgrade does: refused as not newer.
+    const UpdateManifest old{QStringLiteral("4.1.000"), sha256Hex(binary)};
+    EXPECT_EQ(checkUpdate(binary, old, signedFor("4.1.000"), key.publicHex(), "4.2.000"), SignatureCheck::NotNewer);
+    EXPECT_EQ(checkUpdate(binary, old, signedFor("4.1.000"), key.publicHex(), "4.1.000"), SignatureCheck::NotNewer);
+    EXPECT_EQ(checkUpdate(binary, old, signedFor("4.1.000"), key.publicHex(), "4.0.999"), SignatureCheck::Valid);
+}
+
+TEST_F(UpdateService, ARichTextVersionIsNeitherShownNorOffered)
+{
+    const char *versions[] = {"<h1><font color=red>4.3.000 security fix</font></h1>", "4.3.000<b>", "4..3",
+                              "4.3.", ".4", "v4.3.000", "4,3"};
+    for (const char *version : versions) {
+        messages.clear();
+        serveReply(QStringLiteral("|10=%1|").arg(QString::fromLatin1(version))
+                   + addressFields(server.base() + "/Dorvane", "", "", signedFor(QString::fromLatin1(version))));
+        EXPECT_EQ(run(true), UpdateOutcome::BadReply) << version;
+        EXPECT_EQ(messages, QStringList{badVersionText()}) << version;
+        EXPECT_EQ(run(false), UpdateOutcome::BadReply) << version;
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(downloads().isEmpty());
+
+    struct Case { const char *text; bool accepted; };
+    const Case cases[] = {{"4.2.000", true}, {"10", true}, {"4.10.001", true}, {"", false}, {"4..2", false},
+                          {"4.2.", false}, {"4 .2", false}, {"\u0664.2", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(isVersionText(QString::fromUtf8(c.text)), c.accepted) << c.text;
+}
+
+TEST_F(UpdateService, OnlyHttpsOrALoopbackAddressIsAsked)
+{
+    struct Case { const char *address; bool accepted; };
+    const Case cases[] = {
+        {"https://updates.example.org", true}, {"HTTPS://updates.example.org/base", true},
+        {"http://127.0.0.1:8080", true}, {"http://127.8.9.10", true}, {"http://[::1]:9000", true},
+        {"http://localhost:81", true},
+        {"http://updates.example.org", false}, {"http://10.0.0.1", false}, {"http://localhost.example.org", false},
+        {"ftp://updates.example.org", false}, {"file:///tmp/reply", false}, {"updates.example.org", false},
+        {"http://", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isAcceptedServiceAddress(QString::fromLatin1(c.address)), c.accepted) << c.address;
+
+    // Nothing is asked of a plain-http service elsewhere; the user is told why.
+    settings.serviceBaseAddress = QStringLiteral("http://updates.example.org");
+    EXPECT_EQ(run(false), UpdateOutcome::Refused);
+    EXPECT_EQ(messages, QStringList{refusedServiceAddressText(settings.serviceBaseAddress)});
+    EXPECT_TRUE(server.targets().isEmpty());
+}
+
+TEST_F(UpdateService, OversizedRepliesAndDownloadsAreStopped)
+{
+    constexpr qint64 k600MB = qint64(600) * 1000 * 1000;
+    // A reply of 600 MB, with and without announcing its length: stopped at the limit.
+    for (const bool announced : {false, true}) {
+        messages.clear();
+        LocalHttpServer::Response huge;
+        huge.streamBytes = k600MB;
+        huge.announceLength = announced;
+        server.route("/reportin.asp", huge);
+        EXPECT_EQ(run(true), UpdateOutcome::TooLarge) << announced;
+        EXPECT_EQ(messages, QStringList{replyTooLargeText(kMaximumReplyBytes)});
+        EXPECT_LT(server.bytesStreamed(), qint64(64) * 1024 * 1024) << "the rest was never fetched";
+    }
+    EXPECT_TRUE(questions.isEmpty());
+
+    // A download past the limit of the settings: stopped, nothing kept, nothing handed over.
+    settings.maximumDownloadBytes = 1024 * 1024;
+    LocalHttpServer::Response hugeDownload;
+    hugeDownload.streamBytes = k600MB;
+    server.route("/Dorvane", hugeDownload);
+    serveReply(QStringLiteral("|10=4.3.000|") + addressFields(server.base() + "/Dorvane", "", "", signedFor("4.3.000")));
+    messages.clear();
+    EXPECT_EQ(run(true), UpdateOutcome::TooLarge);
+    EXPECT_EQ(messages, QStringList{downloadTooLargeText(server.base() + "/Dorvane", settings.maximumDownloadBytes)});
+    EXPECT_TRUE(messages.first().contains("1 MiB"));
+    EXPECT_FALSE(QFileInfo::exists(temp()));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(frame.last(), false);
 }
 
 TEST_F(UpdateService, ErrorRepliesAndAnUnreachableServiceAreSilentEvenFromTheMenu)

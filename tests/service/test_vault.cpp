@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 using namespace dv;
 
@@ -195,6 +197,44 @@ TEST_F(VaultFile, TruncatedOrTamperedFilesAreRefusedAndLeftAlone)
     EXPECT_EQ(vaultOpenMessage({VaultStatus::IncorrectPassword, {}, false, {}}, path()), QStringLiteral("Incorrect Password."));
 }
 
+TEST_F(VaultFile, OnlyTheDerivationSettingsWeWriteAreAccepted)
+{
+    ASSERT_EQ(saveVault(path(), "pw", "secret text").status, VaultSaveStatus::Saved);
+    const QByteArray current = dvtest::readAll(path());
+    const auto withSettings = [](QByteArray bytes, quint64 ops, quint64 mem) {
+        qToLittleEndian<quint64>(ops, bytes.data() + 8);
+        qToLittleEndian<quint64>(mem, bytes.data() + 16);
+        return bytes;
+    };
+    // The attack file: 88 bytes whose header asks for 64 passes over 1 GiB per attempt.
+    QByteArray attack("DVVAULT2");
+    attack += QByteArray(24, '\0') + QByteArray(16 + 24 + 16, 'a');
+    qToLittleEndian<quint64>(16, attack.data() + 24);
+    attack = withSettings(attack, 64, quint64(1) << 30);
+    ASSERT_EQ(attack.size(), 88);
+
+    const quint64 interactiveOps = crypto_pwhash_OPSLIMIT_INTERACTIVE, interactiveMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    const quint64 moderateOps = crypto_pwhash_OPSLIMIT_MODERATE, moderateMem = crypto_pwhash_MEMLIMIT_MODERATE;
+    struct Case { const char *name; QByteArray bytes; VaultStatus expected; };
+    const Case cases[] = {
+        {"largest settings (88 bytes)", attack, VaultStatus::Damaged},
+        {"written settings, 1 GiB", withSettings(current, interactiveOps, quint64(1) << 30), VaultStatus::Damaged},
+        {"64 passes", withSettings(current, 64, interactiveMem), VaultStatus::Damaged},
+        {"smallest settings", withSettings(current, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN),
+         VaultStatus::Damaged},
+        {"mixed levels", withSettings(current, moderateOps, interactiveMem), VaultStatus::Damaged},
+        // The next level up is accepted and derived; the header is authenticated, so the
+        // changed one then fails like a wrong password.
+        {"next level up", withSettings(current, moderateOps, moderateMem), VaultStatus::IncorrectPassword},
+        {"as written", current, VaultStatus::Opened},
+    };
+    for (const Case &c : cases) {
+        dvtest::writeAll(path(), c.bytes);
+        EXPECT_EQ(openVault(path(), "pw").status, c.expected) << c.name;
+        EXPECT_EQ(dvtest::readAll(path()), c.bytes) << c.name;
+    }
+}
+
 // ---- the window -------------------------------------------------------------------------------
 
 class VaultWindow : public VaultFile {
@@ -223,9 +263,9 @@ TEST_F(VaultWindow, NewVaultAsksForAPasswordOnOkAndReopens)
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(asked.isEmpty()) << "no vault yet: no password asked";
     window.txtText->setPlainText("user: bob\npassword: hunter2\n");
-    answers << "k3y";
+    answers << "k3y" << "k3y";
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(asked, QStringList{"Enter Password: "});
+    EXPECT_EQ(asked, (QStringList{"Enter Password: ", "Enter the same password again: "}));
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(sessionPassword, QStringLiteral("k3y"));
     EXPECT_EQ(openVault(path(), "k3y").text, QStringLiteral("user: bob\npassword: hunter2\n"));
@@ -287,4 +327,28 @@ TEST_F(VaultWindow, ClearedTextAndCancelLeaveTheFile)
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(path()));
     EXPECT_NE(window.result(), QDialog::Accepted);
+}
+
+TEST_F(VaultWindow, ANewPasswordMustBeTypedTheSameTwice)
+{
+    frmPasswordVault window(path(), sessionPassword, prompts());
+    ASSERT_TRUE(window.load());
+    window.txtText->setPlainText("only copy of my passwords");
+    struct Case { QStringList typed; bool saved; QStringList told; };
+    const Case cases[] = {
+        {{"k3y", "k3u"}, false, {vaultPasswordsDifferMessage()}},   // a typo: nothing written
+        {{"k3y"}, false, {}},                                      // the second box cancelled
+        {{"k3y", "k3y"}, true, {}},
+    };
+    for (const Case &c : cases) {
+        answers = c.typed;
+        messages.clear();
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo::exists(path()), c.saved) << c.typed.join('/').toStdString();
+        EXPECT_EQ(messages, c.told) << c.typed.join('/').toStdString();
+        EXPECT_EQ(window.result() == QDialog::Accepted, c.saved);
+        EXPECT_EQ(window.txtText->toPlainText(), QStringLiteral("only copy of my passwords")) << "the text stays";
+    }
+    EXPECT_EQ(openVault(path(), "k3y").text, QStringLiteral("only copy of my passwords"));
+    EXPECT_EQ(openVault(path(), "k3u").status, VaultStatus::IncorrectPassword);
 }

@@ -3,6 +3,7 @@
 #include "main/tools/TextParser.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dv::tools;
 
@@ -165,6 +166,47 @@ TEST(TextParserHistory, LineCounterOnAnEmptyTextGivesOneNumberedLine)
     p.setWorkText(QString());
     ASSERT_TRUE(p.runLineOperation(LineOperation::LineCounter, {}));
     EXPECT_EQ(bars(p.workText()), "1: |");
+}
+
+TEST(TextParserLines, LineCounterNumbersStopAtTheTopOfTheRange)
+{
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    struct Case { const char *what; long long from, step; const char *in, *out; };
+    const Case cases[] = {
+        {"the largest number on one line", kMax, 1, "a|", "9223372036854775807: a|"},
+        {"up to the largest number", kMax - 1, 1, "a|b|", "9223372036854775806: a|9223372036854775807: b|"},
+        {"past the largest number", kMax, 1, "a|b|", nullptr},
+        {"a step past it", 0, kMax, "a|b|c|", nullptr},
+        {"below the smallest number", kMin, -1, "a|b|", nullptr},
+        {"down to the smallest number", kMin + 1, -1, "a|b|", "-9223372036854775807: a|-9223372036854775808: b|"},
+        {"a step as large as it gets", kMin, kMax, "a|b|", "-9223372036854775808: a|-1: b|"},
+    };
+    for (const Case &c : cases) {
+        LineOperationInput input;
+        input.counterFrom = c.from;
+        input.counterIncrement = c.step;
+        const LineOperationResult result = ApplyLineOperation(LineOperation::LineCounter, crlf(c.in), input);
+        if (c.out) {
+            EXPECT_TRUE(result.error.isEmpty()) << c.what;
+            EXPECT_EQ(bars(result.text), c.out) << c.what;
+        } else {
+            EXPECT_EQ(result.error, lineCounterOverflowMessage()) << c.what;
+        }
+    }
+
+    // In the window's parser the overflow changes nothing and adds no history entry.
+    TextParser p;
+    p.setWorkText(crlf("a|b|"));
+    const QString label = p.indexLabel();
+    LineOperationInput input;
+    input.counterFrom = kMax;
+    QString error;
+    EXPECT_FALSE(p.runLineOperation(LineOperation::LineCounter, input, &error));
+    EXPECT_EQ(error, lineCounterOverflowMessage());
+    EXPECT_TRUE(error.contains("too large"));
+    EXPECT_EQ(bars(p.workText()), "a|b|");
+    EXPECT_EQ(p.indexLabel(), label);
 }
 
 TEST(TextParserHistory, ThreeOperationsThenOneUndoReadThreeOfFour)

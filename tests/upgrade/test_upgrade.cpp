@@ -77,11 +77,20 @@ protected:
         writeAll(path("Dorvane"), oldProgram, true);
     }
     QString path(const QString &name) const { return tmp.filePath(name); }
-    void placeDownload(const QString &signature)
+    // The download and the signature file Dorvane writes beside it: the manifest of
+    // `version` and `digestOf` with `signature`.
+    void placeDownload(const QString &signature, const QString &version = "4.3.000", QByteArray digestOf = {})
     {
         writeAll(path("TempDorvane"), newProgram);
-        writeAll(path("TempDorvane.sig"), signature.toLatin1() + "\n");
+        const UpdateManifest manifest{version, sha256Hex(digestOf.isNull() ? newProgram : digestOf)};
+        writeAll(path("TempDorvane.sig"), signatureFileText(manifest, signature));
     }
+    QString signedNew(const QString &version = "4.3.000") const { return key.signUpdate(version, newProgram); }
+    ReplaceOutcome replace(const QString &publicKey, const QString &running = kRunning)
+    {
+        return replaceMainProgram(tmp.path(), publicKey, "http://maker.test", running);
+    }
+    static inline const QString kRunning = QStringLiteral("4.2.000");
     QTemporaryDir tmp;
     TestSigningKey key;
     QByteArray oldProgram, newProgram;
@@ -89,8 +98,8 @@ protected:
 
 TEST_F(UpgradeDir, ReplacesAtomicallyKeepingItExecutable)
 {
-    placeDownload(key.sign(newProgram));
-    const ReplaceOutcome outcome = replaceMainProgram(tmp.path(), key.publicHex(), "http://maker.test");
+    placeDownload(signedNew());
+    const ReplaceOutcome outcome = replace(key.publicHex());
     EXPECT_EQ(outcome.result, ReplaceResult::Replaced);
     EXPECT_EQ(readAll(path("Dorvane")), newProgram);
     EXPECT_TRUE(QFileInfo(path("Dorvane")).isExecutable());
@@ -102,30 +111,49 @@ TEST_F(UpgradeDir, ReplacesAtomicallyKeepingItExecutable)
 TEST_F(UpgradeDir, RefusesBadSignaturesAndKeepsTheOldProgram)
 {
     TestSigningKey stranger;
-    struct Case { const char *name; QString signature; QString publicKey; };
+    struct Case {
+        const char *name;
+        QString signature, publicKey, version, running;
+        QByteArray digestOf;
+        SignatureCheck why;
+    };
     const Case cases[] = {
-        {"stranger's signature", stranger.sign(newProgram), key.publicHex()},
-        {"signature of other bytes", key.sign(oldProgram), key.publicHex()},
-        {"no signature", "", key.publicHex()},
-        {"no key", key.sign(newProgram), ""},
+        {"stranger's signature", stranger.signUpdate("4.3.000", newProgram), key.publicHex(), "4.3.000", kRunning, {},
+         SignatureCheck::Invalid},
+        {"the bytes alone signed", key.sign(newProgram), key.publicHex(), "4.3.000", kRunning, {},
+         SignatureCheck::Invalid},
+        {"manifest of other bytes", key.signUpdate("4.3.000", oldProgram), key.publicHex(), "4.3.000", kRunning,
+         oldProgram, SignatureCheck::DigestMismatch},
+        // An older signed build replayed: genuine signature, but not above the running version.
+        {"older signed build", key.signUpdate("4.1.000", newProgram), key.publicHex(), "4.1.000", kRunning, {},
+         SignatureCheck::NotNewer},
+        {"same version again", key.signUpdate("4.2.000", newProgram), key.publicHex(), "4.2.000", kRunning, {},
+         SignatureCheck::NotNewer},
+        {"version relabelled", key.signUpdate("4.1.000", newProgram), key.publicHex(), "4.3.000", kRunning, {},
+         SignatureCheck::Invalid},
+        {"no signature", "", key.publicHex(), "4.3.000", kRunning, {}, SignatureCheck::Missing},
+        {"no key", key.signUpdate("4.3.000", newProgram), "", "4.3.000", kRunning, {}, SignatureCheck::NoKey},
     };
     for (const Case &c : cases) {
-        placeDownload(c.signature);
-        const ReplaceOutcome outcome = replaceMainProgram(tmp.path(), c.publicKey, "http://maker.test");
+        placeDownload(c.signature, c.version, c.digestOf);
+        const ReplaceOutcome outcome = replace(c.publicKey, c.running);
         EXPECT_EQ(outcome.result, ReplaceResult::SignatureRefused) << c.name;
-        EXPECT_FALSE(outcome.message.isEmpty()) << c.name;
+        EXPECT_EQ(outcome.message, signatureFailureText(c.why)) << c.name;
         EXPECT_EQ(readAll(path("Dorvane")), oldProgram) << c.name;
         EXPECT_FALSE(QFileInfo::exists(path("TempDorvane"))) << c.name;
     }
-    // Without the signature file at all.
+    // Without the signature file at all, or with the bare signature of earlier versions.
     writeAll(path("TempDorvane"), newProgram);
-    EXPECT_EQ(replaceMainProgram(tmp.path(), key.publicHex(), "x").result, ReplaceResult::SignatureRefused);
+    EXPECT_EQ(replace(key.publicHex()).result, ReplaceResult::SignatureRefused);
+    writeAll(path("TempDorvane"), newProgram);
+    writeAll(path("TempDorvane.sig"), key.sign(newProgram).toLatin1() + "\n");
+    EXPECT_EQ(replace(key.publicHex()).result, ReplaceResult::SignatureRefused);
     EXPECT_EQ(readAll(path("Dorvane")), oldProgram);
 }
 
 TEST_F(UpgradeDir, NoDownloadOrAFailedCopyLeavesEverythingAsItWas)
 {
-    const ReplaceOutcome none = replaceMainProgram(tmp.path(), key.publicHex(), "http://maker.test");
+    const ReplaceOutcome none = replace(key.publicHex());
     EXPECT_EQ(none.result, ReplaceResult::NoDownload);
     EXPECT_EQ(none.message, failureText("http://maker.test"));
     EXPECT_TRUE(none.message.startsWith("An error has occurred in upgrade process. Try running the program again. "
@@ -135,8 +163,8 @@ TEST_F(UpgradeDir, NoDownloadOrAFailedCopyLeavesEverythingAsItWas)
     // The main program's place is taken by a non-empty folder: the rename fails.
     QFile::remove(path("Dorvane"));
     ASSERT_TRUE(QDir().mkpath(path("Dorvane/inside")));
-    placeDownload(key.sign(newProgram));
-    const ReplaceOutcome failed = replaceMainProgram(tmp.path(), key.publicHex(), "http://maker.test");
+    placeDownload(signedNew());
+    const ReplaceOutcome failed = replace(key.publicHex());
     EXPECT_EQ(failed.result, ReplaceResult::CopyFailed);
     EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_EQ(readAll(path("TempDorvane")), newProgram);
@@ -146,9 +174,9 @@ TEST_F(UpgradeDir, NoDownloadOrAFailedCopyLeavesEverythingAsItWas)
 
 TEST_F(UpgradeDir, WindowRefusesWrongArgumentsWithoutTouchingFiles)
 {
-    placeDownload(key.sign(newProgram));
+    placeDownload(signedNew());
     for (const QStringList &args : {QStringList{}, QStringList{"Upgrade"}, QStringList{"upgrade", "now"}}) {
-        frmUpgrade window({tmp.path(), key.publicHex(), "http://maker.test"}, args);
+        frmUpgrade window({tmp.path(), key.publicHex(), "http://maker.test", kRunning}, args);
         QStringList told;
         window.message = [&](const QString &t) { told << t; };
         QSignalSpy done(&window, &frmUpgrade::finished);
@@ -164,7 +192,7 @@ TEST_F(UpgradeDir, WindowRefusesWrongArgumentsWithoutTouchingFiles)
 
 TEST_F(UpgradeDir, WindowWithoutADownloadShowsTheFailureAndStartsNothing)
 {
-    frmUpgrade window({tmp.path(), key.publicHex(), "http://maker.test"}, {"upgrade"});
+    frmUpgrade window({tmp.path(), key.publicHex(), "http://maker.test", kRunning}, {"upgrade"});
     EXPECT_EQ(window.objectName(), QStringLiteral("frmUpgrade"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Dorvane"));
     EXPECT_EQ(window.lblMsg->text(), QStringLiteral("Please wait.  ...updating components."));
@@ -184,7 +212,8 @@ TEST_F(UpgradeDir, WindowWithoutADownloadShowsTheFailureAndStartsNothing)
 TEST_F(UpgradeDir, TheProgramReplacesAndStartsTheNewMainProgram)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(DORVANE_BIN_DIR "/Upgrade"), path("Upgrade")));
-    placeDownload(key.sign(newProgram));
+    // The program compares with the version it was built as; any version above it will do.
+    placeDownload(signedNew("999.0.000"), "999.0.000");
     QProcess upgrade;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kUpgradeKeyVariable, key.publicHex());
@@ -205,9 +234,12 @@ TEST_F(UpgradeDir, CheckForUpdatesDownloadsAndUpgradesThroughTheProgram)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(DORVANE_BIN_DIR "/Upgrade"), path("Upgrade")));
     LocalHttpServer server;
-    server.route("/Dorvane", {200, newProgram});
-    server.route("/reportin.asp", {200, encodeReply("|10=4.3.000|11=4.0.000|14=" + server.base() + "/Dorvane|17="
-                                                    + key.sign(newProgram) + "|").toLatin1()});
+    // Offer, download, manifest and signature, hand-off, replacement: the whole walk. The
+    // address ends in the old platform's name; the download is still stored as TempDorvane.
+    server.route("/Dorvane.exe", {200, newProgram});
+    server.route("/reportin.asp", {200, encodeReply("|10=999.0.000|11=4.0.000|14=" + server.base() + "/Dorvane.exe|17="
+                                                    + signedNew("999.0.000") + "|18=" + sha256Hex(newProgram) + "|")
+                                            .toLatin1()});
     UpdateSettings settings;
     settings.serviceBaseAddress = server.base();
     settings.publicKey = key.publicHex();
@@ -227,10 +259,11 @@ TEST_F(UpgradeDir, CheckForUpdatesDownloadsAndUpgradesThroughTheProgram)
     ASSERT_TRUE(check.GetServerData(true));
     ASSERT_TRUE(done.wait(15000));
     EXPECT_EQ(done.first().first().value<UpdateOutcome>(), UpdateOutcome::HandedOff);
-    EXPECT_EQ(asked, QStringList{"Upgrade to Version 4.3.000 of Dorvane? "});
+    EXPECT_EQ(asked, QStringList{"Upgrade to Version 999.0.000 of Dorvane? "});
     EXPECT_EQ(ended, 1);
     ASSERT_TRUE(waitForFile(path("started.marker"), 20000));
     EXPECT_EQ(readAll(path("started.marker")), QByteArray("new\n"));
     EXPECT_EQ(readAll(path("Dorvane")), newProgram);
     EXPECT_FALSE(QFileInfo::exists(path("TempDorvane")));
+    EXPECT_FALSE(QFileInfo::exists(path("TempDorvane.exe")));
 }

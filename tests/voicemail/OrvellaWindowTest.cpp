@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSlider>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -373,6 +374,53 @@ TEST_F(OrvellaWindowTest, ASecondWindowOnTheSameFolderSaysTheMessageIsInUse)
     second->onRecord();   // free again
     EXPECT_EQ(second->mode(), OrvellaWindow::Recording);
     second->onStop();
+}
+
+TEST_F(OrvellaWindowTest, PlantedLinksAsTheMessageFilesAreRefusedAndNotWrittenThrough)
+{
+    // Someone with access to the working folder planted Orvella.wav as a link to a file of the
+    // user's (a dangling one would create the file it names).
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral(".bashrc"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("export PATH\n");
+    }
+    for (const QString &linkTo : {target, elsewhere.filePath(QStringLiteral("created"))}) {
+        SCOPED_TRACE(linkTo.toStdString());
+        const QString wave = QDir(work.path()).filePath(QStringLiteral("Orvella.wav"));
+        QFile::remove(wave);
+        ASSERT_TRUE(QFile::link(linkTo, wave));
+        auto w = openWindow();
+        dv::audio::test::ReportLog log;
+        w->onRecord();
+        EXPECT_EQ(w->mode(), OrvellaWindow::Idle);
+        EXPECT_EQ(status(w.get()), QStringLiteral("Stopped"));
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("symbolic link"))) << log.texts().first().toStdString();
+        EXPECT_EQ(QFileInfo(wave).symLinkTarget(), linkTo) << "the link is left as it was";
+    }
+    // The converted message is written by the encoder: a link planted as its name is refused
+    // before the encoder runs, and left as it was.
+    QFile::remove(QDir(work.path()).filePath(QStringLiteral("Orvella.wav")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("created")), wmaIn(work.path())));
+    auto w = openWindow();
+    w->onRecord();
+    QTest::qWait(200);
+    w->onStop();
+    dv::audio::test::ReportLog log;
+    w->onMail();
+    EXPECT_FALSE(w->converting());
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts().first().contains(QStringLiteral("symbolic link"))) << log.texts().first().toStdString();
+    EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("ffmpeg.args")))) << "the encoder was not started";
+    EXPECT_EQ(QFileInfo(wmaIn(work.path())).symLinkTarget(), elsewhere.filePath(QStringLiteral("created")));
+
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("export PATH\n"));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("created"))));
 }
 
 TEST_F(OrvellaWindowTest, TheStatusLineReadsOutItsText)

@@ -2,8 +2,10 @@
 #include "platform/shell/DesktopEntry.h"
 #include "voicemail/VoiceMail.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace dv::voicemail;
@@ -54,6 +56,41 @@ TEST(VoiceMail, LauncherStartsThisProgramWhateverItsPath)
         EXPECT_EQ(command.first(), program);
         EXPECT_TRUE(command.mid(1).join(QString()).isEmpty());
     }
+}
+
+TEST(VoiceMail, LauncherValuesCannotAddLinesOfTheirOwn)
+{
+    // A directory (or program path) whose name holds a line break must stay inside its key.
+    struct Case { const char *what; QString program, directory; };
+    const Case cases[] = {
+        {"newline in the directory", "/opt/Orvella", "/tmp/rec\nExec=/tmp/evil --now"},
+        {"CR, tab and backslash", "/opt/Orvella", "/tmp/a\r\nExec=/tmp/evil\t\\x"},
+        {"newline in the program", "/tmp/x\nExec=/tmp/evil/Orvella", "/tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = launcherText(c.program, c.directory);
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\s*Exec\\s*="))).size(), 1);
+        EXPECT_EQ(lines.size(), 8) << text.toStdString();
+        EXPECT_EQ(dv::shell::desktopEntryValue(text, QStringLiteral("Path")), c.directory);
+        const QStringList command = dv::shell::expandDesktopExec(dv::shell::desktopEntryExec(text), QString());
+        ASSERT_FALSE(command.isEmpty());
+        EXPECT_EQ(command.first(), c.program);
+    }
+
+    // Written for a real directory of that name, as the window does on Close.
+    QTemporaryDir data;
+    const QString directory = data.filePath(QStringLiteral("rec\nExec=/tmp/evil"));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const QString path = data.filePath(QStringLiteral("applications/Orvella.desktop"));
+    ASSERT_TRUE(writeLauncher(path, QStringLiteral("/opt/Orvella"), directory));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(written.contains(QStringLiteral("\nExec=/tmp/evil")));
+    EXPECT_EQ(dv::shell::desktopEntryValue(written, QStringLiteral("Path")), directory);
+    EXPECT_EQ(dv::shell::desktopEntryExec(written), QStringLiteral("/opt/Orvella"));
 }
 
 TEST(VoiceMail, LauncherIsWrittenUnderTheApplicationsFolder)

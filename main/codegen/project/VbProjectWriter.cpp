@@ -9,13 +9,17 @@
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/workbench/SqlVbConversion.h"
+#include "platform/paths/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dv::codegen {
 
@@ -39,10 +43,30 @@ QString checkWritable(const QString &path)
     QFile f(path);
     const bool existed = f.exists();
     if (QFileInfo(path).isDir()) return unableToWrite(path, QStringLiteral("Path/File access error"));
+    if (const QString planted = unsafeTargetReason(path); !planted.isEmpty()) return unableToWrite(path, planted);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return unableToWrite(path, f.errorString());
     f.close();
     if (!existed) f.remove();
     return {};
+}
+
+// Opens a project file for writing from its start. The project folder is the user's choice and
+// may be shared: a name planted there (a link, another user's file) is refused, never followed.
+bool openSafely(QFile &f, const QString &path, bool ownerOnly, QString *error)
+{
+    const int fd = openForWritingSafely(path, error, ownerOnly ? 0600 : 0666);
+    if (fd < 0) return false;
+    if ((ownerOnly && ::fchmod(fd, 0600) != 0) || ::ftruncate(fd, 0) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        *error = f.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
@@ -222,14 +246,13 @@ private:
         const QByteArray bytes = fileBytes(text);
         // Written in place, without a flush to disk per file: a project is a set of many small
         // files that a failed run writes again whole, and syncing each one cost most of a run.
-        QFile f(target);
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QFile f;
         // The login file is created owner-only, so it is never readable by others, even briefly.
-        if (privateFile && f.exists()) f.setPermissions(ownerOnly);
-        const bool opened = privateFile ? f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)
-                                        : f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QString error;
-        if (!opened || f.write(bytes) != bytes.size() || !f.flush()) error = f.errorString();
+        if (!openSafely(f, target, privateFile, &error)) {
+        } else if (f.write(bytes) != bytes.size() || !f.flush()) {
+            error = f.errorString();
+        }
         f.close();
         if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
         m_result.written << target;
@@ -249,10 +272,12 @@ private:
         if (!from.isOpen() || from.error() != QFileDevice::NoError)
             return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
         from.close();
-        QFile to(target);
+        QFile to;
         QString error;
-        if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate) || to.write(bytes) != bytes.size() || !to.flush())
+        if (!openSafely(to, target, false, &error)) {
+        } else if (to.write(bytes) != bytes.size() || !to.flush()) {
             error = to.errorString();
+        }
         to.close();
         if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
         to.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

@@ -3,6 +3,7 @@
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/Module1.h"
 #include "platform/print/QtPrintSurface.h"
+#include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ std::unique_ptr<print::PrintSurface> systemPrintSurface(QWidget *parent, const Q
         printer.setCopyCount(1);
     } else {
         print::QtPrintSurface::usePdf(printer, QString(), jobName);
-        QMessageBox::information(parent, kTitle,
+        widgets::plainInformation(parent, kTitle,
                                  QStringLiteral("No printer is set up; the output goes to ") + printer.outputFileName());
     }
     printer.setDocName(jobName);
@@ -54,10 +55,10 @@ std::unique_ptr<print::PrintSurface> systemPrintSurface(QWidget *parent, const Q
 Hooks WithDefaults(Hooks hooks)
 {
     if (!hooks.message)
-        hooks.message = [](QWidget *parent, const QString &text) { QMessageBox::information(parent, kTitle, text); };
+        hooks.message = [](QWidget *parent, const QString &text) { widgets::plainInformation(parent, kTitle, text); };
     if (!hooks.standardError)
         hooks.standardError = [](QWidget *parent, const db::Error &e) {
-            QMessageBox::warning(parent, kTitle, StandardErrorText(e.number(), e.description()));
+            widgets::plainWarning(parent, kTitle, StandardErrorText(e.number(), e.description()));
         };
     if (!hooks.runModal) hooks.runModal = [](QDialog &dialog) { return dialog.exec(); };
     if (!hooks.printSurface) hooks.printSurface = systemPrintSurface;

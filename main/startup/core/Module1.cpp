@@ -2,11 +2,12 @@
 
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
+#include "platform/paths/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace dv {
 
@@ -174,22 +175,22 @@ bool SendDataToFile(const QString &text, const QString &fileSpec, TextEncoding e
     const QByteArray bytes =
         encoding == TextEncoding::Windows1252 ? toWindows1252(content) : content.toUtf8();
 
-    QSaveFile file(fileSpec);
     if (QFileInfo(fileSpec).isDir()) {
         ShowStandardError(kPathFileAccessError,
                           QStringLiteral("Path/File access error: ") + fileSpec);
         return false;
     }
-    // Unbuffered, so a short write (disk full, size limit) shows at write() instead of being
-    // lost in the flush inside commit(), which would publish a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ShowStandardError(errorNumberFor(fileSpec, true),
-                          file.errorString() + QStringLiteral(": ") + fileSpec);
+    // Written beside the file and renamed over it, never through a link planted in a shared
+    // folder; the old file is untouched when anything fails.
+    QString error;
+    int systemError = 0;
+    if (!writeFileSafely(fileSpec, bytes, &error, 0666, &systemError)) {
+        const long number = systemError == ENOENT || systemError == EACCES || systemError == EPERM
+                                || systemError == EROFS
+                                ? errorNumberFor(fileSpec, true)
+                                : kPathFileAccessError;
+        ShowStandardError(number, systemError == 0 ? error : error + QStringLiteral(": ") + fileSpec);
         return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowStandardError(kPathFileAccessError, file.errorString() + QStringLiteral(": ") + fileSpec);
-        return false;   // QSaveFile removes its temporary file; the old file is untouched
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "main/startup/core/SettingsDefaults.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace dv {
 
@@ -89,6 +90,13 @@ QString SetupSettings::updatePublicKey() const
 {
     const QString stored = text(QStringLiteral("BlankString3")).trimmed();
     return stored.isEmpty() ? QString::fromLatin1(defaults::kUpdatePublicKey) : stored;
+}
+
+long long SetupSettings::updateDownloadLimitMiB() const
+{
+    if (isNull(QStringLiteral("BlankNumber1")))
+        return 0;
+    return std::max(0LL, number(QStringLiteral("BlankNumber1")));
 }
 
 bool SetupSettings::yesNo(const QString &column) const

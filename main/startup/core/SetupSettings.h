@@ -55,6 +55,8 @@ public:
     // are checked against kept in BlankString3 (trimmed; the defaults when empty or Null).
     QString updateServiceAddress() const;
     QString updatePublicKey() const;
+    // Largest update download in MiB kept in BlankNumber1; 0 when none is set (Null, 0 or less).
+    long long updateDownloadLimitMiB() const;
 
     // The generator options of a run: the About-form texts of this row, the run's width
     // defaults and the letter case of the Case menu.

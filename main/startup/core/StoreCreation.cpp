@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifndef DORVANE_SOURCE_ASSETS
@@ -99,6 +100,12 @@ void buildDatabase(const QString &path, Fill fill, bool writeAheadLog = false)
 {
     const QString temp = temporaryNameFor(path);
     removeDatabaseFiles(temp);
+    // Created owner-only before SQLite opens it: its journals take the same mode, and the
+    // published file never has a moment in which others can read it.
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw db::Error(kStoreUnavailable, QStringLiteral("Cannot create %1: %2").arg(temp, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
     sqlite3 *db = openConnection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         execScript(db, QStringLiteral("BEGIN"), QStringLiteral("Creating ") + path);

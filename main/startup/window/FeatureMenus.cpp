@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <algorithm>
 #include <memory>
 
 namespace dv {
@@ -48,6 +49,9 @@ UpdateSettings UpdateSettingsFrom(const SetupSettings &setup, const QString &pro
     s.publicKey = setup.updatePublicKey();
     s.programDirectory = programDirectory;
     s.runningVersion = runningVersion;
+    // At most 1 TiB, so the count of bytes cannot overflow.
+    if (const long long mib = std::min(setup.updateDownloadLimitMiB(), 1LL << 20); mib > 0)
+        s.maximumDownloadBytes = qint64(mib) * 1024 * 1024;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/sources/SourcesUi.h"
+#include "platform/widgets/PlainMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,19 +19,17 @@ public:
     void standardError(long number, const QString &description) override
     {
         NormalPointer pointer;
-        QMessageBox::critical(QApplication::activeWindow(), kTitle, StandardErrorText(number, description),
-                              QMessageBox::Ok);
+        widgets::plainCritical(QApplication::activeWindow(), kTitle, StandardErrorText(number, description));
     }
     void message(const QString &text) override
     {
         NormalPointer pointer;
-        QMessageBox::information(QApplication::activeWindow(), kTitle, text, QMessageBox::Ok);
+        widgets::plainInformation(QApplication::activeWindow(), kTitle, text);
     }
     bool askYesNo(const QString &text) override
     {
         NormalPointer pointer;
-        return QMessageBox::question(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        return widgets::plainQuestion(QApplication::activeWindow(), kTitle, text, QMessageBox::Yes);
     }
 };
 
