@@ -2,6 +2,13 @@
 
 #include "main/startup/core/Module1.h"
 
+#include <charconv>
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace dv::tools {
 
 namespace {
@@ -25,6 +32,70 @@ void forEachLine(const QString &text, Visit &&visit)
         start = end + 2;
     }
 }
+
+// The produced text, written through a pointer into room reserved ahead: appending piece by piece
+// to a QString costs a capacity check and a terminator for every piece, twice a line or more.
+class LineWriter {
+public:
+    explicit LineWriter(qsizetype room)
+    {
+        m_text.resize(std::max<qsizetype>(room, 16));
+        m_at = m_text.data();
+        m_end = m_at + m_text.size();
+        preferLargePages();
+    }
+    void append(QStringView s)
+    {
+        ensure(s.size());
+        std::memcpy(m_at, s.data(), size_t(s.size()) * sizeof(QChar));
+        m_at += s.size();
+    }
+    void appendLatin1(const char *s, qsizetype n)
+    {
+        ensure(n);
+        for (qsizetype i = 0; i < n; ++i) m_at[i] = QLatin1Char(s[i]);
+        m_at += n;
+    }
+    void lineBreak()
+    {
+        ensure(2);
+        m_at[0] = u'\r';
+        m_at[1] = u'\n';
+        m_at += 2;
+    }
+    QString take()
+    {
+        m_text.resize(m_at - m_text.constData());
+        return std::move(m_text);
+    }
+
+private:
+    void ensure(qsizetype n)
+    {
+        if (m_end - m_at >= n) return;
+        const qsizetype used = m_at - m_text.constData();
+        m_text.resize(std::max(m_text.size() * 2, used + n));
+        m_at = m_text.data() + used;
+        m_end = m_text.data() + m_text.size();
+        preferLargePages();
+    }
+
+    // A text of many megabytes is written once from end to end: in 2 MiB pages the first touch
+    // of its memory costs a five-hundredth of the page faults (they were half the time).
+    void preferLargePages()
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr quintptr kLarge = quintptr(2) << 20;
+        const quintptr from = (quintptr(m_at) + kLarge - 1) & ~(kLarge - 1);
+        const quintptr to = quintptr(m_end) & ~(kLarge - 1);
+        if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
+    }
+
+    QString m_text;
+    QChar *m_at = nullptr;
+    QChar *m_end = nullptr;
+};
 
 qsizetype findIgnoringCase(QStringView line, const QString &marker, qsizetype from = 0)
 {
@@ -111,50 +182,54 @@ bool HasRequiredInput(LineOperation op, const LineOperationInput &input)
 LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, const LineOperationInput &input)
 {
     LineOperationResult out;
-    qsizetype reserve = text.size() + text.size() / 8 + 16;
+    qsizetype room = text.size() + text.size() / 8 + 16;
     if (op == LineOperation::Double)
-        reserve = text.size() * 2 + 16;
-    out.text.reserve(reserve);
+        room = text.size() * 2 + 16;
+    LineWriter w(room);
     long long number = input.counterFrom;
     forEachLine(text, [&](QStringView line, qsizetype next) {
         out.position = next;
         switch (op) {
         case LineOperation::AddToLeft:
-            out.text += input.text;
-            out.text += line;
+            w.append(input.text);
+            w.append(line);
             break;
         case LineOperation::AddToRight:
-            out.text += line;
-            out.text += input.text;
+            w.append(line);
+            w.append(input.text);
             break;
         case LineOperation::Double:
-            out.text += line;
-            out.text += line;
+            w.append(line);
+            w.append(line);
             break;
         case LineOperation::Trim:
-            out.text += trimBlanks(line);
+            w.append(trimBlanks(line));
             break;
-        case LineOperation::LineCounter:
-            out.text += QString::number(number);
-            out.text += u": ";
-            out.text += line;
+        case LineOperation::LineCounter: {
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, number);
+            w.appendLatin1(digits, r.ptr - digits);
+            w.appendLatin1(": ", 2);
+            w.append(line);
             out.position = number;
             number += input.counterIncrement;
             break;
+        }
         case LineOperation::Extract: {
             const auto kept = extractLine(line, input.text, input.extractTo);
             if (!kept)
                 return true;
-            out.text += *kept;
+            w.append(*kept);
             break;
         }
         default:
-            out.text += *stripLine(op, line, input.text);
+            w.append(*stripLine(op, line, input.text));
             break;
         }
-        out.text += kCrLf;
+        w.lineBreak();
         return true;
     });
+    out.text = w.take();
     return out;
 }
 
