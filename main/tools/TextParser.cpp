@@ -8,6 +8,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace dv::tools {
 
@@ -74,7 +77,7 @@ private:
     {
         if (m_end - m_at >= n) return;
         const qsizetype used = m_at - m_text.constData();
-        m_text.resize(std::max(m_text.size() * 2, used + n));
+        m_text.resize(std::max(m_text.size() + m_text.size() / 2, used + n));
         m_at = m_text.data() + used;
         m_end = m_text.data() + m_text.size();
         preferLargePages();
@@ -96,6 +99,25 @@ private:
     QChar *m_at = nullptr;
     QChar *m_end = nullptr;
 };
+
+// How many LF characters the text holds (at least its number of lines), eight at a time where the
+// processor allows: the room an operation that adds to every line needs is known before it starts.
+qsizetype countLineFeeds(QStringView text)
+{
+    const char16_t *c = text.utf16();
+    const char16_t *end = c + text.size();
+    qsizetype n = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; end - c >= 8; c += 8) {
+        const __m128i eq = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(c)), lf);
+        n += __builtin_popcount(unsigned(_mm_movemask_epi8(eq))) / 2;
+    }
+#endif
+    for (; c != end; ++c)
+        n += *c == u'\n';
+    return n;
+}
 
 qsizetype findIgnoringCase(QStringView line, const QString &marker, qsizetype from = 0)
 {
@@ -182,9 +204,31 @@ bool HasRequiredInput(LineOperation op, const LineOperationInput &input)
 LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, const LineOperationInput &input)
 {
     LineOperationResult out;
-    qsizetype room = text.size() + text.size() / 8 + 16;
-    if (op == LineOperation::Double)
-        room = text.size() * 2 + 16;
+    // Room for the whole result up front: growing a text of many megabytes copies all of it.
+    qsizetype room = text.size() + 16;
+    switch (op) {
+    case LineOperation::Double:
+        room += text.size();
+        break;
+    case LineOperation::AddToLeft:
+    case LineOperation::AddToRight:
+        room += countLineFeeds(text) * input.text.size();
+        break;
+    case LineOperation::LineCounter: {
+        const qsizetype lines = countLineFeeds(text);
+        // Digits of the widest number given (either end of the count), its sign and ": ".
+        const auto digits = [](long long v) { return QString::number(v).size(); };
+        long long step = 0, last = 0;
+        qsizetype widest = 20;   // any number of 64 bits, sign included
+        if (!__builtin_mul_overflow(static_cast<long long>(std::max<qsizetype>(lines - 1, 0)), input.counterIncrement, &step)
+            && !__builtin_add_overflow(input.counterFrom, step, &last))
+            widest = std::max(digits(input.counterFrom), digits(last));
+        room += lines * (widest + 2);
+        break;
+    }
+    default:
+        break;   // the other operations never lengthen a line
+    }
     LineWriter w(room);
     long long number = input.counterFrom;
     forEachLine(text, [&](QStringView line, qsizetype next) {

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dv::db {
 
@@ -437,8 +438,19 @@ SQLRETURN OdbcRecordset::readBlockRow()
         }
         const char *at = c.data.data() + size_t(c.element) * m_at;
         v.isNull = false;
-        v.text = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(at), len / qsizetype(sizeof(SQLWCHAR)))
-                      : QString::fromUtf8(at, len);
+        if (wide) {
+            // The last row's text is usually held by nobody else by now: its room is used again
+            // instead of a new allocation for every value.
+            const qsizetype n = len / qsizetype(sizeof(SQLWCHAR));
+            if (v.text.isDetached() && v.text.capacity() >= n && n > 0) {
+                v.text.resize(n);
+                std::memcpy(v.text.data(), at, size_t(len));
+            } else {
+                v.text = QString::fromUtf16(reinterpret_cast<const char16_t *>(at), n);
+            }
+        } else {
+            v.text = QString::fromUtf8(at, len);
+        }
     }
     return SQL_SUCCESS;
 }
