@@ -302,11 +302,6 @@ private:
     bool m_stopped = false;
 };
 
-// The array type a column's values travel in when a batch goes as one insert of arrays, for a
-// column created here as `columnType`; "" when the pair is not one of those below. Each array type
-// reads an element with the input of the column's own type (or of a wider one of the same family,
-// cast to the column's exactly as a bound value of that type would be): the values arrive as they
-// would in rows of bound values.
 // The array type for a column of a table that already exists, from the type name its catalog
 // gives: the column's own base type, so each element is read by that type's input and then fitted
 // to the column (length, scale) as a bound value would be. Only built-in types whose input takes
@@ -354,6 +349,11 @@ QString existingArrayType(db::Param::Type natural, const QString &catalogType)
     return fits ? t + QStringLiteral("[]") : QString();
 }
 
+// The array type a column's values travel in when a batch goes as one insert of arrays, for a
+// column created here as `columnType`; "" when the pair is not one of those below. Each array type
+// reads an element with the input of the column's own type (or of a wider one of the same family,
+// cast to the column's exactly as a bound value of that type would be): the values arrive as they
+// would in rows of bound values.
 QString arrayType(db::Param::Type natural, const QString &columnType)
 {
     using T = db::Param::Type;
