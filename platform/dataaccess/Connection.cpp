@@ -331,8 +331,9 @@ void OdbcRecordset::describeColumns()
 
 namespace {
 
-// A block's buffers are kept under this size (1,000 rows of a few short columns fit).
-constexpr SQLLEN kBlockBytes = 1 << 20;
+// A block's buffers are kept under this size: a few hundred rows of short columns, no more memory
+// than reading cell by cell took (psqlODBC keeps its own 1,000 rows behind them either way).
+constexpr SQLLEN kBlockBytes = 256 << 10;
 constexpr SQLULEN kBlockRowsMax = 1000;
 // Characters bound for a long column (or one of unknown size); longer values are read again whole.
 constexpr SQLULEN kBoundLongChars = 255;
