@@ -58,6 +58,7 @@ run_one() {
   echo "$(( (t1 - t0) / 1000000 )) $(tail -1 "$WORK/rss")"
 }
 
+if [ "${ONLY:-}" != block ]; then
 printf '%-10s %8s %9s %9s %6s %9s %10s %10s\n' backend rows "isql s" "ours s" ratio "in-proc s" "isql MiB" "ours MiB"
 for backend in SQLite PostgreSQL; do
   if [ $backend = SQLite ]; then dsn=dv_bench_sqlite; user=""; pw=""
@@ -88,4 +89,33 @@ for backend in SQLite PostgreSQL; do
     awk -v b=$backend -v r=$rows -v im="$isql_ms" -v om="$ours_ms" -v ik="$isql_kib" -v ok="$ours_kib" -v ip="$inproc" 'BEGIN {
       printf "%-10s %8d %9.3f %9.3f %6.2f %9.3f %10.1f %10.1f\n", b, r, im / 1000, om / 1000, om / im, ip, ik / 1024, ok / 1024 }'
   done
+done
+fi
+
+# ---- the floor: a bare ODBC read into bound row arrays ------------------------------------------
+# 200,000 rows, ours against dv_block_read (bench/block_read.cpp) on the plain DSN (psqlODBC
+# reads the whole result into memory first) and in the drivers' streaming mode (psqlODBC's
+# cursor, UseDeclareFetch=1;Fetch=1000, as our layer opens it; SQLite's StepAPI=1), interleaved.
+BLOCK=${BLOCK_BIN:-$(dirname "$BENCH")/dv_block_read}
+[ -x "$BLOCK" ] || cmake --build "$BUILD_DIR" --target dv_block_read >/dev/null
+printf '\n%-10s %9s %11s %13s %8s %10s %10s %12s %10s\n' backend "ours s" "block s" "block curs s" "/block" "/cursor" "ours MiB" "block MiB" "cursor MiB"
+for backend in SQLite PostgreSQL; do
+  if [ $backend = SQLite ]; then dsn=dv_bench_sqlite; plain="DSN=$dsn;"; cursor="DSN=$dsn;StepAPI=1;"; ours="Provider=MSDASQL; DSN=$dsn; UID=;PWD=;"
+  else dsn=dv_pg; plain="DSN=$dsn;UID=dorvane;PWD=dorvane_pw;"; cursor="${plain}UseDeclareFetch=1;Fetch=1000;"
+       ours="Provider=MSDASQL; DSN=$dsn; UID=dorvane;PWD=dorvane_pw;"; fi
+  sql="SELECT id, name, amount, created, active, note FROM bench_rows WHERE id <= 200000"
+  STDIN=/dev/null
+  : >"$WORK/o.times"; : >"$WORK/b.times"; : >"$WORK/c.times"
+  for _ in $(seq "$RUNS"); do
+    run_one "$WORK/o.out" "$BENCH" "$ours" "$sql" >>"$WORK/o.times"
+    run_one "$WORK/b.out" "$BLOCK" "$plain" "$sql" >>"$WORK/b.times"
+    run_one "$WORK/c.out" "$BLOCK" "$cursor" "$sql" >>"$WORK/c.times"
+  done
+  for f in o b c; do
+    if ! grep -q '^rows=200000 ' "$WORK/$f.out"; then echo "$f: wrong row count" >&2; cat "$WORK/$f.out" "$WORK/stderr" >&2; exit 1; fi
+  done
+  o=$(awk '{print $1}' "$WORK/o.times" | median); b=$(awk '{print $1}' "$WORK/b.times" | median); c=$(awk '{print $1}' "$WORK/c.times" | median)
+  ok=$(awk '{print $2}' "$WORK/o.times" | median); bk=$(awk '{print $2}' "$WORK/b.times" | median); ck=$(awk '{print $2}' "$WORK/c.times" | median)
+  awk -v n=$backend -v o="$o" -v b="$b" -v c="$c" -v ok="$ok" -v bk="$bk" -v ck="$ck" 'BEGIN {
+    printf "%-10s %9.3f %11.3f %13.3f %8.2f %10.2f %10.1f %10.1f %12.1f\n", n, o / 1000, b / 1000, c / 1000, o / b, o / c, ok / 1024, bk / 1024, ck / 1024 }'
 done

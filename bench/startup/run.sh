@@ -13,7 +13,7 @@ BUILD_DIR=${BUILD_DIR:-build-bench}
 RUNS=${RUNS:-21}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" --target dv_startup_bench Dorvane >/dev/null
+cmake --build "$BUILD_DIR" --target dv_startup_bench Dorvane dv_startup_hello >/dev/null
 BIN=$(cd "$BUILD_DIR" && pwd)/bin
 # A private, empty ODBC configuration: the figure is the program's own start, not a DSN list.
 ODBC_DIR=$(mktemp -d)
@@ -21,7 +21,7 @@ trap 'rm -rf "$ODBC_DIR"' EXIT
 : > "$ODBC_DIR/odbc.ini"
 export ODBCINI=$ODBC_DIR/odbc.ini
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS" "$BIN/dv_startup_hello"
   exit $?
 fi
-"$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS"
+"$BIN/dv_startup_bench" "$BIN/Dorvane" "$RUNS" "$BIN/dv_startup_hello"

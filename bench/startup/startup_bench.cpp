@@ -1,7 +1,10 @@
 // Start-up benchmark: starts Dorvane with DORVANE_STARTUP_PROBE set and times process start to
 // the line it prints once the main window has painted its filled data-source list.
 //
-//   dv_startup_bench <path to Dorvane> [runs]
+//   dv_startup_bench <path to Dorvane> [runs] [<path to dv_startup_hello>]
+//
+// With the third argument, each start of Dorvane is followed by one of the bare Qt window (same
+// probe line), and the medians of both and their ratio are printed.
 //
 // The first start runs on an empty data directory (it creates the store and the sample
 // database); the timed runs that follow reuse that directory, as every later start of a user
@@ -79,6 +82,7 @@ int main(int argc, char **argv)
     }
     const std::string program = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+    const std::string hello = argc > 3 ? argv[3] : std::string();
 
     char dir[] = "/tmp/dorvane-startup-XXXXXX";
     if (!mkdtemp(dir)) {
@@ -95,7 +99,7 @@ int main(int argc, char **argv)
     }
     std::printf("first start (creates the store and the sample): %.1f ms\n", first);
 
-    std::vector<double> times;
+    std::vector<double> times, helloTimes;
     for (int i = 0; i < runs; ++i) {
         const double ms = timeOneStart(program);
         if (ms < 0) {
@@ -103,13 +107,32 @@ int main(int argc, char **argv)
             return 1;
         }
         times.push_back(ms);
-        std::printf("run %2d: %.1f ms\n", i + 1, ms);
+        if (hello.empty()) {
+            std::printf("run %2d: %.1f ms\n", i + 1, ms);
+            continue;
+        }
+        const double h = timeOneStart(hello);
+        if (h < 0) {
+            std::fprintf(stderr, "run %d: the bare window never showed\n", i + 1);
+            return 1;
+        }
+        helloTimes.push_back(h);
+        std::printf("run %2d: %.1f ms  bare window %.1f ms\n", i + 1, ms, h);
     }
+    auto medianOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
     std::sort(times.begin(), times.end());
     const size_t n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    const double median = medianOf(times);
     std::printf("runs %zu  median %.1f ms  min %.1f ms  max %.1f ms  (target: median under 400 ms)\n", n, median,
                 times.front(), times.back());
+    if (!helloTimes.empty()) {
+        const double h = medianOf(helloTimes);
+        std::printf("bare Qt window: median %.1f ms  ratio %.2f\n", h, median / h);
+    }
 
     // Leave nothing behind.
     std::error_code ec;

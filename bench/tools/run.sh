@@ -91,7 +91,7 @@ INI
   : >"$WORK/copy.ms"; : >"$WORK/ours.ms"; : >"$WORK/ours.in"; : >"$WORK/base.ms"; : >"$WORK/base.in"
 : >"$WORK/ours.cpu"; : >"$WORK/base.cpu"; : >"$WORK/into.ms"; : >"$WORK/into.cpu"
   # The same rows into a table that exists (created here, emptied before each run): the transfer
-  # cannot know its column types and writes rows of bound values.
+  # reads its column types from the catalog and writes arrays of those types.
   "${psql[@]}" -c 'DROP TABLE IF EXISTS bench_into; CREATE TABLE bench_into (id integer PRIMARY KEY, name varchar(40),
     amount numeric(12,2), created timestamp, active boolean, note text)'
   local base=${BASELINE_TRANSFER_BENCH:-}

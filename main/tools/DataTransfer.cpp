@@ -207,7 +207,8 @@ constexpr qsizetype kBatchesAhead = 2;
 // transaction's worth.
 struct Batch {
     qsizetype rows = 0;
-    // Row after row, in the destination columns' order; empty when the arrays carry the batch.
+    // Row after row, in the destination columns' order (kept beside the arrays, to find the row a
+    // failing batch stopped at).
     QList<db::Param> values;
     // One array literal per column, when the plan writes arrays and every value of the batch reads
     // as its column's type.
@@ -276,6 +277,53 @@ private:
     std::deque<Batch> m_spent;
     bool m_stopped = false;
 };
+
+// The array type for a column of a table that already exists, from the type name its catalog
+// gives: the column's own base type, so each element is read by that type's input and then fitted
+// to the column (length, scale) as a bound value would be. Only built-in types whose input takes
+// the text the value would be sent as; "" for any other pair (those batches go as rows).
+QString existingArrayType(db::Param::Type natural, const QString &catalogType)
+{
+    using T = db::Param::Type;
+    static const QHash<QString, QString> base = {
+        {QStringLiteral("int2"), QStringLiteral("int2")},       {QStringLiteral("smallint"), QStringLiteral("int2")},
+        {QStringLiteral("int4"), QStringLiteral("int4")},       {QStringLiteral("integer"), QStringLiteral("int4")},
+        {QStringLiteral("int8"), QStringLiteral("int8")},       {QStringLiteral("bigint"), QStringLiteral("int8")},
+        {QStringLiteral("numeric"), QStringLiteral("numeric")}, {QStringLiteral("decimal"), QStringLiteral("numeric")},
+        {QStringLiteral("float4"), QStringLiteral("float4")},   {QStringLiteral("real"), QStringLiteral("float4")},
+        {QStringLiteral("float8"), QStringLiteral("float8")},   {QStringLiteral("double precision"), QStringLiteral("float8")},
+        {QStringLiteral("bool"), QStringLiteral("bool")},       {QStringLiteral("boolean"), QStringLiteral("bool")},
+        {QStringLiteral("text"), QStringLiteral("text")},       {QStringLiteral("varchar"), QStringLiteral("varchar")},
+        {QStringLiteral("character varying"), QStringLiteral("varchar")},
+        {QStringLiteral("bpchar"), QStringLiteral("bpchar")},   {QStringLiteral("character"), QStringLiteral("bpchar")},
+        {QStringLiteral("date"), QStringLiteral("date")},       {QStringLiteral("time"), QStringLiteral("time")},
+        {QStringLiteral("timestamp"), QStringLiteral("timestamp")},
+        {QStringLiteral("timestamptz"), QStringLiteral("timestamptz")},
+        {QStringLiteral("bytea"), QStringLiteral("bytea")},
+    };
+    const QString t = base.value(catalogType.section(QLatin1Char('('), 0, 0).trimmed().toLower());
+    if (t.isEmpty()) return {};
+    auto in = [&](std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            if (t == QLatin1String(n)) return true;
+        return false;
+    };
+    bool fits = false;
+    switch (natural) {
+    // Text goes through the column type's input, as an untyped bound value does.
+    case T::Text: fits = t != QLatin1String("bytea"); break;
+    case T::Integer: fits = in({"int2", "int4", "int8", "numeric", "float4", "float8"}); break;
+    case T::Double:
+    case T::Decimal: fits = in({"numeric", "float4", "float8"}); break;
+    case T::Boolean: fits = t == QLatin1String("bool"); break;
+    case T::Date: fits = t == QLatin1String("date"); break;
+    case T::Time: fits = t == QLatin1String("time"); break;
+    case T::DateTime: fits = in({"timestamp", "timestamptz"}); break;
+    case T::Binary: fits = t == QLatin1String("bytea"); break;
+    default: break;
+    }
+    return fits ? t + QStringLiteral("[]") : QString();
+}
 
 // The array type a column's values travel in when a batch goes as one insert of arrays, for a
 // column created here as `columnType`; "" when the pair is not one of those below. Each array type
@@ -365,6 +413,7 @@ private:
     long long readRange(long long k, const ColumnPlan &plan, Batch &batch, qsizetype &chars);
     long long nextRangeBefore(long long k, long long lastK);
     void writeBatch(const Batch &batch, ColumnPlan &plan);
+    [[noreturn]] void raiseAtFailingRow(const Batch &batch, ColumnPlan &plan, const db::Error &failure);
     void writeArrays(const QStringList &arrays, ColumnPlan &plan);
     db::Statement &insertFor(ColumnPlan &plan, int rows);
     bool report(long long lastId);
@@ -380,6 +429,7 @@ private:
     QHash<QString, DeclaredType> m_declared;
     QStringList m_dstColumns;   // as spelled at the destination
     QHash<QString, QString> m_createdTypes;   // by lower-case name, when this transfer created the table
+    QHash<QString, QString> m_existingTypes;  // the catalog's type names, by lower-case name, when it existed
     long long m_maxId = 0, m_total = 0;
 };
 
@@ -447,6 +497,10 @@ void TableCopy::prepareDestination()
     m_res.destination = m_dstTable;
     const ColumnDescription cols = ReadColumns(m_dst, kind, m_dstTable);
     for (const ColumnInfo &c : cols.columns) m_dstColumns << c.name;
+    if (RulesOf(kind).transfer.rowArrays) {   // the arrays take the existing columns' types
+        const QHash<QString, DeclaredType> declared = declaredTypes(m_dst, m_dstTable);
+        for (auto it = declared.cbegin(); it != declared.cend(); ++it) m_existingTypes.insert(it.key(), it->typeName);
+    }
 }
 
 ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
@@ -461,7 +515,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
         plan.sourceField << f;
         plan.natural << valueType(rs.fieldAdoType(f), isDeclaredDecimal(m_declared.value(rs.fieldName(f).toLower())));
         names << QuotedName(d, m_req.destination.kind);
-        createdTypes << m_createdTypes.value(d.toLower());
+        createdTypes << (m_res.created ? m_createdTypes.value(d.toLower()) : m_existingTypes.value(d.toLower()));
     }
     if (!idMatched)
         throw db::Error(db::kStatementError, QStringLiteral("The destination table %1 has no column %2.")
@@ -473,12 +527,13 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
     plan.insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(plan.table, plan.columns);
     plan.rowMarks = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     plan.rowsPerStatement = rowsPerInsert(names.size());
-    // Arrays only where the column types are known: in a table of another's making a value would
-    // take another way to its column than a bound one (psqlODBC leaves most parameters untyped, so
-    // the server reads them with the column's own type).
-    plan.arrays = m_res.created && RulesOf(m_req.destination.kind).transfer.rowArrays;
+    // Arrays only where the column types are known. In a table of another's making psqlODBC would
+    // leave most bound values untyped, for the server to read with the column's own type: the
+    // arrays are of that type, so each element is read the same way.
+    plan.arrays = RulesOf(m_req.destination.kind).transfer.rowArrays;
     for (qsizetype i = 0; plan.arrays && i < names.size(); ++i) {
-        const QString type = arrayType(plan.natural[i], createdTypes[i]);
+        const QString type = m_res.created ? arrayType(plan.natural[i], createdTypes[i])
+                                           : existingArrayType(plan.natural[i], createdTypes[i]);
         plan.arrayTypes << type;
         if (type.isEmpty()) plan.arrays = false;
     }
@@ -539,10 +594,63 @@ void TableCopy::writeBatch(const Batch &batch, ColumnPlan &plan)
             }
         }
         m_dst.commit();
-    } catch (...) {
+    } catch (const db::Error &e) {
         m_dst.rollback();   // also when the server is gone: nothing of it was committed either way
+        // The database refused the batch (a duplicate key, a value its column cannot take): say
+        // which row. Not when the connection failed: every row would fail the same way.
+        if (e.number() == db::kStatementError && batch.rows > 0) raiseAtFailingRow(batch, plan, e);
+        throw;
+    } catch (...) {
+        m_dst.rollback();
         throw;
     }
+}
+
+// How a value is shown in a message: its text, or Null.
+QString shownValue(const db::Param &p)
+{
+    using T = db::Param::Type;
+    switch (p.type) {
+    case T::Null: return QStringLiteral("Null");
+    case T::Boolean: return p.boolean ? QStringLiteral("True") : QStringLiteral("False");
+    case T::Integer: return QString::number(p.integer);
+    case T::Double: return QString::number(p.real, 'g', 17);
+    default: return p.text.left(100);
+    }
+}
+
+// Runs the failed batch again row by row, in a transaction that is then rolled back, and throws
+// the database's own message for the first row it refuses, with that row's ID. When no single row
+// fails, the batch's own error stands.
+void TableCopy::raiseAtFailingRow(const Batch &batch, ColumnPlan &plan, const db::Error &failure)
+{
+    const qsizetype columns = plan.sourceField.size();
+    if (batch.values.size() != batch.rows * columns) throw failure;
+    const qsizetype idColumn = plan.sourceField.indexOf(0);
+    std::optional<db::Error> refused;
+    qsizetype at = 0;
+    try {
+        m_dst.beginTransaction();
+        db::Statement &one = insertFor(plan, 1);
+        for (; at < batch.rows && !refused; ++at) {
+            try {
+                one.bind(batch.values.mid(at * columns, columns));
+                one.execute();
+            } catch (const db::Error &e) {
+                if (e.number() != db::kStatementError) throw;
+                refused = e;
+            }
+        }
+    } catch (const db::Error &) {
+        m_dst.rollback();
+        throw failure;
+    }
+    m_dst.rollback();
+    if (!refused) throw failure;
+    const QString id = idColumn >= 0 ? shownValue(batch.values.at((at - 1) * columns + idColumn)) : QString::number(at);
+    throw db::Error(refused->number(),
+                    QStringLiteral("The row with ID %1 was refused: %2").arg(id, refused->description()),
+                    refused->sqlState());
 }
 
 // Reads one range into the batch, converted to the values it is written with; returns how many
@@ -609,7 +717,6 @@ void TableCopy::readBatch(const ColumnPlan &plan, Walk &walk, Batch &batch, cons
             a += QLatin1Char('}');
             walk.arrayRoom = std::max(walk.arrayRoom, a.size());
         }
-        batch.values.clear();
     } else {
         batch.arrays.clear();
     }

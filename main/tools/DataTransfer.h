@@ -2,9 +2,10 @@
 // (the ID is a table's first column) on a thread of its own, while the calling thread writes
 // whole ranges, about 1,000 rows at a time, to the destination inside one transaction, through
 // inserts prepared once per table with bound values (one statement carries up to a range of rows;
-// a PostgreSQL table the transfer created takes the whole batch as one insert of one array per
-// column). The destination table is created from the source's columns when it is missing (or
-// matched by column names when it exists). No widgets, no event loop: the caller reports
+// a PostgreSQL table takes the whole batch as one insert of one array per column, typed as the
+// column it goes to). The destination table is created from the source's columns when it is
+// missing (or matched by column names when it exists). A batch the database refuses is rolled
+// back and its first refused row named, with the database's own message. No widgets, no event loop: the caller reports
 // progress and asks for cancellation through the callback, which runs on the calling thread.
 #pragma once
 

@@ -2,7 +2,16 @@
 
 #include "main/startup/core/Module1.h"
 
+#include <charconv>
+#include <cstring>
 #include <limits>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace dv::tools {
 
@@ -26,6 +35,89 @@ void forEachLine(const QString &text, Visit &&visit)
             break;
         start = end + 2;
     }
+}
+
+// The produced text, written through a pointer into room reserved ahead: appending piece by piece
+// to a QString costs a capacity check and a terminator for every piece, twice a line or more.
+class LineWriter {
+public:
+    explicit LineWriter(qsizetype room)
+    {
+        m_text.resize(std::max<qsizetype>(room, 16));
+        m_at = m_text.data();
+        m_end = m_at + m_text.size();
+        preferLargePages();
+    }
+    void append(QStringView s)
+    {
+        ensure(s.size());
+        std::memcpy(m_at, s.data(), size_t(s.size()) * sizeof(QChar));
+        m_at += s.size();
+    }
+    void appendLatin1(const char *s, qsizetype n)
+    {
+        ensure(n);
+        for (qsizetype i = 0; i < n; ++i) m_at[i] = QLatin1Char(s[i]);
+        m_at += n;
+    }
+    void lineBreak()
+    {
+        ensure(2);
+        m_at[0] = u'\r';
+        m_at[1] = u'\n';
+        m_at += 2;
+    }
+    QString take()
+    {
+        m_text.resize(m_at - m_text.constData());
+        return std::move(m_text);
+    }
+
+private:
+    void ensure(qsizetype n)
+    {
+        if (m_end - m_at >= n) return;
+        const qsizetype used = m_at - m_text.constData();
+        m_text.resize(std::max(m_text.size() + m_text.size() / 2, used + n));
+        m_at = m_text.data() + used;
+        m_end = m_text.data() + m_text.size();
+        preferLargePages();
+    }
+
+    // A text of many megabytes is written once from end to end: in 2 MiB pages the first touch
+    // of its memory costs a five-hundredth of the page faults (they were half the time).
+    void preferLargePages()
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr quintptr kLarge = quintptr(2) << 20;
+        const quintptr from = (quintptr(m_at) + kLarge - 1) & ~(kLarge - 1);
+        const quintptr to = quintptr(m_end) & ~(kLarge - 1);
+        if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
+    }
+
+    QString m_text;
+    QChar *m_at = nullptr;
+    QChar *m_end = nullptr;
+};
+
+// How many LF characters the text holds (at least its number of lines), eight at a time where the
+// processor allows: the room an operation that adds to every line needs is known before it starts.
+qsizetype countLineFeeds(QStringView text)
+{
+    const char16_t *c = text.utf16();
+    const char16_t *end = c + text.size();
+    qsizetype n = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; end - c >= 8; c += 8) {
+        const __m128i eq = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(c)), lf);
+        n += __builtin_popcount(unsigned(_mm_movemask_epi8(eq))) / 2;
+    }
+#endif
+    for (; c != end; ++c)
+        n += *c == u'\n';
+    return n;
 }
 
 qsizetype findIgnoringCase(QStringView line, const QString &marker, qsizetype from = 0)
@@ -121,31 +213,53 @@ bool HasRequiredInput(LineOperation op, const LineOperationInput &input)
 LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, const LineOperationInput &input)
 {
     LineOperationResult out;
-    qsizetype reserve = text.size() + text.size() / 8 + 16;
-    if (op == LineOperation::Double)
-        reserve = text.size() * 2 + 16;
-    out.text.reserve(reserve);
+    // Room for the whole result up front: growing a text of many megabytes copies all of it.
+    qsizetype room = text.size() + 16;
+    switch (op) {
+    case LineOperation::Double:
+        room += text.size();
+        break;
+    case LineOperation::AddToLeft:
+    case LineOperation::AddToRight:
+        room += countLineFeeds(text) * input.text.size();
+        break;
+    case LineOperation::LineCounter: {
+        const qsizetype lines = countLineFeeds(text);
+        // Digits of the widest number given (either end of the count), its sign and ": ".
+        const auto digits = [](long long v) { return QString::number(v).size(); };
+        long long step = 0, last = 0;
+        qsizetype widest = 20;   // any number of 64 bits, sign included
+        if (!__builtin_mul_overflow(static_cast<long long>(std::max<qsizetype>(lines - 1, 0)), input.counterIncrement, &step)
+            && !__builtin_add_overflow(input.counterFrom, step, &last))
+            widest = std::max(digits(input.counterFrom), digits(last));
+        room += lines * (widest + 2);
+        break;
+    }
+    default:
+        break;   // the other operations never lengthen a line
+    }
+    LineWriter w(room);
     long long number = input.counterFrom;
     bool numbered = false;   // whether `number` has been given to a line yet
     forEachLine(text, [&](QStringView line, qsizetype next) {
         out.position = next;
         switch (op) {
         case LineOperation::AddToLeft:
-            out.text += input.text;
-            out.text += line;
+            w.append(input.text);
+            w.append(line);
             break;
         case LineOperation::AddToRight:
-            out.text += line;
-            out.text += input.text;
+            w.append(line);
+            w.append(input.text);
             break;
         case LineOperation::Double:
-            out.text += line;
-            out.text += line;
+            w.append(line);
+            w.append(line);
             break;
         case LineOperation::Trim:
-            out.text += trimBlanks(line);
+            w.append(trimBlanks(line));
             break;
-        case LineOperation::LineCounter:
+        case LineOperation::LineCounter: {
             // The next number is made only when a line needs it, and checked: From and
             // Increment are the user's, and may take it past the largest whole number.
             if (numbered && __builtin_add_overflow(number, input.counterIncrement, &number)) {
@@ -153,25 +267,29 @@ LineOperationResult ApplyLineOperation(LineOperation op, const QString &text, co
                 return false;
             }
             numbered = true;
-            out.text += QString::number(number);
-            out.text += u": ";
-            out.text += line;
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, number);
+            w.appendLatin1(digits, r.ptr - digits);
+            w.appendLatin1(": ", 2);
+            w.append(line);
             out.position = number;
             break;
+        }
         case LineOperation::Extract: {
             const auto kept = extractLine(line, input.text, input.extractTo);
             if (!kept)
                 return true;
-            out.text += *kept;
+            w.append(*kept);
             break;
         }
         default:
-            out.text += *stripLine(op, line, input.text);
+            w.append(*stripLine(op, line, input.text));
             break;
         }
-        out.text += kCrLf;
+        w.lineBreak();
         return true;
     });
+    out.text = w.take();
     return out;
 }
 

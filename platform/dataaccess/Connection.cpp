@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dv::db {
 
@@ -293,6 +294,7 @@ OdbcRecordset::OdbcRecordset(Connection::Impl *d, SQLHSTMT stmt) : m_d(d), m_stm
             return;
         }
         m_eof = false;
+        bindBlock();
         fetch();
     } catch (...) {
         release();
@@ -329,8 +331,20 @@ void OdbcRecordset::describeColumns()
 
 namespace {
 
+// A block's buffers are kept under this size: a few hundred rows of short columns, no more memory
+// than reading cell by cell took (psqlODBC keeps its own 1,000 rows behind them either way).
+constexpr SQLLEN kBlockBytes = 256 << 10;
+constexpr SQLULEN kBlockRowsMax = 1000;
+// Characters bound for a long column (or one of unknown size); longer values are read again whole.
+constexpr SQLULEN kBoundLongChars = 255;
+
 QString booleanText(const QString &t)
 {
+    // The drivers' own forms first: no copies for them.
+    if (t.size() == 1) {
+        if (t[0] == QLatin1Char('1')) return QStringLiteral("True");
+        if (t[0] == QLatin1Char('0')) return QStringLiteral("False");
+    }
     const QString v = t.trimmed().toLower();
     if (v == QLatin1String("1") || v == QLatin1String("t") || v == QLatin1String("true") || v == QLatin1String("-1")
         || v == QLatin1String("y") || v == QLatin1String("yes"))
@@ -343,6 +357,151 @@ QString booleanText(const QString &t)
 
 } // namespace
 
+// psqlODBC converts a whole block of rows in one fetch into bound arrays, where reading cell by
+// cell costs a driver-manager call per value; the values come out the same. The other drivers
+// keep cell reads (sqliteodbc pads a bound buffer whole on every row).
+bool OdbcRecordset::bindBlock()
+{
+    if (m_d->kind != DriverKind::PostgreSQL) return false;
+    const SQLLEN perChar = m_d->text.wide ? SQLLEN(sizeof(SQLWCHAR)) : 4;
+    SQLLEN rowBytes = 0;
+    for (ColumnInfo &c : m_columns) {
+        SQLULEN chars = c.size;
+        if (chars == 0 || chars > 4000) chars = kBoundLongChars;
+        // Room for a sign, a point and a leading zero beside the digits a number is declared with.
+        chars = std::max<SQLULEN>(chars + 3, 8);
+        c.element = SQLLEN(chars + 1) * perChar;
+        rowBytes += c.element + SQLLEN(sizeof(SQLLEN));
+    }
+    m_blockRows = SQLULEN(std::clamp<SQLLEN>(kBlockBytes / std::max<SQLLEN>(rowBytes, 1), 1, SQLLEN(kBlockRowsMax)));
+    auto undo = [this] {
+        SQLFreeStmt(m_stmt, SQL_UNBIND);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        for (ColumnInfo &c : m_columns) {
+            c.element = 0;
+            c.data = {};
+            c.lengths = {};
+        }
+        m_blockRows = 0;
+        m_rowStatus = {};
+        return false;
+    };
+    SQLULEN got = 0;
+    if (!ok(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_BIND_BY_COLUMN)), 0))
+        || !ok(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_blockRows), 0))
+        || !ok(SQLGetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, &got, 0, nullptr)) || got != m_blockRows)
+        return undo();
+    m_rowStatus.assign(m_blockRows, SQL_ROW_NOROW);
+    if (!ok(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0))
+        || !ok(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0)))
+        return undo();
+    const SQLSMALLINT ctype = m_d->text.charCType();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        ColumnInfo &c = m_columns[i];
+        c.data.resize(size_t(c.element) * m_blockRows);
+        c.lengths.assign(m_blockRows, 0);
+        if (!ok(SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), ctype, c.data.data(), c.element, c.lengths.data()))) return undo();
+    }
+    m_fetched = 0;
+    m_at = 0;
+    return true;
+}
+
+// The values of the block's current row. A value longer than its bound room is read again whole
+// from the driver, positioned on that row.
+SQLRETURN OdbcRecordset::readBlockRow()
+{
+    const SQLUSMALLINT status = m_rowStatus[m_at];
+    if (status == SQL_ROW_ERROR) return SQL_ERROR;
+    const bool wide = m_d->text.wide;
+    bool positioned = false;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        ColumnInfo &c = m_columns[i];
+        const SQLLEN len = c.lengths[m_at];
+        Value &v = m_row[i];
+        if (len == SQL_NULL_DATA) {
+            v = Value::null();
+            continue;
+        }
+        if (len == SQL_NO_TOTAL || len < 0 || len >= c.element) {
+            CallScope call(m_d);
+            if (!positioned) {
+                const SQLRETURN p = SQLSetPos(m_stmt, SQLSETPOSIROW(m_at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+                if (!ok(p)) return p;
+                positioned = true;
+            }
+            const SQLLEN room = len > 0 ? len + SQLLEN(sizeof(SQLWCHAR)) : c.firstRoom;
+            const SQLRETURN g = m_reader.read(m_stmt, SQLUSMALLINT(i + 1), m_d->text, &v, room);
+            if (!ok(g) && g != SQL_NO_DATA) return g;
+            continue;
+        }
+        const char *at = c.data.data() + size_t(c.element) * m_at;
+        v.isNull = false;
+        if (wide) {
+            // The last row's text is usually held by nobody else by now: its room is used again
+            // instead of a new allocation for every value.
+            const qsizetype n = len / qsizetype(sizeof(SQLWCHAR));
+            if (v.text.isDetached() && v.text.capacity() >= n && n > 0) {
+                v.text.resize(n);
+                std::memcpy(v.text.data(), at, size_t(len));
+            } else {
+                v.text = QString::fromUtf16(reinterpret_cast<const char16_t *>(at), n);
+            }
+        } else {
+            v.text = QString::fromUtf8(at, len);
+        }
+    }
+    return SQL_SUCCESS;
+}
+
+void OdbcRecordset::fetchBlock()
+{
+    SQLRETURN r = SQL_SUCCESS;
+    if (m_at + 1 < m_fetched) {
+        ++m_at;
+    } else {
+        m_fetched = 0;
+        m_at = 0;
+        {
+            CallScope call(m_d);
+            r = SQLFetch(m_stmt);
+        }
+        if (r == SQL_NO_DATA || (ok(r) && m_fetched == 0)) r = SQL_NO_DATA;
+    }
+    if (ok(r)) r = readBlockRow();
+    if (m_d->wasCancelled()) {
+        Connection::Impl *d = m_d;
+        release();
+        d->raiseCancelled();
+    }
+    if (r == SQL_NO_DATA) {
+        release();
+        return;
+    }
+    if (!ok(r)) raiseFetch(r, 0);
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].isBoolean && !m_row[i].isNull) m_row[i].text = booleanText(m_row[i].text);
+}
+
+void OdbcRecordset::raiseFetch(SQLRETURN, SQLUSMALLINT failedColumn)
+{
+    Connection::Impl *d = m_d;
+    const QList<DiagRecord> diags = d->text.diagnostics(SQL_HANDLE_STMT, m_stmt);
+    release();
+    QString state;
+    for (const DiagRecord &x : diags)
+        if (!x.state.startsWith(QLatin1String("01"))) {
+            state = x.state;
+            break;
+        }
+    throw Error(statementErrorNumber(diags),
+                describe(diags, failedColumn ? QStringLiteral("Could not read column %1.").arg(failedColumn)
+                                             : QStringLiteral("Could not fetch the next row.")),
+                state);
+}
+
 void OdbcRecordset::fetch()
 {
     if (!m_d || !m_stmt) {
@@ -353,6 +512,10 @@ void OdbcRecordset::fetch()
         Connection::Impl *d = m_d;
         release();
         d->raiseCancelled();
+    }
+    if (m_blockRows) {
+        fetchBlock();
+        return;
     }
     SQLRETURN r;
     SQLUSMALLINT failedColumn = 0;
@@ -383,21 +546,7 @@ void OdbcRecordset::fetch()
         release();
         return;
     }
-    if (!ok(r)) {
-        Connection::Impl *d = m_d;
-        const QList<DiagRecord> diags = d->text.diagnostics(SQL_HANDLE_STMT, m_stmt);
-        release();
-        QString state;
-        for (const DiagRecord &x : diags)
-            if (!x.state.startsWith(QLatin1String("01"))) {
-                state = x.state;
-                break;
-            }
-        throw Error(statementErrorNumber(diags),
-                    describe(diags, failedColumn ? QStringLiteral("Could not read column %1.").arg(failedColumn)
-                                                 : QStringLiteral("Could not fetch the next row.")),
-                    state);
-    }
+    if (!ok(r)) raiseFetch(r, failedColumn);
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].isBoolean && !m_row[i].isNull) m_row[i].text = booleanText(m_row[i].text);
 }

@@ -3,6 +3,8 @@
 
 #include "platform/dataaccess/ConnectionImpl.h"
 
+#include <vector>
+
 namespace dv::db {
 
 struct ColumnInfo {
@@ -14,6 +16,10 @@ struct ColumnInfo {
     bool isBoolean = false;   // SQL_BIT, or psqlODBC's bool reported as text
     int adoType = 200;
     SQLLEN firstRoom = 1024;   // bytes for the first SQLGetData piece; grows with long values
+    // Block reads: the column's buffer, `element` bytes a row, and the length of each row's value.
+    SQLLEN element = 0;
+    std::vector<char> data;
+    std::vector<SQLLEN> lengths;
 };
 
 class OdbcRecordset : public Recordset {
@@ -36,7 +42,11 @@ public:
 
 private:
     void describeColumns();
+    bool bindBlock();   // binds the columns to row arrays where the driver reads whole blocks
     void fetch();   // reads the next row into m_row or sets m_eof
+    void fetchBlock();   // the same from the bound row arrays, fetching the next block when used up
+    SQLRETURN readBlockRow();   // the current block row's values into m_row
+    [[noreturn]] void raiseFetch(SQLRETURN r, SQLUSMALLINT failedColumn);
     void release() noexcept;
 
     Connection::Impl *m_d;
@@ -45,6 +55,11 @@ private:
     QList<Value> m_row;
     bool m_eof = true;
     detail::CellReader m_reader;
+    // Block reads: rows in the arrays, rows the last fetch returned, the current one.
+    SQLULEN m_blockRows = 0;
+    SQLULEN m_fetched = 0;
+    SQLULEN m_at = 0;
+    std::vector<SQLUSMALLINT> m_rowStatus;
 };
 
 } // namespace dv::db

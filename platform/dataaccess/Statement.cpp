@@ -338,17 +338,18 @@ long long Statement::Impl::run(qsizetype from, qsizetype to, const QList<QList<P
         CallScope call(conn, true);
         r = SQLExecute(stmt);
     }
+    // The diagnostics first: any further call on the handle clears them.
+    bool failed = !ok(r) && r != SQL_NO_DATA && r != SQL_NEED_DATA;
+    for (SQLUSMALLINT s : status)
+        if (s == SQL_PARAM_ERROR) failed = true;
+    const QList<DiagRecord> diags = failed ? conn->text.diagnostics(SQL_HANDLE_STMT, stmt) : QList<DiagRecord>();
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
     if (conn->wasCancelled()) {
         SQLFreeStmt(stmt, SQL_CLOSE);
         conn->raiseCancelled();
     }
-    bool failed = !ok(r) && r != SQL_NO_DATA && r != SQL_NEED_DATA;
-    for (SQLUSMALLINT s : status)
-        if (s == SQL_PARAM_ERROR) failed = true;
     if (failed) {
-        const QList<DiagRecord> diags = conn->text.diagnostics(SQL_HANDLE_STMT, stmt);
         SQLFreeStmt(stmt, SQL_CLOSE);
         QString state;
         for (const DiagRecord &x : diags)

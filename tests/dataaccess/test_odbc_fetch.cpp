@@ -51,6 +51,54 @@ TEST_P(Fetch, LongTextComesBackWhole)
     EXPECT_EQ(rs->value(1).text, "1");
 }
 
+TEST_P(Fetch, EveryValueOfManyRowsComesBackWhateverItsLength)
+{
+    // 2,600 rows, so that a driver read in blocks crosses block ends; texts of every length
+    // around what a short read would hold (with characters of one, two and four bytes), long
+    // ones, Null and empty ones, two long values in one row and a short one after them.
+    recreate("da_blocks", "id integer, t text, v varchar(5), t2 text");
+    const QString unit = QStringLiteral("a\u00e4\u6f22\U0001F600-");   // 6 UTF-16 units
+    const QList<int> lengths = {1, 250, 254, 255, 256, 257, 258, 259, 260, 300, 511, 512, 513, 5000};
+    auto textOf = [&](int i) -> QString {
+        if (i % 11 == 0) return {};
+        if (i % 11 == 1) return QStringLiteral("");
+        QString t = QStringLiteral("%1:").arg(i);
+        while (t.size() < lengths[i % lengths.size()]) t += unit;
+        // Never end inside a surrogate pair.
+        t.truncate(lengths[i % lengths.size()]);
+        if (t.back().isHighSurrogate()) t.back() = QLatin1Char('x');
+        return t;
+    };
+    auto second = [&](int i) { return i % 3 == 0 ? textOf(i + 5) : QString(); };
+    auto insert = conn->prepare(QStringLiteral("INSERT INTO da_blocks VALUES (?, ?, ?, ?)"));
+    conn->beginTransaction();
+    for (int i = 1; i <= 2600; ++i) {
+        const QString t = textOf(i), t2 = second(i);
+        insert->bind({Param::ofInt(i), t.isNull() ? Param::null() : Param::ofText(t),
+                      i % 4 == 0 ? Param::null() : Param::ofText(QStringLiteral("v%1").arg(i % 1000)),
+                      t2.isNull() ? Param::null() : Param::ofText(t2)});
+        insert->addBatch();
+    }
+    insert->executeBatch();
+    conn->commit();
+    auto rs = conn->openRecordset(QStringLiteral("SELECT id, t, v, t2 FROM da_blocks ORDER BY id"));
+    int i = 1;
+    for (; !rs->eof(); rs->moveNext(), ++i) {
+        ASSERT_EQ(rs->value(0).text, QString::number(i));
+        const QString t = textOf(i), t2 = second(i);
+        const Value v = rs->value(1);
+        ASSERT_EQ(v.isNull, t.isNull()) << "row " << i;
+        ASSERT_EQ(v.text.size(), t.size()) << "row " << i;
+        ASSERT_TRUE(v.text == t) << "row " << i;
+        ASSERT_EQ(rs->value(2), i % 4 == 0 ? Value::null() : Value::of(QStringLiteral("v%1").arg(i % 1000))) << "row " << i;
+        const Value w = rs->value(3);
+        ASSERT_EQ(w.isNull, t2.isNull()) << "row " << i;
+        ASSERT_EQ(w.text.size(), t2.size()) << "row " << i;
+        ASSERT_TRUE(w.text == t2) << "row " << i;
+    }
+    EXPECT_EQ(i, 2601);
+}
+
 TEST_P(Fetch, NonAsciiTextRoundTrips)
 {
     recreate("da_unicode", "t varchar(40)");

@@ -163,9 +163,17 @@ TEST_P(Params, BatchOfManyRowsInATransactionCommitsOrRollsBackWhole)
         st->bind({Param::ofInt(id), Param::ofText(QStringLiteral("second"))});
         st->addBatch();
     }
+    // The message is the database's own (not a stand-in), for a batch and for a single run.
+    const QString duplicate = pick<QString>("duplicate key value", "UNIQUE constraint failed", "Duplicate entry");
     QString why;
     EXPECT_EQ(errorNumberOf([&] { st->executeBatch(); }, &why), kStatementError);
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(why.contains(duplicate, Qt::CaseInsensitive)) << why.toStdString();
+    conn->rollback();
+    conn->beginTransaction();
+    st->bind({Param::ofInt(7), Param::ofText(QStringLiteral("second"))});
+    why.clear();
+    EXPECT_EQ(errorNumberOf([&] { st->execute(); }, &why), kStatementError);
+    EXPECT_TRUE(why.contains(duplicate, Qt::CaseInsensitive)) << why.toStdString();
     conn->rollback();
     EXPECT_EQ(rows(*conn, "SELECT COUNT(*) FROM da_params WHERE t = 'second' OR id > 20000").value(0).value(0), "0");
     EXPECT_EQ(rows(*conn, "SELECT COUNT(*) FROM da_params").value(0).value(0), "10000");

@@ -245,6 +245,82 @@ TEST_F(DataTransferTest, ExistingPostgreSqlColumnsReadTheValuesWithTheirOwnTypes
                                   {QStringLiteral("150"), QStringLiteral("<null>"), QStringLiteral("<null>"), QStringLiteral("1000.000")}}));
 }
 
+TEST_F(DataTransferTest, ExistingPostgreSqlTableTakesEveryValueAsACreatedOneDoes)
+{
+    // The same 20,000 rows into a table the transfer creates and into one made beforehand with
+    // the same columns (as another tool would, in other spellings of the types): both hold the
+    // same values afterwards, Nulls, quotes, backslashes and Unicode included.
+    auto src = sqlite(QStringLiteral("src.db"));
+    fillOrders(*src);
+    const QString created = pgTable(QStringLiteral("Created"));
+    const QString existing = pgTable(QStringLiteral("Existing"));
+    pg->execute(QStringLiteral("CREATE TABLE \"%1\" (\"OrderID\" int4 PRIMARY KEY, \"Name\" character varying(50), "
+                               "\"Note\" text, \"Amount\" numeric(12,2), \"Created\" timestamp without time zone, "
+                               "\"Paid\" bool, \"Qty\" integer, \"Ratio\" float8)").arg(existing));
+    for (const QString &t : {created, existing}) {
+        const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"),
+                                             {{QStringLiteral("Orders"), t}}));
+        ASSERT_EQ(res.size(), 1);
+        ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+        EXPECT_EQ(res[0].created, t == created);
+        EXPECT_EQ(res[0].rowsWritten, 20000);
+    }
+    const QString all = QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1");
+    const auto a = dvtest::rows(*pg, all.arg(created));
+    const auto b = dvtest::rows(*pg, all.arg(existing));
+    ASSERT_EQ(a.size(), 20000);
+    ASSERT_EQ(b.size(), a.size());
+    for (qsizetype i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "row " << i + 1;
+}
+
+TEST_F(DataTransferTest, RowTheServerRefusesIsNamedWithTheServersOwnMessage)
+{
+    // 2,500 source rows into a table that already holds some of them, or whose columns cannot
+    // take one value: the batches before the failing one stay committed, the failing one is rolled
+    // back whole, and the message is the server's, with the ID of the row it refused.
+    auto src = sqlite(QStringLiteral("src.db"));
+    src->execute(QStringLiteral("CREATE TABLE P (PID INTEGER PRIMARY KEY, Code TEXT, Qty TEXT)"));
+    src->execute(QStringLiteral("CREATE TABLE c (i INTEGER PRIMARY KEY)"));
+    src->execute(QStringLiteral("INSERT INTO c VALUES (1)"));
+    for (int n = 0; n < 12; ++n) src->execute(QStringLiteral("INSERT INTO c SELECT i + (SELECT MAX(i) FROM c) FROM c"));
+    src->execute(QStringLiteral("INSERT INTO P SELECT i, CASE WHEN i = 2222 THEN 'LONGER' ELSE 'c' || (i % 10) END, "
+                                "CASE WHEN i = 1777 THEN 'many' ELSE CAST(i AS TEXT) END FROM c WHERE i <= 2500"));
+    struct Case {
+        const char *name;
+        const char *qtyType;
+        const char *codeType;
+        int existingId;        // a row already at the destination (0: none)
+        const char *message;   // part of the server's message
+        const char *id;        // the refused row's ID
+        long long committed;   // rows of the batches before
+    };
+    const QList<Case> cases = {
+        {"duplicate key", "integer", "varchar(10)", 1500, "duplicate key value", "1500", 1000},
+        {"not a number", "integer", "varchar(10)", 0, "invalid input syntax for type integer", "1777", 1000},
+        {"too long", "text", "varchar(3)", 0, "value too long for type character varying(3)", "2222", 2000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString t = pgTable(QStringLiteral("p"));
+        pg->execute(QStringLiteral("CREATE TABLE \"%1\" (pid integer PRIMARY KEY, code %2, qty %3)")
+                        .arg(t, QString::fromLatin1(c.codeType), QString::fromLatin1(c.qtyType)));
+        if (c.existingId) pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, 'old', NULL)").arg(t).arg(c.existingId));
+        const auto res = RunTransfer(request(*src, QStringLiteral("SQLite"), *pg, QStringLiteral("PostgreSQL"), {{QStringLiteral("P"), t}}));
+        ASSERT_EQ(res.size(), 1);
+        EXPECT_EQ(res[0].status, TransferStatus::Failed);
+        EXPECT_EQ(res[0].rowsWritten, c.committed);
+        EXPECT_EQ(count(*pg, t), c.committed + (c.existingId ? 1 : 0));
+        const QString shown = DescribeResult(res[0]);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("P: %1 of 2500 rows copied to %2; failed: The row with ID %3 was refused: ")
+                                         .arg(c.committed).arg(t, QString::fromLatin1(c.id))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.message))) << shown.toStdString();
+        // The connection is usable afterwards (nothing left of the failed batch's transaction).
+        EXPECT_FALSE(pg->inTransaction());
+        EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT 1")).value(0).value(0), QStringLiteral("1"));
+    }
+}
+
 TEST_F(DataTransferTest, CancelStopsAfterACommittedRangeAndSaysWhatWasCopied)
 {
     auto src = sqlite(QStringLiteral("src.db"));

@@ -315,3 +315,59 @@ TEST(TextParserLines, LongTextKeepsEveryLine)
     EXPECT_TRUE(out.startsWith(QStringLiteral("line 0\r\nline 1\r\n")));
     EXPECT_TRUE(out.endsWith(QStringLiteral("line 99999\r\n")));
 }
+
+TEST(TextParserLines, LengtheningOperationsGiveEveryLineWhateverTheyAdd)
+{
+    // Texts whose result is much longer than the text (a long addition to many short lines, wide
+    // and negative numbers, lone CR and LF inside lines, text after the last line break), each
+    // against the result built line by line.
+    QString shortLines, odd;
+    for (int i = 0; i < 5000; ++i)
+        shortLines += QStringLiteral("%1\r\n").arg(i % 10);
+    for (int i = 0; i < 3000; ++i)
+        odd += QStringLiteral("a\rb\nc %1 \u00e9\U0001F600\r\n").arg(i);
+    odd += QStringLiteral("after the last break");
+    const QString longAddition(300, QLatin1Char('+'));
+    struct Case {
+        const char *what;
+        LineOperation op;
+        QString text;
+        QString addition;
+        long long from, step;
+    };
+    const QList<Case> cases = {
+        {"long addition on the left", LineOperation::AddToLeft, shortLines, longAddition, 1, 1},
+        {"long addition on the right", LineOperation::AddToRight, shortLines, longAddition, 1, 1},
+        {"addition with CR and LF alone inside lines", LineOperation::AddToLeft, odd, QStringLiteral("' "), 1, 1},
+        {"double", LineOperation::Double, odd, {}, 1, 1},
+        {"numbers wider than the first", LineOperation::LineCounter, shortLines, {}, 7, 999999937},
+        {"numbers going below zero", LineOperation::LineCounter, shortLines, {}, 10, -7},
+        {"numbers at the end of 64 bits", LineOperation::LineCounter, shortLines, {}, 9223372036854770000LL, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString expected;
+        long long number = c.from;
+        const QStringList lines = c.text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString &line = lines[i];
+            switch (c.op) {
+            case LineOperation::AddToLeft: expected += c.addition + line; break;
+            case LineOperation::AddToRight: expected += line + c.addition; break;
+            case LineOperation::Double: expected += line + line; break;
+            default:
+                expected += QString::number(number) + QStringLiteral(": ") + line;
+                number += c.step;
+                break;
+            }
+            expected += QStringLiteral("\r\n");
+        }
+        LineOperationInput input;
+        input.text = c.addition;
+        input.counterFrom = c.from;
+        input.counterIncrement = c.step;
+        const QString out = ApplyLineOperation(c.op, c.text, input).text;
+        ASSERT_EQ(out.size(), expected.size());
+        EXPECT_TRUE(out == expected);
+    }
+}
