@@ -323,7 +323,7 @@ TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
     EXPECT_TRUE(saved.out.contains("    strWidgetName = IIf(Trim(txtWidgetName) = \"\", \"Null\", \"'\" & "
                                    "Pad(Trim(txtWidgetName)) & \"'\") \r\n"))
         << saved.out.toStdString();
-    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Trim(txtPrice)) \r\n"));
+    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Str(Val(Trim(txtPrice)))) \r\n"));
     EXPECT_EQ(saved.out, menuText("dv_pg", table, RoutineMenuItem::Insert, CasePreference::None));
 
     pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
@@ -364,7 +364,10 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
     for (const char *name : {"frmOrderDetails.frm", "frmEditOrderDetails.frm", "frmSelectOrderDetails.frm",
                              "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
         EXPECT_TRUE(files.contains(name)) << name;
-    EXPECT_TRUE(r.out.startsWith("Refresh Fields for: Customers\nRefresh Fields for: [Order Details]\n"))
+    EXPECT_TRUE(r.out.startsWith("Verifying Table: Customers adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: [Order Details] adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: Products adheres to required \"Database Rules\"\n"
+                                 "Refresh Fields for: Customers\nRefresh Fields for: [Order Details]\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
     EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"

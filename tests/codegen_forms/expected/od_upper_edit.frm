@@ -323,7 +323,7 @@ Private Sub cmdOK_Click()
     
     strCUSTOMERID = IIf(Trim(cboCUSTOMERNAME.ItemData(cboCUSTOMERNAME.ListIndex)) = "", "Null", Trim(cboCUSTOMERNAME.ItemData(cboCUSTOMERNAME.ListIndex))) 
     strPAID = IIf(Trim(chkPAID) = "", "Null", Str(Val(chkPAID))) 
-    strORDER_DATE = IIf(Trim(txtORDER_DATE) = "", "Null", "\'" & Pad(Trim(txtORDER_DATE)) & "\'") 
+    strORDER_DATE = IIf(Trim(txtORDER_DATE) = "", "Null", "'" & Pad(Trim(txtORDER_DATE)) & "'") 
     strQUANTITY = IIf(Trim(txtQUANTITY) = "", "Null", Str(Val(Trim(txtQUANTITY)))) 
     strUSERPASSWORD = IIf(Trim(txtUSERPASSWORD) = "", "Null", "'" & Pad(Trim(txtUSERPASSWORD)) & "'") 
     strSTATUS = IIf(Trim(cboSTATUS) = "", "Null", "'" & Pad(Trim(cboSTATUS)) & "'") 
