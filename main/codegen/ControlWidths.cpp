@@ -103,6 +103,7 @@ ControlWidths GetTextboxWidthsFromRS(UserSource &source, const TableDescription 
             rs->close();
             return out;
         }
+        out.hadRows = true;
         QList<int> widest(n, 0);
         measureRows(*rs, table, textWidth, widest, out);
         rs->close();

@@ -25,6 +25,7 @@ struct ControlWidths {
     int maxTextBoxWidth = 0;
     int maxLabelWidth = 0;
     bool connected = false;       // false: the user database could not be reached
+    bool hadRows = false;         // the statement returned at least one row
     std::optional<db::Error> error;   // any other failure, for the standard error message
 };
 

@@ -1,5 +1,7 @@
 #include "main/codegen/DatabaseRules.h"
 
+#include "main/startup/core/Cp1252.h"
+
 namespace dv::codegen {
 
 namespace {
@@ -24,10 +26,34 @@ QString ReservedTableMessage(const QString &table)
     return QStringLiteral("The table: \"") + table + kKeywordWarning;
 }
 
+bool FitsCodePage(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80) return fromWindows1252(toWindows1252(name)) == name;
+    return true;
+}
+
+QString CodePageColumnMessage(const QString &column, const QString &table)
+{
+    return QStringLiteral("The column \"") + column + QStringLiteral("\" in table: \"") + table +
+           QStringLiteral("\" has a name with characters that generated Visual Basic code cannot hold (it is written "
+                          "in the Windows-1252 character set). Please rename this column and try again.");
+}
+
+QString CodePageTableMessage(const QString &table)
+{
+    return QStringLiteral("The table: \"") + table +
+           QStringLiteral("\" has a name with characters that generated Visual Basic code cannot hold (it is written "
+                          "in the Windows-1252 character set). Please rename this table and try again.");
+}
+
 std::optional<QString> VerifyTable(const QString &table, const ColumnDescription &columns)
 {
-    for (const ColumnInfo &c : columns.columns)
+    if (!FitsCodePage(table)) return CodePageTableMessage(table);
+    for (const ColumnInfo &c : columns.columns) {
         if (IsReservedName(c.name)) return ReservedColumnMessage(c.name, table);
+        if (!FitsCodePage(c.name)) return CodePageColumnMessage(c.name, table);
+    }
     return std::nullopt;
 }
 

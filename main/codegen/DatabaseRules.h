@@ -24,7 +24,14 @@ bool IsReservedName(const QString &name);
 QString ReservedColumnMessage(const QString &column, const QString &table);
 QString ReservedTableMessage(const QString &table);
 
-// The message for the first column (in column order) with a reserved name; later columns are not
+// Generated code is written in Windows-1252: a name with a character outside it would come out
+// as "?" in control names, field reads and SQL. True when every character of the name fits.
+bool FitsCodePage(const QString &name);
+QString CodePageColumnMessage(const QString &column, const QString &table);
+QString CodePageTableMessage(const QString &table);
+
+// The message for the table's name when it does not fit the code page, else for the first
+// column (in column order) with a reserved name or one that does not fit; later columns are not
 // examined. No value when the table passes.
 std::optional<QString> VerifyTable(const QString &table, const ColumnDescription &columns);
 // The same, reading the table's columns from the source.

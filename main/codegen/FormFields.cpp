@@ -218,6 +218,7 @@ RefreshResult refreshTables(UserSource &source, const QStringList &tables, bool 
         const RefreshResult r = refreshWith(*store, source, tables.at(i), {});
         total.created += r.created;
         total.renumbered += r.renumbered;
+        total.createdByTable << r.created;
         if (progress && !progress(i + 1, int(tables.size()))) {
             total.stopped = true;
             break;

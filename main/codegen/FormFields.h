@@ -25,6 +25,7 @@ struct RefreshResult {
     int created = 0;      // rows inserted with the defaults
     int renumbered = 0;   // existing rows given their position
     bool stopped = false; // the progress callback asked to stop
+    QList<int> createdByTable;   // several tables: rows created for each table refreshed, in order
 };
 
 // Brings the table's rows up to date with its columns: existing rows (one per column; a second

@@ -32,6 +32,9 @@ struct FormFieldValues {
 
 struct TableDescription {
     QString table;                   // as listed
+    // The stem of the names generated for the table (frm{id}, mnu{id}, ...), unique in its
+    // project; empty: made from the table's name alone.
+    QString id;
     ColumnDescription columns;       // labels already carry the lookup-label substitution
     QList<FormFieldValues> fields;   // fields[i] belongs to columns.columns[i]
 

@@ -230,9 +230,10 @@ TEST_F(GenCommand, BadUsageExitsTwoWithTheUsageText)
     // Bad usage is found before the store is touched.
     EXPECT_FALSE(QFile::exists(home.filePath("Dorvane.mdb")));
 
-    // A table the source does not have: said by name, nothing printed.
+    // A table the source does not have cannot be read, like a source that cannot be opened:
+    // said by name, nothing printed.
     const Outcome r = run({"routine", "select", "--source", "Sample", "--table", "NoSuchTable"});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains("has no table named NoSuchTable")) << r.err.toStdString();
 }
@@ -322,7 +323,7 @@ TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
     EXPECT_TRUE(saved.out.contains("    strWidgetName = IIf(Trim(txtWidgetName) = \"\", \"Null\", \"'\" & "
                                    "Pad(Trim(txtWidgetName)) & \"'\") \r\n"))
         << saved.out.toStdString();
-    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Trim(txtPrice)) \r\n"));
+    EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Str(Val(Trim(txtPrice)))) \r\n"));
     // Listed (and so filed in the store) in PostgreSQL's quotes: the name is in mixed case.
     EXPECT_EQ(saved.out, menuText("dv_pg", "\"" + table + "\"", RoutineMenuItem::Insert, CasePreference::None));
 
@@ -364,7 +365,10 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
     for (const char *name : {"frmOrderDetails.frm", "frmEditOrderDetails.frm", "frmSelectOrderDetails.frm",
                              "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
         EXPECT_TRUE(files.contains(name)) << name;
-    EXPECT_TRUE(r.out.startsWith("Refresh Fields for: Customers\nRefresh Fields for: \"Order Details\"\n"))
+    EXPECT_TRUE(r.out.startsWith("Verifying Table: Customers adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: \"Order Details\" adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: Products adheres to required \"Database Rules\"\n"
+                                 "Refresh Fields for: Customers\nRefresh Fields for: \"Order Details\"\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
     EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"
@@ -431,6 +435,12 @@ TEST_F(GenCommand, VbBadUsageUnknownSourceAndUnwritableDirectory)
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "../Up", "--dir", "d"},
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "a\\b", "--dir", "d"},
         {"vb", "--source", "Sample", "--tables", "Customers", "--project", "..", "--dir", "d"},
+        // Visual Basic refuses a project that is not named by an identifier or repeats a module's name.
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "1abc", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "my-app", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "Sub", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "frmMain", "--dir", "d"},
+        {"vb", "--source", "Sample", "--tables", "Customers", "--project", "basModule1", "--dir", "d"},
     };
     for (const QStringList &args : usage) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -440,7 +450,7 @@ TEST_F(GenCommand, VbBadUsageUnknownSourceAndUnwritableDirectory)
     }
     const Outcome table = run({"vb", "--source", "Sample", "--tables", "Customers,Nope", "--project", "P", "--dir",
                                home.filePath("p")});
-    EXPECT_EQ(table.status, 2);
+    EXPECT_EQ(table.status, 3);
     EXPECT_TRUE(table.err.contains("has no table named Nope")) << table.err.toStdString();
 
     const Outcome unknown = run({"vb", "--source", "Nowhere", "--tables", "T", "--project", "P", "--dir", "d"});
@@ -454,4 +464,37 @@ TEST_F(GenCommand, VbBadUsageUnknownSourceAndUnwritableDirectory)
                                     home.filePath("blocker/p")});
     EXPECT_EQ(unwritable.status, 4);
     EXPECT_TRUE(unwritable.err.startsWith("Unable to write to file: \n\n")) << unwritable.err.toStdString();
+}
+
+// A registered Access file (read-only through mdbtools) gives a whole project; the data
+// directory, which holds the store, keys and vault, is refused as a project directory with
+// exit status 2 and every file in it stays.
+TEST_F(GenCommand, VbFromAnAccessFileAndNeverIntoTheDataDirectory)
+{
+    const QString fixture = QStringLiteral(DORVANE_TEST_SOURCE_DIR "/../dataaccess/fixtures/node-adodb.mdb");
+    if (!QFileInfo::exists(fixture)) GTEST_SKIP() << "no Access fixture in the tree";
+    { auto store = OpenInternalDb(); }
+    const QString file = home.filePath("people.mdb");
+    ASSERT_TRUE(QFile::copy(fixture, file));
+    AddDatabaseRow("People", file);
+    const QString dir = home.filePath("people");
+    const Outcome r = run({"vb", "--source", "People", "--tables", "Users", "--project", "People", "--dir", dir,
+                           "--measure-widths"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("keeps the default widths")) << r.out.toStdString();
+    for (const char *name : {"People.vbp", "frmUsers.frm", "frmEditUsers.frm", "frmSelectUsers.frm", "basModule1.bas"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(name))) << name;
+
+    for (const char *name : {"credentials.key", "PasswordVault.txt", "old.frm"}) {
+        QFile f(home.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const QStringList before = projectFiles(home.path());
+    const Outcome refused = run({"vb", "--source", "People", "--tables", "Users", "--project", "People", "--dir",
+                                 home.path()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains("is Dorvane's data directory")) << refused.err.toStdString();
+    EXPECT_EQ(projectFiles(home.path()), before);
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
 }

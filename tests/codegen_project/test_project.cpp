@@ -51,7 +51,7 @@ public:
     void summary(const QString &line, bool atEnd) override
     {
         (atEnd ? endLines : topLines) << line;
-        if (!atEnd && !line.startsWith(QLatin1String("Refresh"))) ++files;
+        if (!atEnd && line.startsWith(u'/')) ++files;   // a file written (its path)
     }
     bool cancelRequested() override
     {
@@ -156,9 +156,18 @@ TEST_F(ProjectRun, WholeProjectWithAndWithoutTheAboutForm)
         listed.removeAll("MyApp.vbp");
         std::reverse(listed.begin(), listed.end());
         QStringList top;
-        for (const QString &line : events.topLines) top.prepend(QFileInfo(line).fileName());
+        for (const QString &line : events.topLines)
+            if (line.startsWith(u'/')) top.prepend(QFileInfo(line).fileName());
         EXPECT_EQ(top, listed);
-        EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: \"Order Details\""}));
+        // Before the files: one line per table verified, in table order.
+        EXPECT_EQ(events.topLines.mid(0, 2),
+                  QStringList({"Verifying Table: Customer adheres to required \"Database Rules\"",
+                               "Verifying Table: \"Order Details\" adheres to required \"Database Rules\""}));
+        // Form fields are made on the first run only, and only then said.
+        if (about)
+            EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: \"Order Details\""}));
+        else
+            EXPECT_TRUE(events.endLines.isEmpty()) << events.endLines.join('|').toStdString();
         EXPECT_EQ(events.steps, QStringList({"start 1", "pass 1", "start 2", "pass 2", "start 3", "pass 3"}));
     }
     // The About form: fixed dialog with the settings and the maker's page.
@@ -248,16 +257,16 @@ TEST_F(ProjectRun, MissingDirectoryLevelsAreCreated)
     EXPECT_TRUE(QFileInfo::exists(project("MyApp.vbp")));
 }
 
-TEST_F(ProjectRun, DeletingOldFilesKeepsDatabasesAndSourceControlFile)
+TEST_F(ProjectRun, DeletingOldFilesKeepsEverythingTheGeneratorDidNotWrite)
 {
     ASSERT_TRUE(QDir().mkpath(settings.directory));
     for (const char *name : {"old.frm", "Shop.mdb", "ARCHIVE.MDB", "MSSCCPRJ.SCC", ".hidden"}) touch(project(name));
     QFile::setPermissions(project("old.frm"), QFileDevice::ReadOwner);   // read-only goes too
     Recorder events;
     ASSERT_EQ(run(events).outcome, GenerationOutcome::Written);
-    for (const char *kept : {"Shop.mdb", "ARCHIVE.MDB", "MSSCCPRJ.SCC"})
+    for (const char *kept : {"Shop.mdb", "ARCHIVE.MDB", "MSSCCPRJ.SCC", ".hidden"})
         EXPECT_TRUE(QFileInfo::exists(project(kept))) << kept;
-    for (const char *gone : {"old.frm", ".hidden"}) EXPECT_FALSE(QFileInfo::exists(project(gone))) << gone;
+    EXPECT_FALSE(QFileInfo::exists(project("old.frm")));
 
     // Without the option nothing old is touched.
     touch(project("old.frm"));
@@ -340,7 +349,7 @@ TEST_F(ProjectRun, ProjectNamesThatWouldLeaveTheDirectoryAreRefusedBeforeAnythin
         const char *name;
         bool usable;
     } cases[] = {
-        {"MyApp", true}, {"My-App_2", true}, {"", false}, {"../Escape", false}, {"sub/MyApp", false},
+        {"MyApp", true}, {"My_App2", true}, {"My-App_2", false}, {"", false}, {"../Escape", false}, {"sub/MyApp", false},
         {"a\\b", false}, {"..", false}, {".", false}, {"C:App", false}, {"What?", false}, {"tab\tname", false},
     };
     for (const auto &c : cases) {
@@ -350,7 +359,7 @@ TEST_F(ProjectRun, ProjectNamesThatWouldLeaveTheDirectoryAreRefusedBeforeAnythin
     settings.projectName = "../Escape";
     Recorder events;
     const GenerationResult r = run(events);
-    EXPECT_EQ(r.outcome, GenerationOutcome::Failed);
+    EXPECT_EQ(r.outcome, GenerationOutcome::Refused);
     EXPECT_EQ(r.message, ProjectNameProblem("../Escape"));
     EXPECT_TRUE(r.written.isEmpty());
     EXPECT_TRUE(events.steps.isEmpty());
@@ -437,7 +446,7 @@ TEST(ProjectModule, ModulesHoldTheirRoutinesOnceEachInOrder)
     EXPECT_EQ(printed.mid(0, order.size()), order);
     EXPECT_EQ(procedures(general), QStringList({"CloseDb", "CenterForm", "SendDataToFile", "OpenFile", "OpenDb",
                                                 "ConnectionSetting", "OdbcValue", "LaunchBrowser", "StringReplace", "Pad",
-                                                "PutTicksIn", "PutSpacesInLabels", "PrintWrapText"}));
+                                                "PutTicksIn", "NumberList", "PutSpacesInLabels", "PrintWrapText"}));
     for (const QString &module : {print, general}) {
         const QStringList names = procedures(module);
         EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "procedure names are unique";

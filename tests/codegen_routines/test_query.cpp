@@ -32,7 +32,7 @@ TEST(QueryRoutines, WherePrepStartsWithTheConnectorAndSkipsColumnsWithoutControl
     // A Boolean text box filters on the single value only.
     EXPECT_TRUE(where.contains("If Trim(txtFlag) <> \"\" Then\r\n"
                                "    If strWhere <> \"\" Then strWhere = strWhere & strConnector\r\n"
-                               "    strWhere = strWhere & \"a.Flag = \" & Trim(txtFlag)\r\nEnd If\r\n"))
+                               "    strWhere = strWhere & \"a.Flag = \" & Str(Val(Trim(txtFlag)))\r\nEnd If\r\n"))
         << where.toStdString();
     for (const char *absent : {"GadgetID", "Blob", "Hidden", "DateTimeCreated"})
         EXPECT_FALSE(where.contains(QString::fromLatin1(absent))) << absent;

@@ -134,7 +134,7 @@ TEST(Routines, LookupTextBoxesHoldNoValueOfTheirOwn)
     const TableDescription shipment = describe("Shipment", {{"ShipmentID", "Number", "TextBox", false},
                                                             {"Weight", "Number", "TextBox", true},
                                                             {"ShipperID", "Number", "TextBox", true, "Shippers", "CompanyName"}});
-    EXPECT_EQ(VBPrep(shipment, kMySql), crlf({"strWeight = IIf(Trim(txtWeight) = \"\", \"Null\", Trim(txtWeight)) "}));
+    EXPECT_EQ(VBPrep(shipment, kMySql), crlf({"strWeight = IIf(Trim(txtWeight) = \"\", \"Null\", Str(Val(Trim(txtWeight)))) "}));
     EXPECT_EQ(VBInsert(shipment, kMySql), crlf({"strSQL = \"INSERT INTO Shipment (Weight) \"", "strSQL = strSQL & \"VALUES (\"",
                                                 "strSQL = strSQL & strWeight & \")\" & \" \""}));
     EXPECT_EQ(VBUpdate(shipment, kMySql),

@@ -93,8 +93,8 @@ TEST_F(SqliteRoutines, GeneratedSelectRunsOnTheDatabase)
     // columns take their Now() values.
     const QString prep = VBPrep(d, options);
     EXPECT_TRUE(prep.contains("strCustomerID = IIf(Trim(cboCustomerName.ItemData(cboCustomerName.ListIndex))"));
-    EXPECT_TRUE(prep.contains("strOrder_Date = IIf(Trim(txtOrder_Date) = \"\", \"Null\", \"'\" & Trim(txtOrder_Date) & \"'\") \r\n"));
-    EXPECT_TRUE(prep.contains("strPaid = IIf(Trim(chkPaid) = \"\", \"Null\", Trim(chkPaid)) \r\n"));
+    EXPECT_TRUE(prep.contains("strOrder_Date = IIf(Trim(txtOrder_Date) = \"\", \"Null\", \"'\" & Pad(Trim(txtOrder_Date)) & \"'\") \r\n"));
+    EXPECT_TRUE(prep.contains("strPaid = IIf(Trim(chkPaid) = \"\", \"Null\", Str(Val(chkPaid))) \r\n"));
     EXPECT_TRUE(prep.contains("strDateTimeCreated = \"'\" & Now() & \"'\" \r\n")) << prep.toStdString();
     EXPECT_TRUE(VBInsert(d, options).contains("DateTimeCreated) \"\r\n"));
     EXPECT_FALSE(VBInsert(d, options).contains("DateTimeLastUpdated"));

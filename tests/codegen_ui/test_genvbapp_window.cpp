@@ -390,3 +390,58 @@ TEST_F(GenVBAppWindow, ProjectDirectoryDialog)
     child<QPushButton>(gone, "cmdCancel")->click();
     EXPECT_TRUE(gone.cancelled());
 }
+
+// Tab walks the button row as it is seen; after a run the focus is back on Generate, not on
+// "Database Rules...", which took it while the other buttons were disabled.
+TEST_F(GenVBAppWindow, TabFollowsTheButtonRowAndARunLeavesTheFocusOnGenerate)
+{
+    StoreVbProjectName("MyApp");
+    StoreVbProjectDirectory(projectDir(), "/");
+    frmGenVBApp dialog(*source, inputs, hooks);
+    dialog.show();
+    child<QTabWidget>(dialog, "SSTab1")->setCurrentIndex(frmGenVBApp::GenerateApplication);
+    QStringList order;
+    QWidget *w = child<QPushButton>(dialog, "cmdGenerate");
+    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) order << w->objectName();
+    EXPECT_EQ(order, QStringList({"cmdGenerate", "cmdCancel", "cmdRunApplication", "cmdDatabaseRules",
+                                  "cmdHideAnimation", "cmdClose"}));
+    choose(dialog, {"Region"});
+    child<QPushButton>(dialog, "cmdGenerate")->setFocus();
+    EXPECT_TRUE(dialog.generate());
+    EXPECT_EQ(dialog.focusWidget(), child<QPushButton>(dialog, "cmdGenerate"));
+}
+
+// The user's own files in the chosen directory stay, the run names each file it removed, and
+// the data directory is refused with a message before anything happens.
+TEST_F(GenVBAppWindow, UsersFilesStayAndTheDataDirectoryIsRefused)
+{
+    StoreVbProjectName("MyApp");
+    StoreVbProjectDirectory(projectDir(), "/");
+    ASSERT_TRUE(QDir().mkpath(projectDir()));
+    for (const char *name : {"notes.txt", "frmOld.frm"}) {
+        QFile f(QDir(projectDir()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    {
+        frmGenVBApp dialog(*source, inputs, hooks);
+        choose(dialog, {"Region"});
+        ASSERT_TRUE(child<QCheckBox>(dialog, "chkDeleteAllFiles")->isChecked());
+        EXPECT_TRUE(dialog.generate());
+        EXPECT_EQ(readText(QDir(projectDir()).filePath("notes.txt")), "mine");
+        EXPECT_FALSE(QFileInfo::exists(QDir(projectDir()).filePath("frmOld.frm")));
+        EXPECT_TRUE(dialog.state().summary().contains(
+            "Removed old file: " + QDir::toNativeSeparators(QDir(projectDir()).filePath("frmOld.frm"))));
+    }
+    const QString dataDir = QFileInfo(home.file("Dorvane.mdb")).absolutePath();
+    const QStringList before = QDir(dataDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_TRUE(before.contains("Dorvane.mdb"));
+    StoreVbProjectDirectory(dataDir, "/");
+    frmGenVBApp dialog(*source, inputs, hooks);
+    choose(dialog, {"Region"});
+    EXPECT_FALSE(dialog.generate());
+    EXPECT_EQ(dialog.lastResult().outcome, GenerationOutcome::Refused);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains("is Dorvane's data directory")) << messages.first().toStdString();
+    EXPECT_EQ(QDir(dataDir).entryList(QDir::Files, QDir::Name), before);
+}

@@ -424,3 +424,27 @@ TEST_F(Windows, HelpAndRulesWindows)
     rules.show();
     keepScreenshot(rules, "frmDatabaseRules");
 }
+
+// Each box of the Form Field dialog is announced by the label a sighted user reads beside it.
+TEST_F(Windows, FormFieldBoxesAreAnnouncedByTheirLabels)
+{
+    const FormFieldRow row = stored("CustomerID");
+    frmEditFormField editor(*source, row.id, hooks);
+    const struct {
+        const char *box;
+        const char *name;
+    } cases[] = {
+        {"txtFFID", "ID"},           {"txtFFField", "Field"},           {"txtFFDatabase", "Database"},
+        {"txtFFTable", "Table"},     {"cboFFObjectType", "Object Type"}, {"cboFFLookupTable", "Lookup Table"},
+        {"cboFFLookupField", "Lookup Field"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QWidget *box = editor.findChild<QWidget *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->accessibleName(), QString::fromLatin1(c.name));
+        const QList<QLabel *> labels = editor.findChildren<QLabel *>();
+        const auto tied = std::count_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == box; });
+        EXPECT_EQ(tied, 1);
+    }
+}

@@ -94,7 +94,7 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
     const QStringList names = ReadTableNames(connection, source.kind);
     const QString table = catalogName(names, request.table, source.kind);
     if (table.isEmpty())
-        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+        return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, request.table));
 
     const bool upper = request.casePreference == CasePreference::Upper;
@@ -160,7 +160,7 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
     const SetupSettings setup = SetupSettings::load();
     const ListedTables tables = listTables(source, connection, request.tables, request.casePreference, setup);
     if (!tables.missing.isEmpty())
-        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+        return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
     VbProjectSettings settings;
     settings.projectName = QString(request.project).remove(u' ');
@@ -168,6 +168,7 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
     settings.tables = tables.wanted;
     settings.addAbout = request.addAbout;
     settings.deleteExisting = !request.keepExisting;
+    settings.protectedDirs = InstallationDirectories();
     settings.widths = WidthOptions{request.defaultWidth, !request.measureWidths};
     settings.forms.routine = RoutineOptions{request.casePreference, source.kind};
     settings.homePage = setup.homePage();
@@ -194,6 +195,7 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
     case GenerationOutcome::RulesCheckFailed: r.status = kRulesCheckFailed; break;
     case GenerationOutcome::Unwritable: r.status = kWriteFailed; break;
     case GenerationOutcome::Failed: r.status = kSourceUnavailable; break;
+    case GenerationOutcome::Refused: r.status = kBadUsage; break;
     case GenerationOutcome::Cancelled: r.status = kWriteFailed; break;
     }
     r.err = result.message.endsWith(u'\n') ? result.message : result.message + kNewLine;
@@ -266,12 +268,15 @@ QString UsageText()
         "                      [--case normal|upper|lower] [--measure-widths] [--default-width N]\n"
         "                      [--keep-existing]\n"
         "  Writes a whole VB6 project for the tables into DIR, as Generate VB Application does.\n"
-        "  The files already in DIR are deleted first (except .mdb files and MSSCCPRJ.SCC)\n"
-        "  unless --keep-existing is given. Text boxes are N twips wide (4000) unless\n"
-        "  --measure-widths sizes them from the data.\n"
+        "  The files an earlier generation left in DIR (.frm, .frx, .bas, .vbp, .vbw, P.ini,\n"
+        "  POINT06.ICO) are deleted first unless --keep-existing is given; no other file is\n"
+        "  touched. DIR may not be Dorvane's data directory, its program directory or your\n"
+        "  home directory itself. Text boxes are N twips wide (4000) unless --measure-widths\n"
+        "  sizes them from the data.\n"
         "  NAME: a data source as Dorvane's data-source list shows it.\n"
-        "Exit status: 0 done, 1 a table breaks a database rule, 2 bad usage,\n"
-        "             3 the data source cannot be opened or read, 4 a project file cannot be written.\n");
+        "Exit status: 0 done, 1 a table breaks a database rule, 2 bad usage (also a project\n"
+        "             name or directory that cannot be used), 3 the data source or a table\n"
+        "             cannot be opened or read, 4 a project file cannot be written.\n");
 }
 
 bool ParseRoutineKind(const QString &word, RoutineMenuItem *item)

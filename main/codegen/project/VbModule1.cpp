@@ -182,6 +182,14 @@ const Helper kHelpers[] = {
     strResult = StringReplace(strResult, ", ", "', '")
     PutTicksIn = "'" & strResult & "'"
 )"},
+    {"Public Function NumberList(strText)", R"(    Dim arrItems() As String
+    Dim i As Long
+    arrItems = Split(strText, ",")
+    For i = 0 To UBound(arrItems)
+        arrItems(i) = Trim(Str(Val(Trim(arrItems(i)))))
+    Next i
+    NumberList = Join(arrItems, ", ")
+)"},
     {"Public Function PutSpacesInLabels(strLabelCaption)", R"(    Dim strResult As String
     Dim i As Long
     Dim intCode As Integer

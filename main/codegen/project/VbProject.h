@@ -6,6 +6,8 @@
 #pragma once
 
 #include "main/codegen/ControlWidths.h"
+#include "main/codegen/ProjectDirectory.h"
+#include "main/codegen/UniqueNames.h"
 #include "main/codegen/TableDescription.h"
 #include "main/codegen/UserSource.h"
 #include "main/codegen/forms/VbForms.h"
@@ -21,7 +23,8 @@ struct VbProjectSettings {
     QString directory;         // absolute; created level by level when missing
     QStringList tables;        // as listed, in list order
     bool addAbout = true;      // "Add \"About\" Form"
-    bool deleteExisting = true;   // "Delete All Existing Files …" (keeps .mdb and MSSCCPRJ.SCC)
+    bool deleteExisting = true;   // "Delete All Existing Files …": only the files VbOwnFiles names
+    ProtectedDirectories protectedDirs;   // refused as the project directory
     WidthOptions widths;       // "Use Default TextBox Width" and its width
     FormOptions forms;         // case, database kind, design screen, spreadsheet library present
     QString homePage;          // About form
@@ -39,8 +42,26 @@ struct VbConnectionInfo {
 };
 
 // Why a project name (blanks already removed) cannot be used, or empty when it can: it names
-// files in the project directory, so separators and reserved characters are refused.
+// files in the project directory and is the project's name inside Visual Basic, so it must be
+// an identifier (a letter first, then letters, digits or "_", at most 40), not a word of the
+// language (Sub, End, ...) and not the name of one of the project's own modules or forms.
 QString ProjectNameProblem(const QString &name);
+// The same, knowing the tables: the project name may not repeat a table's form names either.
+QString ProjectNameProblem(const QString &name, const QList<TableStem> &stems);
+
+// The directories of this installation that no project may be written into (data, program and
+// home directory), for the dialog and dorvane-gen to pass in with the settings.
+ProtectedDirectories InstallationDirectories();
+
+// The stems of the tables' generated names (frm{stem}, frmEdit{stem}, frmSelect{stem},
+// mnu{stem} and the query globals): unique against each other and against the project's own
+// forms, modules and menu items (a table Main gets Main2, as frmMain is the main form).
+QList<TableStem> VbTableStems(const QStringList &tables);
+// The names of the project's own modules and forms and those of its tables, in project order.
+QStringList VbModuleAndFormNames(const QList<TableStem> &stems);
+// The files the VB generator writes, which are the only ones it clears before generating:
+// forms and their binary parts, modules, project and workspace files, its settings file and the icon.
+OwnFiles VbOwnFiles(const QString &projectName);
 
 // The shipped resources of generated projects (POINT06.ICO, frmMain.frx, Graphics/ with the step
 // pictures and animations): the "vbproject" folder of the program's assets.
@@ -78,14 +99,19 @@ public:
     virtual void summary(const QString &line, bool atEnd) = 0;
     // Read at the fixed points between files; true stops the run there.
     virtual bool cancelRequested() = 0;
+    // The standard error message of a failure the run goes on after (a table whose data could
+    // not be read keeps the default widths). The summary names it too.
+    virtual void standardError(const QString &text) { (void)text; }
 };
 
-enum class GenerationOutcome { Written, Cancelled, RulesCheckFailed, Unwritable, Failed };
+// Refused: a setting cannot be used (project name, directory); nothing was written.
+enum class GenerationOutcome { Written, Cancelled, RulesCheckFailed, Unwritable, Failed, Refused };
 
 struct GenerationResult {
     GenerationOutcome outcome = GenerationOutcome::Failed;
     QString message;           // the user message for every outcome but Written
     QStringList written;       // every file written, in order
+    QStringList removed;       // every old file removed before writing, in order
 };
 
 // Steps 1 to 3: checks that every file can be written, verifies each table and creates its

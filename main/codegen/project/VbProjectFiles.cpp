@@ -25,6 +25,58 @@ void addMenu(QString &out, const QString &indent, const QString &name, const QSt
 
 QString VbProjectResourceDir() { return assetsDirectory() + QStringLiteral("/vbproject"); }
 
+namespace {
+
+// What each table's stem becomes in the project: its three forms, its menu item and the globals
+// of its query form.
+const QStringList kTablePatterns = {
+    QStringLiteral("frm%1"),          QStringLiteral("frmEdit%1"),        QStringLiteral("frmSelect%1"),
+    QStringLiteral("mnu%1"),          QStringLiteral("gbln%1OR"),         QStringLiteral("gstr%1Where"),
+    QStringLiteral("gbln%1QueryIsSet"), QStringLiteral("garr%1QueryFormFieldValues"),
+};
+
+const QStringList kModulesAndForms = {QStringLiteral("basModule1"), QStringLiteral("basPrintGrid"),
+                                      QStringLiteral("frmMain"), QStringLiteral("frmAbout")};
+
+// The project's own names a table may not take: its modules and forms (frmAbout even when the
+// About form is left out, so a table's names do not depend on that choice), the main form's menu
+// items and the module's globals.
+QStringList fixedNames()
+{
+    QStringList names = kModulesAndForms;
+    names << QStringLiteral("mnuFile") << QStringLiteral("mnuExit") << QStringLiteral("mnuTables")
+          << QStringLiteral("mnuHelp") << QStringLiteral("mnuAbout") << QStringLiteral("gErrorTrapOn")
+          << QStringLiteral("gDb") << QStringLiteral("gRS") << QStringLiteral("gAddMode") << QStringLiteral("gLeftColX")
+          << QStringLiteral("xlApp") << QStringLiteral("xlBook");
+    return names;
+}
+
+} // namespace
+
+QList<TableStem> VbTableStems(const QStringList &tables)
+{
+    return UniqueTableStems(tables, kTablePatterns, fixedNames(), kMaxTableStem);
+}
+
+QStringList VbModuleAndFormNames(const QList<TableStem> &stems)
+{
+    QStringList names = kModulesAndForms;
+    for (const TableStem &s : stems)
+        names << QStringLiteral("frm") + s.stem << QStringLiteral("frmEdit") + s.stem
+              << QStringLiteral("frmSelect") + s.stem;
+    return names;
+}
+
+OwnFiles VbOwnFiles(const QString &projectName)
+{
+    OwnFiles own;
+    own.endings = {QStringLiteral(".frm"), QStringLiteral(".frx"), QStringLiteral(".bas"), QStringLiteral(".vbp"),
+                   QStringLiteral(".vbw")};
+    own.names = {QStringLiteral("POINT06.ICO")};
+    if (!projectName.isEmpty()) own.names << projectName + QStringLiteral(".ini");
+    return own;
+}
+
 QString VBProjectFile(const VbProjectSettings &settings, const QList<TableDescription> &tables)
 {
     const QString &p = settings.projectName;

@@ -5,7 +5,7 @@
 
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
-#include "main/codegen/routines/VbSelect.h"
+#include "main/codegen/routines/MeasureWidths.h"
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
 #include "main/workbench/SqlVbConversion.h"
@@ -68,8 +68,6 @@ bool openSafely(QFile &f, const QString &path, bool ownerOnly, QString *error)
     }
     return true;
 }
-
-QString formId(const QString &table) { return RemoveBracketsAndSpaces(table); }
 
 // The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
 // nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
@@ -165,10 +163,10 @@ private:
         QStringList names = {p + QStringLiteral(".vbw"), p + QStringLiteral(".vbp"), QStringLiteral("frmMain.frm"),
                              QStringLiteral("basModule1.bas"), QStringLiteral("basPrintGrid.bas")};
         if (m_settings.addAbout) names << QStringLiteral("frmAbout.frm");
-        for (const QString &t : m_settings.tables)
-            names << QStringLiteral("frm") + formId(t) + QStringLiteral(".frm")
-                  << QStringLiteral("frmEdit") + formId(t) + QStringLiteral(".frm")
-                  << QStringLiteral("frmSelect") + formId(t) + QStringLiteral(".frm");
+        for (const TableStem &t : m_stems)
+            names << QStringLiteral("frm") + t.stem + QStringLiteral(".frm")
+                  << QStringLiteral("frmEdit") + t.stem + QStringLiteral(".frm")
+                  << QStringLiteral("frmSelect") + t.stem + QStringLiteral(".frm");
         if (WritesSettingsFile(m_connection)) names << VBSettingsFileName(m_settings);
         names << QStringLiteral("frmMain.frx") << QStringLiteral("POINT06.ICO") << p + QStringLiteral(".exe");
         return names;
@@ -177,15 +175,20 @@ private:
     bool prepare()
     {
         if (m_settings.directory.trimmed().isEmpty())
-            return stop(GenerationOutcome::Failed,
+            return stop(GenerationOutcome::Refused,
                         QStringLiteral("A VB Project Directory where files will be written to must be selected first.  "
                                        "Click on the Browse button to select a VB Project Directory"));
+        if (const QString refusal = ProjectDirectoryRefusal(m_settings.directory, m_settings.protectedDirs);
+            !refusal.isEmpty())
+            return stop(GenerationOutcome::Refused, refusal);
         if (m_settings.projectName.contains(u' '))
-            return stop(GenerationOutcome::Failed, QStringLiteral("A VB Project Name without blanks must be given first."));
-        if (const QString problem = ProjectNameProblem(m_settings.projectName); !problem.isEmpty())
-            return stop(GenerationOutcome::Failed, problem);
+            return stop(GenerationOutcome::Refused, QStringLiteral("A VB Project Name without blanks must be given first."));
         if (m_settings.tables.isEmpty())
-            return stop(GenerationOutcome::Failed, QStringLiteral("You must select at least one table"));
+            return stop(GenerationOutcome::Refused, QStringLiteral("You must select at least one table"));
+        m_stems = VbTableStems(m_settings.tables);
+        for (const QString &problem : {ProjectNameProblem(m_settings.projectName),
+                                       ProjectNameProblem(m_settings.projectName, m_stems)})
+            if (!problem.isEmpty()) return stop(GenerationOutcome::Refused, problem);
         for (const char *resource : {"POINT06.ICO", "frmMain.frx"}) {
             const QString from = m_resources + u'/' + QString::fromLatin1(resource);
             if (!QFileInfo(from).isReadable())
@@ -202,22 +205,32 @@ private:
         return true;
     }
 
-    // Step 1: every table passes the rules before any form field is made; then the missing
-    // form fields of all tables are created on one store connection.
+    // Step 1: every table passes the rules (its own name, then its columns) before any form
+    // field is made; then the missing form fields of all tables are created on one store
+    // connection, and the tables that got new rows are named.
     bool verify()
     {
         startStep(GenerationStep::VerifyDatabase);
-        for (const QString &table : m_settings.tables)
-            if (const std::optional<QString> refusal = VerifyTable(m_source, table)) {
+        for (const QString &table : m_settings.tables) {
+            m_events.summary(QStringLiteral("Verifying Table: ") + table +
+                                 QStringLiteral(" adheres to required \"Database Rules\""),
+                             false);
+            std::optional<QString> refusal;
+            if (IsReservedName(table)) refusal = ReservedTableMessage(table);
+            else refusal = VerifyTable(m_source, table);
+            if (refusal) {
                 finishStep(false);
                 return stop(GenerationOutcome::RulesCheckFailed, *refusal);
             }
+        }
         bool stopped = false;
-        RefreshFormFields(m_source, m_settings.tables, [&](int done, int) {
-            m_events.summary(QStringLiteral("Refresh Fields for: ") + m_settings.tables.at(done - 1), true);
+        const RefreshResult refreshed = RefreshFormFields(m_source, m_settings.tables, [&](int, int) {
             stopped = m_events.cancelRequested();
             return !stopped;
         });
+        for (int i = 0; i < refreshed.createdByTable.size(); ++i)
+            if (refreshed.createdByTable.at(i) > 0)
+                m_events.summary(QStringLiteral("Refresh Fields for: ") + m_settings.tables.at(i), true);
         if (stopped) {
             m_events.summary(QStringLiteral("Generation stopped: no file was written."), true);
             finishStep(false);
@@ -227,17 +240,13 @@ private:
         return true;
     }
 
+    // Only the generator's own files go (an earlier project's forms, modules and the like);
+    // databases, keys and the user's other files stay. Each removal is reported.
     void deleteExistingFiles()
     {
-        const QFileInfoList files = m_dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &f : files) {
-            if (f.fileName().endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) ||
-                f.fileName().compare(QStringLiteral("MSSCCPRJ.SCC"), Qt::CaseInsensitive) == 0)
-                continue;
-            QFile file(f.filePath());
-            file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-            file.remove();   // errors are ignored: the write that follows reports what matters
-        }
+        m_result.removed = RemoveOwnFiles(m_dir.path(), VbOwnFiles(m_settings.projectName));
+        for (const QString &f : m_result.removed)
+            m_events.summary(QStringLiteral("Removed old file: ") + QDir::toNativeSeparators(f), false);
     }
 
     bool writeFile(const QString &name, const QString &text, bool listed = true, bool privateFile = false)
@@ -294,6 +303,15 @@ private:
         startStep(GenerationStep::AnalyzeData);
         if (m_settings.deleteExisting) deleteExistingFiles();
         m_tables = LoadTableDescriptions(m_source, m_settings.tables);
+        for (int i = 0; i < m_tables.size(); ++i) {
+            const TableStem &s = m_stems.at(i);
+            m_tables[i].id = s.stem;
+            if (s.renamed)
+                m_events.summary(QStringLiteral("Table %1 is generated as frm%2, frmEdit%2, frmSelect%2 and menu item "
+                                                "mnu%2: its own names are already used in this project.")
+                                     .arg(s.table, s.stem),
+                                 false);
+        }
         const QString &p = m_settings.projectName;
         if (!writeFile(p + QStringLiteral(".vbw"), VBWorkspaceFile(m_settings, m_tables)) ||
             !writeFile(p + QStringLiteral(".vbp"), VBProjectFile(m_settings, m_tables), false) ||
@@ -301,11 +319,19 @@ private:
             return finishStep(false), false;
         if (cancelled()) return false;
         for (const TableDescription &table : m_tables) {
-            const QString sql = wb::ConvertVBCodeToSQL(VBSelectSQLinVB(table, routineOptions(), true));
-            ControlWidths widths = GetTextboxWidthsFromRS(m_source, table, sql, m_settings.widths, m_textWidth);
-            if (widths.error) throw *widths.error;
+            ControlWidths widths = MeasureControlWidths(m_source, table, routineOptions(), m_settings.widths, m_textWidth);
             if (!widths.connected)
                 throw db::Error(db::kProviderFailure, QStringLiteral("The database could not be reached."));
+            // The data could not be read: the table's controls keep the default widths and the
+            // run goes on.
+            if (widths.error) {
+                const QString text = StandardErrorText(widths.error->number(), widths.error->description());
+                m_events.standardError(text);
+                m_events.summary(QStringLiteral("Table %1 keeps the default widths: its data could not be read (%2)")
+                                     .arg(table.table, text),
+                                 false);
+                widths.error.reset();
+            }
             m_widths << widths;
             if (cancelled()) return false;
         }
@@ -318,7 +344,7 @@ private:
     bool writeForms(const QString &prefix, Form form)
     {
         for (int i = 0; i < m_tables.size(); ++i) {
-            if (!writeFile(prefix + formId(m_tables.at(i).table) + QStringLiteral(".frm"),
+            if (!writeFile(prefix + RoutineTableId(m_tables.at(i)) + QStringLiteral(".frm"),
                            form(m_tables.at(i), m_widths.at(i), m_settings.forms)))
                 return false;
             if (cancelled()) return false;
@@ -360,6 +386,7 @@ private:
     QString m_resources;
     GenerationStep m_step = GenerationStep::VerifyDatabase;
     bool m_inStep = false;
+    QList<TableStem> m_stems;
     QList<TableDescription> m_tables;
     QList<ControlWidths> m_widths;
     GenerationResult m_result;

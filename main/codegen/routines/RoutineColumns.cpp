@@ -1,5 +1,6 @@
 #include "main/codegen/routines/RoutineColumns.h"
 
+#include "main/codegen/UniqueNames.h"
 #include "main/startup/core/Module1.h"
 #include "main/workbench/SqlVbConversion.h"
 
@@ -17,17 +18,7 @@ namespace {
 constexpr int kMaxSuffix = 37;
 
 // Letters, digits and "_" only: a column named Qty# or Unit-Price still gives a name VB6 loads.
-bool identifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-QString identifierForm(const QString &name)
-{
-    // Most names are identifiers already: those are not copied.
-    if (std::all_of(name.begin(), name.end(), identifierChar)) return name.left(kMaxSuffix);
-    QString out = name;
-    for (QChar &c : out)
-        if (!identifierChar(c)) c = QLatin1Char('_');
-    return out.left(kMaxSuffix);
-}
+QString identifierForm(const QString &name) { return IdentifierChars(name, kMaxSuffix); }
 
 // name.toLower(), done by hand for ASCII names (nearly all of them): the general conversion
 // goes through the Unicode tables character by character.
@@ -123,6 +114,9 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
     return out;
 }
 
-QString RoutineTableId(const TableDescription &table) { return RemoveBracketsAndSpaces(table.table); }
+QString RoutineTableId(const TableDescription &table)
+{
+    return table.id.isEmpty() ? IdentifierForm(table.table, kMaxTableStem) : table.id;
+}
 
 } // namespace dv::codegen

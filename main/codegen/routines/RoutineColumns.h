@@ -52,7 +52,10 @@ struct RoutineTable {
 };
 
 RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions &options);
-// RoutineTableOf(table, …).Tid alone, for the callers that need only the table's identifier.
+// RoutineTableOf(table, …).Tid alone, for the callers that need only the table's identifier:
+// the description's id when a project gave it one, else the table's name in identifier form,
+// cut so that the longest form name made of it (frmSelect + Tid) stays within VB's 40.
+inline constexpr int kMaxTableStem = 31;
 QString RoutineTableId(const TableDescription &table);
 
 // Appends one line and its CR LF.

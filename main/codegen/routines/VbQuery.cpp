@@ -26,14 +26,16 @@ void textBoxCondition(QString &out, const RoutineColumn &c)
     const QString trimmed = QStringLiteral("Trim(%1)").arg(txt);
     const bool number = c.category == QLatin1String("Number");
     const bool quoted = c.category == QLatin1String("Text") || c.category == QLatin1String("Date");
+    // Numbers and Yes/No values enter the condition through Val and Str, a list of numbers
+    // through NumberList: typed text cannot become SQL.
     const QString single = number || c.category == QLatin1String("Boolean")
-                               ? append(QStringLiteral("\"a.%1 = \" & %2").arg(c.C, trimmed))
+                               ? append(QStringLiteral("\"a.%1 = \" & Str(Val(%2))").arg(c.C, trimmed))
                                : append(QStringLiteral("\"a.%1 Like '%\" & Pad(%2) & \"%'\"").arg(c.C, trimmed));
     if (!number && !quoted) {   // Boolean: a single value only
         addCondition(out, trimmed + QStringLiteral(" <> \"\""), {QStringLiteral("    ") + single});
         return;
     }
-    const QString list = number ? append(QStringLiteral("\"a.%1 IN (\" & %2 & \")\"").arg(c.C, trimmed))
+    const QString list = number ? append(QStringLiteral("\"a.%1 IN (\" & NumberList(%2) & \")\"").arg(c.C, trimmed))
                                 : append(QStringLiteral("\"a.%1 IN (\" & PutTicksIn(Pad(%2)) & \")\"").arg(c.C, trimmed));
     addCondition(out, trimmed + QStringLiteral(" <> \"\""),
                  {QStringLiteral("    If InStr(1, %1, \",\", vbTextCompare) > 0 Then").arg(txt),
@@ -82,7 +84,7 @@ QString VBWherePrep(const RoutineTable &t, const RoutineOptions &options)
         } else {
             const QString chk = QStringLiteral("Trim(chk%1)").arg(c.Cu);
             addCondition(out, chk + QStringLiteral(" <> \"\""),
-                         {QStringLiteral("    ") + append(QStringLiteral("\"a.%1 = \" & %2").arg(c.C, chk))});
+                         {QStringLiteral("    ") + append(QStringLiteral("\"a.%1 = \" & Str(Val(%2))").arg(c.C, chk))});
         }
     }
     return out;

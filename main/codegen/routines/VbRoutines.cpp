@@ -21,7 +21,10 @@ QString lines(std::initializer_list<const char *> list)
 
 QString q(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
-// The value-preparation line of one column, or "" when it gets none.
+// The value-preparation line of one column, or "" when it gets none. What the user typed never
+// reaches the statement as SQL: texts and dates go through Pad inside quotes, numbers and Yes/No
+// values through Val (text in a number box gives 0, not a broken or altered statement) and Str
+// (a point as decimal sign whatever the locale).
 QString prepLine(const RoutineColumn &c)
 {
     const QString var = QStringLiteral("str") + c.Cu;
@@ -31,9 +34,9 @@ QString prepLine(const RoutineColumn &c)
         if (c.lookup) return QString();
         const QString txt = QStringLiteral("txt") + c.Cu;
         if (c.category == QLatin1String("Number") || c.category == QLatin1String("Boolean"))
-            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", Trim(%1))").arg(txt);
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", Str(Val(Trim(%1))))").arg(txt);
         if (c.category == QLatin1String("Date"))
-            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Trim(%1) & \"'\")").arg(txt);
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Pad(Trim(%1)) & \"'\")").arg(txt);
         if (c.category == QLatin1String("Text"))
             return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Pad(Trim(%1)) & \"'\")").arg(txt);
         return QString();
@@ -46,7 +49,7 @@ QString prepLine(const RoutineColumn &c)
         return var + QStringLiteral(" = IIf(Trim(cbo%1) = \"\", \"Null\", \"'\" & Pad(Trim(cbo%1)) & \"'\")").arg(c.Cu);
     }
     if (c.isCheckBox())
-        return var + QStringLiteral(" = IIf(Trim(chk%1) = \"\", \"Null\", Trim(chk%1))").arg(c.Cu);
+        return var + QStringLiteral(" = IIf(Trim(chk%1) = \"\", \"Null\", Str(Val(chk%1)))").arg(c.Cu);
     return QString();
 }
 

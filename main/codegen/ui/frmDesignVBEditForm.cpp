@@ -1,6 +1,6 @@
 #include "main/codegen/ui/frmDesignVBEditForm.h"
-#include "main/codegen/routines/VbSelect.h"
-#include "main/workbench/SqlVbConversion.h"
+#include "main/codegen/routines/MeasureWidths.h"
+#include "main/startup/core/ErrorReport.h"
 
 #include "main/codegen/FormFields.h"
 #include "main/startup/core/Module1.h"
@@ -56,11 +56,11 @@ frmDesignVBEditForm::frmDesignVBEditForm(UserSource &source, const QString &tabl
 
 void frmDesignVBEditForm::build(UserSource &source, const Options &options)
 {
-    const QString sql = options.allRecordsSelect ? options.allRecordsSelect(m_table)
-                                                 : wb::ConvertVBCodeToSQL(VBSelectSQLinVB(
-                                                       m_table, RoutineOptions{options.casePreference, source.kind()},
-                                                       true));
-    m_widths = GetTextboxWidthsFromRS(source, m_table, sql, options.widths, FontTextWidth(options.measureFont));
+    const RoutineOptions routine{options.casePreference, source.kind()};
+    m_widths = options.allRecordsSelect
+                   ? GetTextboxWidthsFromRS(source, m_table, options.allRecordsSelect(m_table), options.widths,
+                                            FontTextWidth(options.measureFont))
+                   : MeasureControlWidths(source, m_table, routine, options.widths, FontTextWidth(options.measureFont));
     if (m_widths.error) m_hooks.standardError(parentWidget(), *m_widths.error);
 
     const int dpi = screenDpi();
@@ -70,6 +70,11 @@ void frmDesignVBEditForm::build(UserSource &source, const Options &options)
                                  widgets::pixelsToTwips(area.height(), dpi));
     setWindowTitle(m_layout.caption);
     for (const PreviewControl &c : m_layout.controls) createControl(source, options, c, dpi);
+    if (m_sampleError)
+        m_hooks.message(parentWidget(), QStringLiteral("The sample values of table %1 cannot be read, so the preview "
+                                                       "shows its controls empty.\n\n%2")
+                                            .arg(m_table.table, StandardErrorText(m_sampleError->number(),
+                                                                                  m_sampleError->description())));
     setFixedSize(widgets::twipsToPixels(m_layout.width, dpi), widgets::twipsToPixels(m_layout.height, dpi));
     move(area.left() + widgets::twipsToPixels(m_layout.left, dpi), area.top() + widgets::twipsToPixels(m_layout.top, dpi));
 }
@@ -82,8 +87,10 @@ QWidget *frmDesignVBEditForm::createControl(UserSource &source, const Options &o
     auto sample = [&]() -> QString {
         try {
             return SampleValue(source, options.casePreference, m_table, c.column).value_or(QString());
-        } catch (const db::Error &) {
-            return QString();   // a preview without a sample value is still a preview
+        } catch (const db::Error &e) {
+            // A preview without a sample value is still a preview; the user is told once.
+            if (!m_sampleError) m_sampleError = e;
+            return QString();
         }
     };
     QWidget *w = nullptr;

@@ -30,6 +30,7 @@ private:
     Hooks m_hooks;
     TableDescription m_table;
     ControlWidths m_widths;
+    std::optional<db::Error> m_sampleError;   // the first sample value that could not be read
     PreviewLayout m_layout;
 };
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,13 +52,21 @@ void frmEditFormField::build()
     m_visible->setObjectName(QStringLiteral("chkFFVisible"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("ID:"), m_id);
-    form->addRow(QStringLiteral("Field:"), m_field);
-    form->addRow(QStringLiteral("Database:"), m_database);
-    form->addRow(QStringLiteral("Table:"), m_table);
-    form->addRow(QStringLiteral("&Object Type:"), m_objectType);
-    form->addRow(QStringLiteral("Lookup Table:"), m_lookupTable);
-    form->addRow(QStringLiteral("Lookup &Field:"), m_lookupField);
+    // Each box is announced by the label beside it, as a sighted user reads it.
+    const auto labelled = [this, form](const QString &caption, QWidget *box) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
+        label->setBuddy(box);
+        box->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
+        form->addRow(label, box);
+    };
+    labelled(QStringLiteral("ID:"), m_id);
+    labelled(QStringLiteral("Field:"), m_field);
+    labelled(QStringLiteral("Database:"), m_database);
+    labelled(QStringLiteral("Table:"), m_table);
+    labelled(QStringLiteral("&Object Type:"), m_objectType);
+    labelled(QStringLiteral("Lookup Table:"), m_lookupTable);
+    labelled(QStringLiteral("Lookup &Field:"), m_lookupField);
     form->addRow(QString(), m_locked);
     form->addRow(QString(), m_visible);
 

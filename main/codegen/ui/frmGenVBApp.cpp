@@ -125,6 +125,7 @@ public:
         QCoreApplication::processEvents();
         return m_window.m_state.takeCancelRequest();
     }
+    void standardError(const QString &text) override { m_window.report(text); }
 
 private:
     void update()
@@ -261,6 +262,10 @@ QWidget *frmGenVBApp::buildSetDirectoryTab()
                             QStringLiteral("Delete All Existing Files In VB Project Directory (except .mdb files) Before "
                                            "Generating VB Application"),
                             QStringLiteral("chkDeleteAllFiles"), true);
+    m_deleteAll->setToolTip(QStringLiteral("Only the files an earlier generation wrote go: forms (.frm, .frx), "
+                                           "modules (.bas), project files (.vbp, .vbw), the project's .ini and "
+                                           "POINT06.ICO. Databases and every other file stay."));
+    m_deleteAll->setAccessibleDescription(m_deleteAll->toolTip());
     m_overwrite = makeCheck(page, QStringLiteral("Overwrite Files In VB Project Directory"),
                             QStringLiteral("chkOverwriteFiles"), true);
     m_addAbout = makeCheck(page, QStringLiteral("Add \"About\" Form"), QStringLiteral("chkAddAbout"), true);
@@ -336,6 +341,12 @@ QWidget *frmGenVBApp::buildGenerateTab()
     for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_close);
+    // Tab follows the row as it is seen, left to right.
+    QWidget *previous = m_summary;
+    for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation, m_close}) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(upper);
     layout->addWidget(makeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
@@ -510,6 +521,7 @@ VbProjectSettings frmGenVBApp::projectSettings() const
     s.tables = widgets::ListTexts(m_tables, widgets::ListItems::Selected);
     s.addAbout = m_addAbout->isChecked();
     s.deleteExisting = m_deleteAll->isChecked();
+    s.protectedDirs = InstallationDirectories();
     s.widths = widthOptions();
     s.forms.routine = RoutineOptions{m_inputs.options.casePreference, m_source.kind()};
     s.homePage = m_inputs.homePage;
@@ -561,6 +573,9 @@ bool frmGenVBApp::generate()
     }
     m_state.endRun();
     showState();
+    // The buttons disabled during the run lost the focus to "Database Rules...": it goes back to
+    // Generate, so a reflex Enter or Space does not open the rules.
+    if (m_generate->isEnabled() && m_tabs->currentIndex() == GenerateApplication) m_generate->setFocus();
     return generated;
 }
 

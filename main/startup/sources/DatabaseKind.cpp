@@ -66,28 +66,28 @@ constexpr KindRules rulesFor(DbKind kind)
         return {.name = "Access", .driverTexts = kAccessDrivers, .fileExtensions = kAccessFiles,
                 .cannedList = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
-                .tablesFromCatalog = true, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kAccessTypes};
     case DbKind::SqlServer:
         return {.name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
                 .cannedList = RL::SetRowCount, .generatedSelect = RL::SetRowCount, .sampleRows = RL::Top,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
-                .tablesFromCatalog = false, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kSqlServerTypes};
     case DbKind::MySql:
         return {.name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
-                .tablesFromCatalog = true, .columnsInCatalogOrder = true,
+                .tablesFromCatalog = true, .columnsInCatalogOrder = true, .runsJoinedSelects = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kMySqlTypes};
     case DbKind::Oracle:
         return {.name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
                 .cannedList = RL::RowNum, .generatedSelect = RL::RowNum, .sampleRows = RL::RowNum,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper, .quotedNameKeepsCase = true,
-                .tablesFromCatalog = true, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .holdsDeclaredLength = true,
                 .columnDictionarySql = "SELECT column_name, data_type, data_length, nullable \r\n"
                                        "FROM all_tab_columns \r\n"
@@ -97,14 +97,14 @@ constexpr KindRules rulesFor(DbKind kind)
         return {.name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower, .quotedNameKeepsCase = true,
-                .tablesFromCatalog = true, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kPostgreSqlTypes};
     case DbKind::Sqlite:
         return {.name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
-                .tablesFromCatalog = true, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .holdsDeclaredLength = false, .columnDictionarySql = nullptr,
                 .transfer = kSqliteTypes};
     case DbKind::Other:
@@ -113,7 +113,7 @@ constexpr KindRules rulesFor(DbKind kind)
         return {.name = "", .driverTexts = kNone, .fileExtensions = kNone,
                 .cannedList = RL::SetRowCount, .generatedSelect = RL::None, .sampleRows = RL::None,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
-                .tablesFromCatalog = false, .columnsInCatalogOrder = false,
+                .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kOtherTypes};
     }

@@ -50,6 +50,7 @@ struct KindRules {
                                             // name would name another object
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
+    bool runsJoinedSelects;                 // the driver runs a select joined over aliased tables
     bool holdsDeclaredLength;               // text values are held to their declared length
     const char *columnDictionarySql;        // Get Fields runs this + the quoted table name instead of
                                             // reading the column catalog (nullptr: the catalog)

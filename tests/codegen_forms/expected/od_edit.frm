@@ -322,9 +322,9 @@ Private Sub cmdOK_Click()
     OpenDb 
     
     strCustomerID = IIf(Trim(cboCustomerName.ItemData(cboCustomerName.ListIndex)) = "", "Null", Trim(cboCustomerName.ItemData(cboCustomerName.ListIndex))) 
-    strPaid = IIf(Trim(chkPaid) = "", "Null", Trim(chkPaid)) 
-    strOrder_Date = IIf(Trim(txtOrder_Date) = "", "Null", "'" & Trim(txtOrder_Date) & "'") 
-    strQuantity = IIf(Trim(txtQuantity) = "", "Null", Trim(txtQuantity)) 
+    strPaid = IIf(Trim(chkPaid) = "", "Null", Str(Val(chkPaid))) 
+    strOrder_Date = IIf(Trim(txtOrder_Date) = "", "Null", "'" & Pad(Trim(txtOrder_Date)) & "'") 
+    strQuantity = IIf(Trim(txtQuantity) = "", "Null", Str(Val(Trim(txtQuantity)))) 
     strUserPassword = IIf(Trim(txtUserPassword) = "", "Null", "'" & Pad(Trim(txtUserPassword)) & "'") 
     strStatus = IIf(Trim(cboStatus) = "", "Null", "'" & Pad(Trim(cboStatus)) & "'") 
     strNotes = IIf(Trim(txtNotes) = "", "Null", "'" & Pad(Trim(txtNotes)) & "'") 

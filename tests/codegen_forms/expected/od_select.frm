@@ -349,7 +349,7 @@ Private Sub cmdOK_Click()
     End If
     If Trim(chkPaid) <> "" Then
         If strWhere <> "" Then strWhere = strWhere & strConnector
-        strWhere = strWhere & "a.Paid = " & Trim(chkPaid)
+        strWhere = strWhere & "a.Paid = " & Str(Val(Trim(chkPaid)))
     End If
     If Trim(txtOrder_Date) <> "" Then
         If strWhere <> "" Then strWhere = strWhere & strConnector
@@ -362,9 +362,9 @@ Private Sub cmdOK_Click()
     If Trim(txtQuantity) <> "" Then
         If strWhere <> "" Then strWhere = strWhere & strConnector
         If InStr(1, txtQuantity, ",", vbTextCompare) > 0 Then
-            strWhere = strWhere & "a.Quantity IN (" & Trim(txtQuantity) & ")"
+            strWhere = strWhere & "a.Quantity IN (" & NumberList(Trim(txtQuantity)) & ")"
         Else
-            strWhere = strWhere & "a.Quantity = " & Trim(txtQuantity)
+            strWhere = strWhere & "a.Quantity = " & Str(Val(Trim(txtQuantity)))
         End If
     End If
     If Trim(txtUserPassword) <> "" Then

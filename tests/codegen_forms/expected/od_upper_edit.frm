@@ -322,9 +322,9 @@ Private Sub cmdOK_Click()
     OpenDb 
     
     strCUSTOMERID = IIf(Trim(cboCUSTOMERNAME.ItemData(cboCUSTOMERNAME.ListIndex)) = "", "Null", Trim(cboCUSTOMERNAME.ItemData(cboCUSTOMERNAME.ListIndex))) 
-    strPAID = IIf(Trim(chkPAID) = "", "Null", Trim(chkPAID)) 
-    strORDER_DATE = IIf(Trim(txtORDER_DATE) = "", "Null", "'" & Trim(txtORDER_DATE) & "'") 
-    strQUANTITY = IIf(Trim(txtQUANTITY) = "", "Null", Trim(txtQUANTITY)) 
+    strPAID = IIf(Trim(chkPAID) = "", "Null", Str(Val(chkPAID))) 
+    strORDER_DATE = IIf(Trim(txtORDER_DATE) = "", "Null", "'" & Pad(Trim(txtORDER_DATE)) & "'") 
+    strQUANTITY = IIf(Trim(txtQUANTITY) = "", "Null", Str(Val(Trim(txtQUANTITY)))) 
     strUSERPASSWORD = IIf(Trim(txtUSERPASSWORD) = "", "Null", "'" & Pad(Trim(txtUSERPASSWORD)) & "'") 
     strSTATUS = IIf(Trim(cboSTATUS) = "", "Null", "'" & Pad(Trim(cboSTATUS)) & "'") 
     strNOTES = IIf(Trim(txtNOTES) = "", "Null", "'" & Pad(Trim(txtNOTES)) & "'") 
