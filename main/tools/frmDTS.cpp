@@ -46,7 +46,7 @@ QStringList listTables(const CurrentSource &source, const DtsSetup &setup)
         const QStringList names = ReadTableNames(*conn, source.kind);
         CloseDb(conn);
         return VisibleTables(names, TableFilter(filters.include, filters.exclude), setup.displaySystemTables,
-                             setup.upperCase, setup.lowerCase);
+                             setup.upperCase, setup.lowerCase, source.kind == QLatin1String("Access"));
     } catch (const db::Error &e) {
         CloseDb(conn);
         if (setup.hooks.standardError) setup.hooks.standardError(e, false);

@@ -94,7 +94,8 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
     const SetupSettings settings = SetupSettings::load();
     const TableFilterLists filters = LoadTableFilters(source.name);
     const QStringList listed = VisibleTables(names, TableFilter(filters.include, filters.exclude),
-                                             settings.displaySystemTables(), upper, lower);
+                                             settings.displaySystemTables(), upper, lower,
+                                             source.kind == QLatin1String("Access"));
     const QString listedTable = ListedTableName(table, upper, lower);
 
     UserSource user(connection, source.kind, source.name, listed);
@@ -126,7 +127,7 @@ ListedTables listTables(const CurrentSource &source, db::Connection &connection,
     const TableFilterLists filters = LoadTableFilters(source.name);
     ListedTables out;
     out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(), upper,
-                            lower);
+                            lower, source.kind == QLatin1String("Access"));
     for (const QString &request : requested) {
         const QString plain = plainTableName(request);
         auto found = std::find_if(names.begin(), names.end(),

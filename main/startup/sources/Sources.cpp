@@ -223,7 +223,8 @@ void SourcesController::getTables()
         if (names.isEmpty()) return;
         m_trace.add(QStringLiteral("cmdGetTables_Click-4"));
         const QStringList shown = VisibleTables(names, TableFilter(filters.include, filters.exclude),
-                                                rs.DisplaySystemTables, upperCase(), lowerCase());
+                                                rs.DisplaySystemTables, upperCase(), lowerCase(),
+                                                source.kind == QLatin1String("Access"));
         w.lstTables->addItems(shown);
         if (w.enableButtons) w.enableButtons();
         closeDb(conn);

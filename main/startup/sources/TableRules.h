@@ -11,6 +11,11 @@ namespace dv {
 // Names starting with "sys", "msys" or "spt_" (any case) are system tables.
 bool IsSystemTableName(const QString &name);
 
+// Access's own hidden objects that its catalog lists among the tables: saved query definitions
+// ("~sq_...", any name starting with "~") and the tables behind attachment and multi-value fields
+// ("f_" + 32 hex digits + "_" + field name).
+bool IsAccessHiddenObject(const QString &name);
+
 // Finds whether any of a set of patterns occurs in a text, ignoring case. Built once, then each
 // text is scanned in one pass whatever the number of patterns (Aho-Corasick automaton).
 class PatternMatcher {
@@ -47,9 +52,10 @@ private:
 // The table as listed: bracketed when it holds a blank, then upper- or lower-cased.
 QString ListedTableName(const QString &table, bool upperCase, bool lowerCase);
 
-// The names to list, in the given order.
+// The names to list, in the given order. Unless system tables are displayed, system tables are
+// left out, and so are Access's hidden objects when `hideAccessObjects` (an Access source).
 QStringList VisibleTables(const QStringList &tables, const TableFilter &filter,
-                          bool displaySystemTables, bool upperCase, bool lowerCase);
+                          bool displaySystemTables, bool upperCase, bool lowerCase, bool hideAccessObjects = false);
 
 // Width in twips of a Databases grid column whose widest text measures textWidth twips.
 int DatabasesColumnWidth(int textWidth);
