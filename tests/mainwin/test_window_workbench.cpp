@@ -362,4 +362,20 @@ TEST(WorkbenchWindow, CopiesAsVbAndPrintsTheGridToPdf)
     printer.setOutputFileName(pdf);
     EXPECT_EQ(b.w.workbench()->printTo(printer), QString());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // A grid wider than the sheet: the columns that do not fit are named, none silently lost.
+    QStringList select;
+    for (int c = 1; c <= 13; ++c)
+        select << QStringLiteral("'%1 wide column text of some length' AS Column%2").arg(QString(c, QLatin1Char('x'))).arg(c);
+    ASSERT_TRUE(b.run(QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))));
+    QPrinter wide(QPrinter::HighResolution);
+    wide.setOutputFormat(QPrinter::PdfFormat);
+    wide.setOutputFileName(b.home.file(QStringLiteral("wide.pdf")));
+    QStringList leftOut;
+    EXPECT_EQ(b.w.workbench()->printTo(wide, &leftOut), QString());
+    ASSERT_FALSE(leftOut.isEmpty());
+    EXPECT_LT(leftOut.size(), 13);
+    EXPECT_EQ(leftOut.last(), QStringLiteral("Column13"));
+    for (int i = 1; i < leftOut.size(); ++i)   // from the first left out to the last column
+        EXPECT_EQ(leftOut[i], QStringLiteral("Column%1").arg(13 - leftOut.size() + 1 + i));
 }

@@ -53,7 +53,8 @@ TEST(ExecuteRules, QuotedFormsAreSentAsTyped)
         {access, "WHERE x = \"p,q\"", "WHERE x = \"p,q\"", "WHERE x = \"p,q\""},
         {sqlite, "SELECT `a,b`,[c,d],1", "SELECT `a,b`,[c,d],1", "SELECT `a,b`, [c,d], 1"},
         {mysql, "VALUES ('it\\'s,\n', 'a,b'),(2)", "VALUES ('it\\'s,\n', 'a,b'),(2)", "VALUES ('it\\'s,\n',  'a,b'), (2)"},
-        {standard, "VALUES ('it\\',','x')", "VALUES ('it\\',','x')", "VALUES ('it\\', ', 'x')"},
+        // Without backslash escapes \' ends the literal; the next one holds ,'x (a doubled quote).
+        {standard, "VALUES ('it\\',','x')", "VALUES ('it\\',','x')", "VALUES ('it\\', ','x')"},
         {postgres, "SELECT E'a\\',b',$$c,\nd$$,$t$e,$$f$t$,$1", "SELECT E'a\\',b',$$c,\nd$$,$t$e,$$f$t$,$1",
          "SELECT E'a\\',b', $$c,\nd$$, $t$e,$$f$t$, $1"},
         {postgres, "SELECT e,'a\\',b'", "SELECT e,'a\\',b'", "SELECT e, 'a\\', b'"},   // only E'...' escapes
