@@ -38,6 +38,13 @@ QAccessibleInterface *NamedComboBoxFactory(const QString &className, QObject *ob
 
 } // namespace
 
+void SetComboBoxAccessibleName(QComboBox *box, const QString &name)
+{
+    box->setAccessibleName(name);
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(box))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 void InstallAccessibleNames()
 {
     static const bool installed = [] {

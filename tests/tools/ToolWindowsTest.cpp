@@ -61,6 +61,7 @@ struct RememberedInMemory : DirectoryMemory {
 
 TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
 {
+    dv::widgets::InstallAccessibleNames();   // as the program does at its start
     frmTextParserTool w;
     EXPECT_EQ(w.windowTitle(), "Strip");
     for (const char *name : {"cmdSearchAndReplace", "cboSearch", "txtReplace", "cmdStripFromHereToLeft",
@@ -78,7 +79,6 @@ TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
     EXPECT_EQ(w.cboSearch->itemText(0), "vbCrLf");
     EXPECT_EQ(w.cboInsert->itemText(1), "vbTab");
     // A screen reader hears the combo boxes by their names, and their text as their value.
-    dv::widgets::InstallAccessibleNames();
     for (QComboBox *box : {w.cboSearch, w.cboInsert}) {
         box->setCurrentIndex(0);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
