@@ -1,6 +1,7 @@
 // Dorvane: the query workbench and code generator.
 #include "main/startup/window/MessageBoxes.h"
 #include "main/startup/window/frmMain.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "platform/widgets/StartupProbe.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
     QApplication::setApplicationVersion(QStringLiteral(DORVANE_VERSION));
     dv::InstallMessageBoxHandlers();
+    dv::widgets::InstallAccessibleNames();
 
     dv::frmMain window;
     window.Form_Load();

@@ -66,8 +66,9 @@ shell::MailMessage tellAFriendMail(const WebLinkSettings &settings)
 {
     shell::MailMessage mail;
     mail.subject = QStringLiteral("Dorvane");
-    mail.body = QStringLiteral("Check this out...") + QStringLiteral("\r\n\r\n") + webAddress(settings, WebPage::ProductPage)
-        + QStringLiteral("/") + QStringLiteral("\r\n").repeated(6);
+    // Plain line feeds: the mail composer writes each as the mail's own line end.
+    mail.body = QStringLiteral("Check this out...") + QStringLiteral("\n\n") + webAddress(settings, WebPage::ProductPage)
+        + QStringLiteral("/") + QStringLiteral("\n").repeated(6);
     return mail;
 }
 

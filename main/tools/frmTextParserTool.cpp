@@ -2,6 +2,7 @@
 
 #include "main/startup/core/ErrorReport.h"
 #include "main/tools/ToolWidgets.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "platform/widgets/CenterForm.h"
 
 #include <QApplication>
@@ -39,13 +40,14 @@ QComboBox *tokenCombo(QWidget *parent, const char *name, const QString &descript
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    c->setAccessibleName(QLatin1String(name));
     c->setAccessibleDescription(description);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems({QStringLiteral("vbCrLf"), QStringLiteral("vbTab")});
     c->setCurrentIndex(-1);
     c->setEditText(QString());
+    // Heard by its name, not by the token it holds.
+    widgets::SetComboBoxAccessibleName(c, QLatin1String(name));
     c->setMinimumWidth(110);
     return c;
 }

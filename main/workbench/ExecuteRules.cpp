@@ -1,16 +1,121 @@
 #include "main/workbench/ExecuteRules.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace dv::wb {
 
-QString NormaliseForDisplay(const QString &text)
+QuoteForms QuoteFormsOf(DbKind kind)
 {
+    const KindRules &r = RulesOf(kind);
+    QuoteForms f;
+    f.brackets = r.readsBrackets;
+    f.backticks = r.readsBackticks;
+    f.backslashEscapes = r.backslashEscapes;
+    f.postgres = r.dollarQuotes;
+    return f;
+}
+
+namespace {
+
+// What each character of a statement belongs to.
+enum class Region : char {
+    Code,
+    Quoted,        // a literal or a quoted name, quotes included
+    Comment,       // "--" to the end of the line, or /* ... */
+    CommentEnd,    // the line break (CR, LF) that ends a "--" comment
+};
+
+bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Length of a PostgreSQL dollar-quote tag ("$$" or "$name$") at `i`, or 0.
+qsizetype DollarTagLength(const QString &t, qsizetype i)
+{
+    if (i > 0 && IsWordChar(t.at(i - 1))) return 0;   // part of a name such as a$b
+    qsizetype j = i + 1;
+    if (j < t.size() && (t.at(j).isLetter() || t.at(j) == QLatin1Char('_')))
+        while (j < t.size() && (t.at(j).isLetterOrNumber() || t.at(j) == QLatin1Char('_'))) ++j;
+    return j < t.size() && t.at(j) == QLatin1Char('$') ? j - i + 1 : 0;
+}
+
+// End (one past) of the quoted form opened by the quote at `i`.
+qsizetype QuotedEnd(const QString &t, qsizetype i, const QuoteForms &forms)
+{
+    const QChar open = t.at(i);
+    const QChar close = open == QLatin1Char('[') ? QChar(QLatin1Char(']')) : open;
+    const bool escapePrefix = forms.postgres && open == QLatin1Char('\'') && i > 0 &&
+                              (t.at(i - 1) == QLatin1Char('E') || t.at(i - 1) == QLatin1Char('e')) &&
+                              (i < 2 || !IsWordChar(t.at(i - 2)));
+    const bool backslash = escapePrefix || (forms.backslashEscapes && open != QLatin1Char('`'));
+    qsizetype j = i + 1;
+    while (j < t.size()) {
+        const QChar c = t.at(j);
+        if (backslash && c == QLatin1Char('\\') && j + 1 < t.size()) {
+            j += 2;
+        } else if (c == close) {
+            if (j + 1 < t.size() && t.at(j + 1) == close) {
+                j += 2;   // a doubled quote stands for itself
+                continue;
+            }
+            return j + 1;
+        } else {
+            ++j;
+        }
+    }
+    return j;   // not closed: the rest is inside it
+}
+
+std::vector<Region> Regions(const QString &t, const QuoteForms &forms)
+{
+    std::vector<Region> r(size_t(t.size()), Region::Code);
+    auto mark = [&r](qsizetype from, qsizetype to, Region what) {
+        std::fill(r.begin() + from, r.begin() + to, what);
+    };
+    qsizetype i = 0;
+    while (i < t.size()) {
+        const QChar c = t.at(i);
+        const QChar next = i + 1 < t.size() ? t.at(i + 1) : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (forms.brackets && c == QLatin1Char('[')) ||
+            (forms.backticks && c == QLatin1Char('`'))) {
+            const qsizetype end = QuotedEnd(t, i, forms);
+            mark(i, end, Region::Quoted);
+            i = end;
+        } else if (forms.postgres && c == QLatin1Char('$') && DollarTagLength(t, i) > 0) {
+            const qsizetype tag = DollarTagLength(t, i);
+            const qsizetype close = t.indexOf(QStringView(t).mid(i, tag), i + tag);
+            const qsizetype end = close < 0 ? t.size() : close + tag;
+            mark(i, end, Region::Quoted);
+            i = end;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            qsizetype end = i;
+            while (end < t.size() && !IsLineBreak(t.at(end))) ++end;
+            mark(i, end, Region::Comment);
+            i = end;
+            if (i < t.size() && t.at(i) == QLatin1Char('\r')) r[size_t(i++)] = Region::CommentEnd;
+            if (i < t.size() && t.at(i) == QLatin1Char('\n')) r[size_t(i++)] = Region::CommentEnd;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = close < 0 ? t.size() : close + 2;
+            mark(i, end, Region::Comment);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+QString NormaliseForDisplay(const QString &text, const QuoteForms &forms)
+{
+    const std::vector<Region> regions = Regions(text, forms);
     QString out;
     out.reserve(text.size() + text.size() / 20);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        const bool lineBreak = IsLineBreak(c) && regions[size_t(i)] != Region::Quoted;
         if (lineBreak && !out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !out.endsWith(QLatin1Char('\r')))
             out += QLatin1Char(' ');
         out += c;
@@ -18,15 +123,22 @@ QString NormaliseForDisplay(const QString &text)
     return out;
 }
 
-QString StatementToSend(const QString &displayText)
+QString StatementToSend(const QString &displayText, const QuoteForms &forms)
 {
+    const std::vector<Region> regions = Regions(displayText, forms);
     QString out;
     out.reserve(displayText.size() + displayText.size() / 10);
-    for (const QChar c : displayText) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) continue;
+    for (qsizetype i = 0; i < displayText.size(); ++i) {
+        const QChar c = displayText.at(i);
+        const Region region = regions[size_t(i)];
+        if (region == Region::Quoted || region == Region::CommentEnd) {
+            out += c;
+            continue;
+        }
+        if (IsLineBreak(c)) continue;
         // A tab separates words like a blank does (dropping it would join them).
         out += c == QLatin1Char('\t') ? QChar(QLatin1Char(' ')) : c;
-        if (c == QLatin1Char(',')) out += QLatin1Char(' ');
+        if (c == QLatin1Char(',') && region == Region::Code) out += QLatin1Char(' ');
     }
     return out;
 }
@@ -50,6 +162,23 @@ QStringList ConfirmationsFor(const QString &statement)
     return questions;
 }
 
+bool IsDataStatement(const QString &statement)
+{
+    // The first word, after blanks, comments and opening brackets.
+    const std::vector<Region> regions = Regions(statement, {});
+    qsizetype i = 0;
+    while (i < statement.size() && (regions[size_t(i)] != Region::Code || statement.at(i).isSpace() ||
+                                    statement.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype end = i;
+    while (end < statement.size() && IsWordChar(statement.at(end))) ++end;
+    const QString word = statement.mid(i, end - i).toUpper();
+    if (word == QLatin1String("SELECT")) return true;   // SELECT ... INTO
+    for (const char *data : {"INSERT", "UPDATE", "DELETE", "MERGE", "REPLACE", "UPSERT", "WITH"})
+        if (word == QLatin1String(data)) return true;
+    return false;
+}
+
 ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected)
 {
     ActionOutcome o;
@@ -65,7 +194,7 @@ ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected)
     else if (up.contains(QLatin1String("ALTER TABLE ")))
         o.refreshFields = true;
     else
-        o.message = kUnableToUpdate;
+        o.message = IsDataStatement(statement) ? kUnableToUpdate : kStatementRan;
     return o;
 }
 
@@ -86,17 +215,19 @@ QString ResultHeading(const QString &fieldName, const QString &statement)
     return fieldName;
 }
 
-int ResultColumnWidth(double widestTextTwips)
+int ResultColumnWidth(double widestTextTwips, double cellMarginTwips)
 {
     double w = std::clamp(widestTextTwips, 200.0, 4000.0);
+    const double whole = std::min(std::max(widestTextTwips, 0.0), 4000.0) + cellMarginTwips;
     if (w < 800)
         w *= 1.7;
     else if (w < 1500)
         w *= 1.4;
-    return qRound(w);
+    return qRound(std::max(w, whole));
 }
 
-GridContent ResultGrid(const QStringList &headings, const QList<QStringList> &rows, const MeasureText &measure)
+GridContent ResultGrid(const QStringList &headings, const QList<QStringList> &rows, const MeasureText &measure,
+                       double cellMarginTwips)
 {
     GridContent grid;
     if (rows.isEmpty()) {
@@ -111,7 +242,7 @@ GridContent ResultGrid(const QStringList &headings, const QList<QStringList> &ro
         double widest = 0;
         for (int r = 0; r < std::min(grid.gridRowCount(), kWidthMeasureRows); ++r)
             widest = std::max(widest, measure(grid.cell(r, c)));
-        grid.widths << ResultColumnWidth(widest);
+        grid.widths << ResultColumnWidth(widest, cellMarginTwips);
     }
     return grid;
 }

@@ -312,8 +312,32 @@ void PrintGrid(PrintSurface &surface, const GridContent &grid, bool oneLinePerRo
     }
 }
 
+QStringList ColumnsLeftOut(PrintSurface &surface, const GridContent &grid)
+{
+    surface.setFontSize(8);   // the table's size, as PrintGrid lays it out
+    const ColumnLayout layout = SetColumnWidths(surface, grid);
+    int printed = 0;
+    while (printed < layout.count() && ColumnOnPage(surface, layout, printed)) ++printed;
+    // A printed column that runs past the edge of the sheet is cut there.
+    int whole = printed;
+    while (whole > 0 && layout.left[whole - 1] + layout.width[whole - 1] - kCellGap > surface.pageWidth()) --whole;
+    QStringList out;
+    for (int c = whole; c < grid.columnCount(); ++c) {
+        const QString heading = grid.cell(0, c).simplified();
+        out << (heading.isEmpty() ? QStringLiteral("Column %1").arg(c + 1) : heading);
+    }
+    return out;
+}
+
+QString ColumnsLeftOutMessage(const QStringList &headings)
+{
+    if (headings.isEmpty()) return QString();
+    return QStringLiteral("%1 column(s) did not fit the page and were not printed whole: ").arg(headings.size()) +
+           headings.join(QStringLiteral(", "));
+}
+
 QString PrintQuery(PrintSurface &surface, const QString &sql, const GridContent &grid,
-                   const PrintPreferences &preferences)
+                   const PrintPreferences &preferences, QStringList *columnsLeftOut)
 {
     surface.setFont(print::PrintFont{kTimesNewRoman, 8});
     switch (preferences.orientation) {
@@ -334,6 +358,7 @@ QString PrintQuery(PrintSurface &surface, const QString &sql, const GridContent 
         PrintTitle(surface, QStringLiteral("Query Results"), 0, 8);
         PrintGrid(surface, grid, preferences.oneLinePerRow, preferences.spaceBetweenRows);
     }
+    if (columnsLeftOut) *columnsLeftOut = ColumnsLeftOut(surface, grid);
     return surface.endDoc() ? QString() : ErrorMessage(surface);
 }
 

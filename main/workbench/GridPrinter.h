@@ -55,10 +55,18 @@ double GetRowPrintHeight(const print::PrintSurface &surface, const GridContent &
 // The table: heading row, then every data row; new pages repeat the heading row.
 void PrintGrid(print::PrintSurface &surface, const GridContent &grid, bool oneLinePerRow, bool spaceBetweenRows);
 
+// Headings of the grid columns the printed table does not show whole ("Column n" for a column
+// without one): a column cut at the edge of the sheet, every column after it that does not fit
+// the printable width of the surface's current orientation, and every column after column 50.
+QStringList ColumnsLeftOut(print::PrintSurface &surface, const GridContent &grid);
+// What to tell the user about those columns ("" when none was left out).
+QString ColumnsLeftOutMessage(const QStringList &headings);
+
 // File > Print: orientation, "SQL Query" with the SQL text, "Query Results" with the grid, end of
 // the job. Returns "" or the message to show ("Error: " + number + " " + description).
+// `columnsLeftOut`, when given, receives ColumnsLeftOut of the printed grid.
 QString PrintQuery(print::PrintSurface &surface, const QString &sql, const GridContent &grid,
-                   const PrintPreferences &preferences);
+                   const PrintPreferences &preferences, QStringList *columnsLeftOut = nullptr);
 // The Databases dialog's print: one line per row, columns from 800 twips, the headings repeated
 // on every page. Returns "" or the message to show.
 QString PrintSimpleGrid(print::PrintSurface &surface, const GridContent &grid);

@@ -2,6 +2,9 @@
 
 #include "platform/widgets/FlexGrid.h"
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <algorithm>
 
 namespace dv::wb {
@@ -23,6 +26,19 @@ void ShowResultGrid(widgets::FlexGrid &g, const GridContent &content)
     g.setCol(0);
     g.setTopRow(std::min(1, g.rows() - 1));
     g.setRedraw(true);
+}
+
+int CellMarginTwips(const widgets::FlexGrid &grid)
+{
+    const QTableView *view = grid.findChild<QTableView *>();
+    const QStyle *style = view ? view->style() : grid.style();
+    // An item's text keeps the focus frame's margin and one pixel free on each side, and the
+    // grid line takes one more pixel; a heading keeps the header margin on each side.
+    const int item = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    const int heading =
+        2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view ? view->horizontalHeader() : nullptr) + 1;
+    // One pixel more: measured text widths are rounded to whole twips.
+    return grid.toTwips(std::max(item, heading) + 1);
 }
 
 void ClearResultGrid(widgets::FlexGrid &g)

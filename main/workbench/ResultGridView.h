@@ -12,6 +12,9 @@ namespace dv::wb {
 
 // Headings, rows and measured widths in one repaint; the first data row current.
 void ShowResultGrid(widgets::FlexGrid &grid, const GridContent &content);
+// Room in twips a cell or heading of the grid needs beyond its text: the style's margins on both
+// sides and the grid line. A column as wide as its text plus this shows the whole text.
+int CellMarginTwips(const widgets::FlexGrid &grid);
 // The empty grid an execution starts from.
 void ClearResultGrid(widgets::FlexGrid &grid);
 

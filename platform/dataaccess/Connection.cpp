@@ -71,6 +71,20 @@ void Connection::Impl::settleAfterCancel() noexcept
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+void Connection::Impl::killServerQuery() const noexcept
+{
+    if (serverSessionId <= 0) return;
+    try {
+        Connection killer;
+        killer.setConnectionString(connectionString);
+        killer.setConnectionTimeout(5);
+        killer.open();
+        killer.execute(QStringLiteral("KILL QUERY %1").arg(serverSessionId));
+    } catch (...) {
+        // The statement then runs to its end; the flag still ends it there.
+    }
+}
+
 void Connection::Impl::requireOpen() const
 {
     if (!dbc) throw Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -200,6 +214,19 @@ void Connection::open()
     if (d->kind == DriverKind::Unknown) d->kind = kindOfDriver(d->driverName);
     if (d->kind == DriverKind::SQLite && !ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &d->interruptHandle)))
         d->interruptHandle = nullptr;
+    d->serverSessionId = 0;
+    if (d->kind == DriverKind::MariaDB) {
+        // On a handle of its own, which cancel() never sees.
+        SQLHSTMT stmt = nullptr;
+        if (ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &stmt))) {
+            SQLBIGINT id = 0;
+            SQLLEN indicator = 0;
+            if (ok(d->text.execDirect(stmt, QStringLiteral("SELECT CONNECTION_ID()"))) && ok(SQLFetch(stmt)) &&
+                ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &id, 0, &indicator)) && indicator != SQL_NULL_DATA)
+                d->serverSessionId = id;
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+    }
 }
 
 void Connection::close() noexcept
@@ -269,10 +296,13 @@ void Connection::cancel()
     case DriverKind::MdbTools:
         break;   // reads from memory; the flag is enough
     case DriverKind::MariaDB:
-        // Its SQLCancel kills the running query through a second connection, but on a statement
-        // that is not executing it closes the cursor, racing with a fetch on the other thread.
+        // Never its SQLCancel: when the driver is not inside a call at that instant (the worker
+        // is just entering or leaving the execution) it closes the statement's cursor there and
+        // then, unsynchronised with the worker's next use of the statement, which corrupts the
+        // heap. The server's KILL QUERY from a second session stops the execution without
+        // touching this connection; the lock keeps the next statement from starting meanwhile.
         // Results are read whole on execute, so fetches come from memory and the flag suffices.
-        if (d->inExecute) SQLCancel(d->current);
+        if (d->inExecute) d->killServerQuery();
         break;
     default:
         // psqlODBC sends a cancel request to the server while the statement executes and

@@ -33,6 +33,8 @@ struct Connection::Impl {
     bool inCall = false;
     bool inExecute = false;   // the call under way is the statement's execution (not a fetch)
     std::atomic<bool> cancelled{false};
+    // MariaDB: the server's id of this session, for KILL QUERY from a second session (0: unknown).
+    long long serverSessionId = 0;
 
     std::vector<OdbcRecordset *> recordsets;   // open record sets, closed with the connection
     std::vector<Statement::Impl *> statements; // prepared statements, released with the connection
@@ -45,6 +47,9 @@ struct Connection::Impl {
     // transaction, which the server's cancel leaves aborted when the driver misses the error;
     // every later statement would then fail until it is rolled back.
     void settleAfterCancel() noexcept;
+    // MariaDB: stops the statement this session runs through a second session of the same login
+    // (KILL QUERY), without touching any handle of this connection. Errors are ignored.
+    void killServerQuery() const noexcept;
     void requireOpen() const;
 
     // A new statement handle with the command time-out; throws Error.

@@ -34,7 +34,16 @@ bool QtPrintSurface::printerConfigured()
 QString QtPrintSurface::defaultPdfPath(const QString &baseName)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents + QLatin1Char('/') + baseName + QStringLiteral(".pdf");
+    const QString first = documents + QLatin1Char('/') + baseName + QStringLiteral(".pdf");
+    auto taken = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(first)) return first;
+    for (int n = 2;; ++n) {
+        const QString numbered = documents + QLatin1Char('/') + baseName + QStringLiteral(" (%1).pdf").arg(n);
+        if (!taken(numbered)) return numbered;
+    }
 }
 
 void QtPrintSurface::usePdf(QPrinter &printer, const QString &pdfPath, const QString &baseName)

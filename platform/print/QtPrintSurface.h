@@ -19,7 +19,9 @@ public:
 
     // True when the system knows at least one printer.
     static bool printerConfigured();
-    // <Documents>/<baseName>.pdf in the user's Documents folder.
+    // <Documents>/<baseName>.pdf in the user's Documents folder, or, when that file (or a link of
+    // that name) is there already, the first free "<baseName> (2).pdf", "(3)", ...: an earlier
+    // print is never replaced.
     static QString defaultPdfPath(const QString &baseName);
     // Directs the printer to a PDF file: pdfPath, or defaultPdfPath(baseName) when empty
     // (its folder is created when missing).

@@ -146,8 +146,13 @@ bool composeMail(const MailMessage &message)
     QStringList args;
     if (!message.subject.isEmpty())
         args << QStringLiteral("--subject") << message.subject;
-    if (!message.body.isEmpty())
-        args << QStringLiteral("--body") << message.body;
+    if (!message.body.isEmpty()) {
+        // xdg-email adds a CR to every line feed: a CR of ours would arrive doubled.
+        QString body = message.body;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        args << QStringLiteral("--body") << body;
+    }
     for (const QString &attachment : message.attachments)
         args << QStringLiteral("--attach") << attachment;
     for (const QString &address : message.to) {

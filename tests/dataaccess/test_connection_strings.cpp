@@ -1,4 +1,5 @@
 // Connection strings as the callers write them, and what unixODBC gets; ADO type numbers.
+#include "platform/dataaccess/ConnectionStrings.h"
 #include "platform/dataaccess/Db.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,27 @@ TEST_F(ConnectionStrings, DsnNamesReachTheDriverAsTheyAreOrAreRefusedByName)
             EXPECT_TRUE(e.description().contains("\"" + name + "\"")) << e.what();
         }
     }
+}
+
+// The reader of connection strings: a braced value may follow blanks after "=", and holds ';',
+// '=' and doubled '}' as text.
+TEST(ConnectionStringReader, BracedValuesAfterBlanks)
+{
+    const struct { const char *in; QStringList keysAndValues; } cases[] = {
+        {"PWD= {a;b}", {"PWD", "a;b"}},
+        {"UID=u;PWD=   {a;b}};c};DSN=x", {"UID", "u", "PWD", "a;b};c", "DSN", "x"}},
+        {"PWD={ a;b }", {"PWD", " a;b "}},
+        {"PWD= a;b", {"PWD", " a", }},   // unbraced: up to the next ';', the blank kept
+        {" DSN = x ; UID=", {"DSN", " x ", "UID", ""}},
+        {"PWD={a=b};x", {"PWD", "a=b"}},   // a stray word without '=' is skipped
+    };
+    for (const auto &c : cases) {
+        QStringList got;
+        for (const dv::db::detail::KeyValue &kv : dv::db::detail::parseConnectionString(QString::fromLatin1(c.in)))
+            got << kv.key << kv.value;
+        EXPECT_EQ(got, c.keysAndValues) << c.in;
+    }
+    EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=nodsn; UID=u;PWD= {a;b};"), "DSN=nodsn;UID=u;PWD={a;b};");
 }
 
 TEST(MaskPasswords, HidesEveryPasswordValueAndKeepsTheRest)

@@ -85,8 +85,8 @@ TEST(Cancel, SqliteEndlessQueryIsCancelledFromAnotherThread)
 
 TEST(Cancel, MariaDbSleepIsCancelledFromAnotherThread)
 {
-    // The driver's SQLCancel kills the running query through a second connection; SLEEP()
-    // then returns early without an error, so only the layer's flag tells it was cancelled.
+    // The layer kills the running query through a second session (KILL QUERY); SLEEP() then
+    // returns early without an error, so only the layer's flag tells it was cancelled.
     DV_REQUIRE_MARIADB();
     auto c = open(mariaConnection());
     for (const bool execute : {false, true}) {

@@ -103,8 +103,9 @@ TEST_F(DiagnosisTest, MailCarriesKindThenNewestStepFirst)
     EXPECT_EQ(args[0], QStringLiteral("--subject"));
     EXPECT_EQ(args[1], QStringLiteral("Dorvane ERROR LOG"));
     EXPECT_EQ(args[2], QStringLiteral("--body"));
-    EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\r\nOpenDb-24\r\ncmdGetTables_Click-2\r\n"
-                                      "cmdGetTables_Click-1\r\n\r\n\r\n"));
+    // The composer gets plain line feeds (it writes each as the mail's CR LF itself).
+    EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\nOpenDb-24\ncmdGetTables_Click-2\n"
+                                      "cmdGetTables_Click-1\n\n\n"));
     EXPECT_EQ(args[4], QString::fromLatin1(kDefaultSupportMailbox));
     EXPECT_TRUE(trace.isEmpty());
     EXPECT_TRUE(rec.errors.isEmpty());
@@ -125,9 +126,10 @@ TEST_F(DiagnosisTest, LongTraceSendsTheNewestStepsOnly)
     for (int i = 5000; i >= 0; --i)
         newestFirst += QStringLiteral("Loop-%1\r\n").arg(i);
     const QString kept = newestFirst.left(32750);
-    EXPECT_EQ(args[3], QStringLiteral("Database Type: SQLite\r\n") + kept + QStringLiteral("\r\n\r\n"));
+    QString expected = QStringLiteral("Database Type: SQLite\r\n") + kept + QStringLiteral("\r\n\r\n");
+    EXPECT_EQ(args[3], expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_TRUE(kept.startsWith(QStringLiteral("Loop-5000\r\nLoop-4999\r\n")));
-    EXPECT_FALSE(args[3].contains(QStringLiteral("\r\nLoop-1\r\n")));
+    EXPECT_FALSE(args[3].contains(QStringLiteral("\nLoop-1\n")));
 }
 
 TEST_F(DiagnosisTest, RecipientComesFromTheStoreWhenSet)

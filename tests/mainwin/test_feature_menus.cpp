@@ -132,7 +132,8 @@ TEST_F(FeatureMenusTest, TellAFriendReachesTheMailComposerOrSaysItCannot)
     const QStringList args = desktop.argsOf("xdg-email");
     ASSERT_EQ(args.size(), 4) << args.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(args.mid(0, 3), (QStringList{"--subject", "Dorvane", "--body"}));
-    EXPECT_TRUE(args[3].startsWith("Check this out...\r\n\r\n")) << args[3].toStdString();
+    EXPECT_TRUE(args[3].startsWith("Check this out...\n\n")) << args[3].toStdString();
+    EXPECT_FALSE(args[3].contains('\r')) << "the composer adds its own CR to every line feed";
     EXPECT_TRUE(rec.messages.isEmpty());
 
     QFile::remove(desktop.root + "/bin/xdg-email");

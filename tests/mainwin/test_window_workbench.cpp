@@ -11,16 +11,21 @@
 #include "ListDriving.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -118,7 +123,7 @@ TEST(WorkbenchWindow, ActionStatementsReportTheirOutcome)
         const char *message;
         const char *question;
     } cases[] = {
-        {"CREATE TABLE wire_t (a int)", "Unable to update database", nullptr},
+        {"CREATE TABLE wire_t (a int)", "The statement ran successfully", nullptr},
         {"INSERT INTO wire_t VALUES (1)", "1 Rows Affected", nullptr},
         {"UPDATE wire_t SET a = 2", "1 Rows Affected", "Confirm UPDATE?"},
         {"DELETE FROM wire_t WHERE 1=0", "Unable to update database", "Confirm DELETE?"},
@@ -139,6 +144,75 @@ TEST(WorkbenchWindow, ActionStatementsReportTheirOutcome)
     b.rec.answer = true;
     ASSERT_TRUE(b.run(QStringLiteral("SELECT a FROM wire_t")));
     EXPECT_EQ(b.w.MSFlexGrid1->textMatrix(1, 0), QStringLiteral("2"));
+}
+
+// Literals typed over several lines of the box reach the table as typed (the box's line breaks
+// are LF), and the grid shows them back.
+TEST(WorkbenchWindow, LiteralsTypedInTheBoxAreStoredAsTyped)
+{
+    Bench b;
+    ASSERT_TRUE(b.run(QStringLiteral("CREATE TABLE wire_lit (a int, b varchar(40))")));
+    ASSERT_TRUE(b.run(QStringLiteral("INSERT INTO wire_lit VALUES (1,'x,y'),\n(2,'l1,\n\tl2')")));
+    ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
+    EXPECT_EQ(b.w.txtSQL->toPlainText(), QStringLiteral("INSERT INTO wire_lit VALUES (1,'x,y'), \n(2,'l1,\n\tl2')"));
+    ASSERT_TRUE(b.run(QStringLiteral("SELECT a, b FROM wire_lit WHERE b IN ('x,y', 'l1,\n\tl2') ORDER BY a")));
+    EXPECT_EQ(b.w.MSFlexGrid1->textMatrix(1, 1), QStringLiteral("x,y"));
+    EXPECT_EQ(b.w.MSFlexGrid1->textMatrix(2, 1), QStringLiteral("l1,\n\tl2"));
+}
+
+// Every column shows its widest text whole: the text the style draws in a cell is at least as
+// wide as the text, for short and long columns alike.
+TEST(WorkbenchWindow, ColumnsShowTheirWidestTextWhole)
+{
+    Bench b;
+    ASSERT_TRUE(b.run(QStringLiteral("SELECT 'Sales Representative' AS Title, 'Frankfurt am Main' AS City, "
+                                     "'2020-04-02 11:32:00' AS Stamp, 'Sales Support Agent, Calgary' AS Longer, "
+                                     "'ab' AS Short")));
+    ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
+    b.w.show();
+    auto *view = b.w.MSFlexGrid1->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    for (int c = 0; c < 5; ++c) {
+        const QModelIndex index = view->model()->index(0, c);
+        const QString text = index.data().toString();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(text, b.w.MSFlexGrid1->textMatrix(1, c));
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.rect = view->visualRect(index);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        // The grid line is drawn inside the section at its right edge.
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(text), textRect.width() - (view->showGrid() ? 1 : 0))
+            << "column " << c << " is " << view->columnWidth(c) << " px";
+        const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+        const int headerMargin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader());
+        EXPECT_LE(view->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * headerMargin,
+                  view->horizontalHeader()->sectionSize(c));
+    }
+}
+
+// The workbench's small dialogs open in the middle of the screen, where the main window is.
+TEST(WorkbenchWindow, DialogsOpenCentred)
+{
+    Bench b{QString()};
+    b.w.show();
+    frmSaveQueries save(&b.w, [](const QString &) { return true; });
+    frmLoadQueries load(&b.w, [](const QString &) { return true; });
+    frmAddColumn add(&b.w, QStringLiteral("Customers"));
+    for (QDialog *d : std::initializer_list<QDialog *>{&save, &load, &add}) {
+        d->show();
+        const QRect screen = d->screen()->geometry();
+        EXPECT_NEAR(d->frameGeometry().center().x(), screen.center().x(), 2) << d->objectName().toStdString();
+        EXPECT_NEAR(d->frameGeometry().center().y(), screen.center().y(), 2) << d->objectName().toStdString();
+        d->hide();
+    }
+    // The elapsed time reads as its time to a screen reader.
+    b.w.lblTimeDiff->setText(QStringLiteral("00:00:07"));
+    EXPECT_EQ(b.w.lblTimeDiff->accessibleName(), QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(b.w.lblTimeDiff)->text(QAccessible::Name), QStringLiteral("00:00:07"));
 }
 
 TEST(WorkbenchWindow, ARejectedStatementShowsTheServerTextAndRestoresTheButtons)
@@ -289,4 +363,20 @@ TEST(WorkbenchWindow, CopiesAsVbAndPrintsTheGridToPdf)
     printer.setOutputFileName(pdf);
     EXPECT_EQ(b.w.workbench()->printTo(printer), QString());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // A grid wider than the sheet: the columns that do not fit are named, none silently lost.
+    QStringList select;
+    for (int c = 1; c <= 13; ++c)
+        select << QStringLiteral("'%1 wide column text of some length' AS Column%2").arg(QString(c, QLatin1Char('x'))).arg(c);
+    ASSERT_TRUE(b.run(QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))));
+    QPrinter wide(QPrinter::HighResolution);
+    wide.setOutputFormat(QPrinter::PdfFormat);
+    wide.setOutputFileName(b.home.file(QStringLiteral("wide.pdf")));
+    QStringList leftOut;
+    EXPECT_EQ(b.w.workbench()->printTo(wide, &leftOut), QString());
+    ASSERT_FALSE(leftOut.isEmpty());
+    EXPECT_LT(leftOut.size(), 13);
+    EXPECT_EQ(leftOut.last(), QStringLiteral("Column13"));
+    for (int i = 1; i < leftOut.size(); ++i)   // from the first left out to the last column
+        EXPECT_EQ(leftOut[i], QStringLiteral("Column%1").arg(13 - leftOut.size() + 1 + i));
 }

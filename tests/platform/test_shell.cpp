@@ -248,7 +248,7 @@ TEST_F(ShellStandIns, ComposeMailPassesSubjectBodyAttachmentsAndRecipients)
     mail.attachments = {"/tmp/voice mail/Orvella.wma", "/tmp/-odd.txt"};
     EXPECT_TRUE(composeMail(mail));
     EXPECT_EQ(argsOf("xdg-email"),
-              (QStringList{"--subject", "Dorvane", "--body", mail.body, "--attach",
+              (QStringList{"--subject", "Dorvane", "--body", "Check this out...\n\nhttp://example.com/software/dorvane/\n", "--attach",
                            "/tmp/voice mail/Orvella.wma", "--attach", "/tmp/-odd.txt",
                            "support@example.com", "second@example.com"}));
 

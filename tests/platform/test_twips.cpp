@@ -2,8 +2,10 @@
 #include "platform/widgets/CenterForm.h"
 #include "platform/widgets/Twips.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -51,4 +53,26 @@ TEST(CenterForm, PutsTheWindowInTheMiddleOfItsScreen)
     EXPECT_EQ(form.frameGeometry().left(), screen.x() - 100);
     EXPECT_EQ(form.frameGeometry().top(), screen.y() - 50);
     CenterForm(nullptr);   // no window: nothing happens
+}
+
+// A dialog centred while it is being built, before it was ever sized, is centred by the size its
+// layout gives it, not by the placeholder size of an unshown window.
+TEST(CenterForm, CentresADialogByItsLaidOutSize)
+{
+    QWidget owner;
+    owner.resize(900, 700);
+    for (const QSize content : {QSize(380, 90), QSize(120, 40), QSize(600, 420)}) {
+        QDialog dialog(&owner);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *body = new QWidget(&dialog);
+        body->setFixedSize(content);
+        layout->addWidget(body);
+        CenterForm(&dialog);
+        dialog.show();
+        const QRect screen = dialog.screen()->geometry();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_GE(frame.width(), content.width());
+        EXPECT_NEAR(frame.center().x(), screen.center().x(), 2) << content.width();
+        EXPECT_NEAR(frame.center().y(), screen.center().y(), 2) << content.height();
+    }
 }

@@ -154,6 +154,16 @@ TEST(QtPrintSurface, WithoutAFileNamePdfGoesToTheDocumentsFolder)
     EXPECT_EQ(printer.outputFileName(), expected);
     EXPECT_TRUE(QFileInfo(expected).absoluteDir().exists());   // created, so printing can start
 
+    // An earlier print (or a link of that name) is never replaced: the next free number is used.
+    const QString documents = QFileInfo(expected).absolutePath();
+    QFile(expected).open(QIODevice::WriteOnly);
+    EXPECT_EQ(QtPrintSurface::defaultPdfPath(QStringLiteral("Report")), documents + QStringLiteral("/Report (2).pdf"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("elsewhere.pdf")), documents + QStringLiteral("/Report (2).pdf")));
+    QFile(documents + QStringLiteral("/Report (3).pdf")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(QtPrintSurface::defaultPdfPath(QStringLiteral("Report")), documents + QStringLiteral("/Report (4).pdf"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("elsewhere.pdf"))));
+    for (const char *n : {"/Report.pdf", "/Report (2).pdf", "/Report (3).pdf"}) QFile::remove(documents + QLatin1String(n));
+
     QPrinter named(QPrinter::HighResolution);
     QtPrintSurface::usePdf(named, home.filePath(QStringLiteral("mine.pdf")), QStringLiteral("Report"));
     EXPECT_EQ(named.outputFileName(), home.filePath(QStringLiteral("mine.pdf")));

@@ -74,8 +74,7 @@ TEST(WebLinks, RecommendationMail)
 {
     const shell::MailMessage mail = tellAFriendMail(testSites());
     EXPECT_EQ(mail.subject, QStringLiteral("Dorvane"));
-    EXPECT_EQ(mail.body, QStringLiteral("Check this out...\r\n\r\nhttp://maker.test/software/dorvane/"
-                                        "\r\n\r\n\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(mail.body, QStringLiteral("Check this out...\n\nhttp://maker.test/software/dorvane/\n\n\n\n\n\n"));
     EXPECT_TRUE(mail.to.isEmpty()) << "the user picks the recipients";
 }
 
@@ -116,8 +115,19 @@ TEST_F(BrowserStandIn, TellAFriendOpensTheComposerOrSaysItCannot)
     auto tell = [&](const QString &t) { told << t; };
     EXPECT_TRUE(TellAFriend(testSites(), tell));
     const shell::MailMessage mail = tellAFriendMail(testSites());
-    EXPECT_EQ(argsOf("xdg-email"), (QStringList{"--subject", "Dorvane", "--body", mail.body}));
+    // The composer gets plain line feeds only (it turns each into CR LF itself).
+    EXPECT_FALSE(mail.body.contains(QLatin1Char('\r')));
+    EXPECT_EQ(argsOf("xdg-email"),
+              (QStringList{"--subject", "Dorvane", "--body", "Check this out...\n\nhttp://maker.test/software/dorvane/\n\n\n\n\n\n"}));
     EXPECT_TRUE(told.isEmpty());
+    // Whatever line ends a message holds, CR never reaches the composer.
+    const struct { const char *body, *sent; } bodies[] = {{"a\r\nb\r\n", "a\nb\n"}, {"a\rb", "a\nb"}, {"a\n\r\nb", "a\n\nb"}};
+    for (const auto &c : bodies) {
+        shell::MailMessage m;
+        m.body = QString::fromLatin1(c.body);
+        EXPECT_TRUE(shell::composeMail(m));
+        EXPECT_EQ(argsOf("xdg-email"), (QStringList{"--body", QString::fromLatin1(c.sent)})) << c.body;
+    }
 
     QFile::remove(root + "/bin/xdg-email");
     EXPECT_FALSE(TellAFriend(testSites(), tell));

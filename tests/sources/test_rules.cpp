@@ -122,6 +122,36 @@ TEST(TableRules, MatcherFindsOverlappingAndSuffixPatterns)
         EXPECT_EQ(m.matchesAny(QString::fromLatin1(c.text)), c.match) << c.text;
     EXPECT_TRUE(m.matchesAny(QStringLiteral("TÜNÏS")));
     EXPECT_FALSE(PatternMatcher(QStringList{}).matchesAny("abc"));
+
+    // A short pattern inside a longer one is found on the way down the longer one's branch (the
+    // match is inherited along the failure link): with "abc" and "b", "abd" holds "b".
+    const struct { QStringList include; const char *table; bool shown; } overlapping[] = {
+        {{"abc", "b"}, "abd", true},   {{"abc", "b"}, "xab", true}, {{"abc", "bc"}, "abd", false},
+        {{"xyzq", "yz"}, "xyzz", true}, {{"abc", "b"}, "acd", false},
+    };
+    for (const auto &c : overlapping)
+        EXPECT_EQ(TableFilter(c.include, {}).isShown(QString::fromLatin1(c.table)), c.shown)
+            << c.include.join(',').toStdString() << " / " << c.table;
+}
+
+TEST(TableRules, AccessHiddenObjectsAreHiddenLikeSystemTables)
+{
+    const QStringList tables = {"Assets", "~sq_ffrmAssetInventory", "~TMPCLP12345", "f_898C46872CBB42C3B522A0546A9097AC_Data",
+                                "f_898c46872cbb42c3b522a0546a9097ac_Photos", "f_Data", "f_898C46872CBB42C3B522A0546A9097AG_Data",
+                                "MSysObjects", "Sq_Totals"};
+    const QStringList users = {"Assets", "f_Data", "f_898C46872CBB42C3B522A0546A9097AG_Data", "Sq_Totals"};
+    const struct { bool system, access; QStringList shown; } cases[] = {
+        {false, true, users},
+        {true, true, tables},                                   // shown with the system tables
+        {false, false, QStringList(tables).mid(0, 7) << "Sq_Totals"},   // other kinds: only the system rule
+    };
+    for (const auto &c : cases) {
+        const DbKind kind = c.access ? DbKind::Access : DbKind::Sqlite;
+        QStringList shown;   // bare: the listed names are quoted for the kind
+        for (const QString &t : VisibleTables(tables, TableFilter({}, {}), c.system, kind, false, false))
+            shown << UnquoteName(t, kind);
+        EXPECT_EQ(shown, c.shown) << c.system << c.access;
+    }
 }
 
 TEST(TableRules, MatcherAgreesWithPlainSubstringSearch)

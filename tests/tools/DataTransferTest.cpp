@@ -447,6 +447,11 @@ TEST(DataTransferSql, LiteralsAndTypesPerKind)
         {Value::of(QStringLiteral("-42")), 3, false, T::Integer, false, "-42"},
         {Value::of(QStringLiteral("123456789012345678901234")), 20, false, T::Decimal, true, "123456789012345678901234"},
         {Value::of(QStringLiteral("1); DROP TABLE x;--")), 3, false, T::Text, false, "1); DROP TABLE x;--"},
+        // An exponent needs digits: "1e" in a number column is text and arrives unchanged.
+        {Value::of(QStringLiteral("1e")), 131, false, T::Text, false, "1e"},
+        {Value::of(QStringLiteral("1e")), 3, false, T::Text, false, "1e"},
+        {Value::of(QStringLiteral("-2.5E+")), 5, true, T::Text, false, "-2.5E+"},
+        {Value::of(QStringLiteral("2.5E+3")), 5, true, T::Decimal, true, "2.5E+3"},
         {Value::of(QStringLiteral("True")), 11, false, T::Boolean, false, "1"},
         {Value::of(QStringLiteral("False")), 11, false, T::Boolean, false, "0"},
         {Value::of(QStringLiteral("2024-01-02 03:04:05.123456")), 135, false, T::DateTime, true, "2024-01-02 03:04:05.123456"},

@@ -3,7 +3,9 @@
 #include "main/startup/core/ErrorReport.h"
 #include "main/tools/frmFileReNamer.h"
 #include "main/tools/frmTextParserTool.h"
+#include "platform/widgets/AccessibleNames.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -59,6 +61,7 @@ struct RememberedInMemory : DirectoryMemory {
 
 TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
 {
+    dv::widgets::InstallAccessibleNames();   // as the program does at its start
     frmTextParserTool w;
     EXPECT_EQ(w.windowTitle(), "Strip");
     for (const char *name : {"cmdSearchAndReplace", "cboSearch", "txtReplace", "cmdStripFromHereToLeft",
@@ -75,6 +78,15 @@ TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
     EXPECT_FALSE(w.cmdRedo->isEnabled());
     EXPECT_EQ(w.cboSearch->itemText(0), "vbCrLf");
     EXPECT_EQ(w.cboInsert->itemText(1), "vbTab");
+    // A screen reader hears the combo boxes by their names, and their text as their value.
+    for (QComboBox *box : {w.cboSearch, w.cboInsert}) {
+        box->setCurrentIndex(0);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), box->objectName());
+        EXPECT_EQ(a->text(QAccessible::Value), "vbCrLf");
+        EXPECT_EQ(a->role(), QAccessible::ComboBox);
+    }
     EXPECT_EQ(w.txtLineCounterFrom->text(), "1");
     EXPECT_EQ(w.txtLineCounterIncrement->alignment() & Qt::AlignRight, Qt::AlignRight);
     EXPECT_EQ(w.txtIn->toPlainText(), "\n");

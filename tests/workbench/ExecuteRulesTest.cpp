@@ -14,7 +14,7 @@ TEST(ExecuteRules, NormalisingPasses)
         {"\r\nSELECT 1", "\r\nSELECT 1", "SELECT 1"},
         {"SELECT a,b FROM T", "SELECT a,b FROM T", "SELECT a, b FROM T"},
         {"SELECT a, b FROM T", "SELECT a, b FROM T", "SELECT a,  b FROM T"},
-        {"SELECT * FROM T WHERE x = 'a,b'", "SELECT * FROM T WHERE x = 'a,b'", "SELECT * FROM T WHERE x = 'a, b'"},
+        {"SELECT * FROM T WHERE x = 'a,b'", "SELECT * FROM T WHERE x = 'a,b'", "SELECT * FROM T WHERE x = 'a,b'"},
         {"SELECT a\nFROM T", "SELECT a \nFROM T", "SELECT a FROM T"},   // a Qt text box's line break
         {"SELECT\ta\tFROM T", "SELECT\ta\tFROM T", "SELECT a FROM T"},  // a tab still separates words
         {"a\r\n\r\nb", "a \r\n \r\nb", "a  b"},
@@ -28,6 +28,47 @@ TEST(ExecuteRules, NormalisingPasses)
     // A statement that begins with an empty line is sent as the same statement without it.
     EXPECT_EQ(StatementToSend(NormaliseForDisplay("\r\nSELECT a\r\nFROM T")),
               StatementToSend(NormaliseForDisplay("SELECT a\r\nFROM T")));
+}
+
+// Text inside the kind's quoted forms reaches the database as typed: no blank after a comma,
+// tabs and line breaks kept, no blank before a line break; only the text around them changes.
+TEST(ExecuteRules, QuotedFormsAreSentAsTyped)
+{
+    const QuoteForms standard;
+    const QuoteForms access = QuoteFormsOf(dv::DbKind::Access), mysql = QuoteFormsOf(dv::DbKind::MySql),
+                     postgres = QuoteFormsOf(dv::DbKind::PostgreSql), sqlite = QuoteFormsOf(dv::DbKind::Sqlite);
+    struct Case {
+        QuoteForms forms;
+        const char *typed, *shown, *sent;
+    } cases[] = {
+        {standard, "INSERT INTO t VALUES (1,'x,y')", "INSERT INTO t VALUES (1,'x,y')", "INSERT INTO t VALUES (1, 'x,y')"},
+        {standard, "SELECT a,'it''s, ok',b", "SELECT a,'it''s, ok',b", "SELECT a, 'it''s, ok', b"},
+        {standard, "SELECT '''',','", "SELECT '''',','", "SELECT '''', ','"},
+        {standard, "SELECT 'a\tb',\t1", "SELECT 'a\tb',\t1", "SELECT 'a\tb',  1"},
+        {standard, "VALUES ('l1\nl2\r\nl3',\n2)", "VALUES ('l1\nl2\r\nl3', \n2)", "VALUES ('l1\nl2\r\nl3',  2)"},
+        {standard, "SELECT \"a,b\",c FROM t", "SELECT \"a,b\",c FROM t", "SELECT \"a,b\", c FROM t"},
+        {standard, "SELECT 'open,\nend", "SELECT 'open,\nend", "SELECT 'open,\nend"},   // never closed
+        {standard, "SELECT [a,b],c", "SELECT [a,b],c", "SELECT [a, b], c"},          // not a quote here
+        {access, "SELECT [a,b],[c]]d,e],f", "SELECT [a,b],[c]]d,e],f", "SELECT [a,b], [c]]d,e], f"},
+        {access, "WHERE x = \"p,q\"", "WHERE x = \"p,q\"", "WHERE x = \"p,q\""},
+        {sqlite, "SELECT `a,b`,[c,d],1", "SELECT `a,b`,[c,d],1", "SELECT `a,b`, [c,d], 1"},
+        {mysql, "VALUES ('it\\'s,\n', 'a,b'),(2)", "VALUES ('it\\'s,\n', 'a,b'),(2)", "VALUES ('it\\'s,\n',  'a,b'), (2)"},
+        // Without backslash escapes \' ends the literal; the next one holds ,'x (a doubled quote).
+        {standard, "VALUES ('it\\',','x')", "VALUES ('it\\',','x')", "VALUES ('it\\', ','x')"},
+        {postgres, "SELECT E'a\\',b',$$c,\nd$$,$t$e,$$f$t$,$1", "SELECT E'a\\',b',$$c,\nd$$,$t$e,$$f$t$,$1",
+         "SELECT E'a\\',b', $$c,\nd$$, $t$e,$$f$t$, $1"},
+        {postgres, "SELECT e,'a\\',b'", "SELECT e,'a\\',b'", "SELECT e, 'a\\', b'"},   // only E'...' escapes
+        // A "--" comment keeps the line break that ends it, and a quote inside it opens nothing.
+        {standard, "SELECT a -- don't\nFROM t", "SELECT a -- don't \nFROM t", "SELECT a -- don't \nFROM t"},
+        {standard, "SELECT a -- x\r\nFROM t", "SELECT a -- x \r\nFROM t", "SELECT a -- x \r\nFROM t"},
+        {standard, "SELECT /* it's */ a,\nb", "SELECT /* it's */ a, \nb", "SELECT /* it's */ a,  b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString shown = NormaliseForDisplay(QString::fromUtf8(c.typed), c.forms);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(StatementToSend(shown, c.forms), QString::fromUtf8(c.sent));
+    }
 }
 
 TEST(ExecuteRules, ActionStatementsAndConfirmations)
@@ -66,9 +107,15 @@ TEST(ExecuteRules, OutcomeOfActionStatements)
         ActionOutcome expected;
     } cases[] = {
         {"UPDATE T SET a = 1", 3, {"3 Rows Affected", false, false, false}},
+        {"INSERT INTO T VALUES (1)", 1, {"1 Rows Affected", false, false, false}},
         {"SELECT * INTO T2 FROM T", 5, {"5 Rows Affected", true, false, false}},
-        {"DELETE FROM T WHERE 1=0", 0, {kUnableToUpdate, false, false, true}},
-        {"CREATE TABLE X (a int)", -1, {kUnableToUpdate, false, false, true}},
+        {"DELETE FROM T WHERE 1=0", 0, {"Unable to update database", false, false, true}},
+        {"UPDATE T SET a = 1 WHERE 1=0", 0, {"Unable to update database", false, false, true}},
+        {" (INSERT INTO T SELECT * FROM U)", -1, {"Unable to update database", false, false, true}},
+        {"SELECT * INTO T2 FROM T WHERE 1=0", 0, {"Unable to update database", false, false, true}},
+        {"/* new */ CREATE TABLE X (a int)", -1, {"The statement ran successfully", false, false, true}},
+        {"CREATE TABLE X (a int)", 0, {"The statement ran successfully", false, false, true}},
+        {"create index i on T (a)", -1, {"The statement ran successfully", false, false, true}},
         {"DROP TABLE T ", -1, {"", true, false, true}},
         {"ALTER TABLE T ADD c int", 0, {"", false, true, true}},
     };
@@ -100,6 +147,10 @@ TEST(ExecuteRules, ColumnWidthRule)
     const std::pair<double, int> cases[] = {{0, 340}, {100, 340}, {799, 1358}, {800, 1120}, {1000, 1400},
                                             {1499, 2099}, {1500, 1500}, {5000, 4000}};
     for (auto [text, width] : cases) EXPECT_EQ(ResultColumnWidth(text), width) << text;
+    // The cell's margin is always left beside the text; the rule's wider columns stay.
+    const std::pair<double, int> withMargin[] = {{0, 340}, {100, 340}, {1000, 1400}, {1499, 2099},
+                                                 {1500, 1620}, {2600, 2720}, {4000, 4120}, {5000, 4120}};
+    for (auto [text, width] : withMargin) EXPECT_EQ(ResultColumnWidth(text, 120), width) << text;
 }
 
 TEST(ExecuteRules, ResultGridMeasuresTheFirst61RowsAndKeeps1000)

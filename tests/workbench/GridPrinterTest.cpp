@@ -100,7 +100,10 @@ TEST(GridPrinter, PrintsTitlesSqlAndTable)
 {
     auto s = Surface();
     GridContent g = Grid(2, 2);
-    ASSERT_EQ(PrintQuery(*s, "SELECT a\r\nFROM T", g, {}), "");
+    QStringList leftOut{"stale"};
+    ASSERT_EQ(PrintQuery(*s, "SELECT a\r\nFROM T", g, {}, &leftOut), "");
+    EXPECT_TRUE(leftOut.isEmpty());
+    EXPECT_EQ(ColumnsLeftOutMessage(leftOut), "");
     EXPECT_EQ(s->printedTexts(),
               (QStringList{"SQL Query", "SELECT a", "FROM T", "Query Results", "H0", "H1", "aaa", "bbb", "aaa", "bbb"}));
     const QList<PrintOp> ops = s->textOperations();
@@ -119,10 +122,12 @@ TEST(GridPrinter, ColumnsPastFiftyAreNotPrinted)
     roll.printableWidth = roll.printableHeight = 59 * 1440;
     RecordingPrintSurface s(roll);
     s.setWidthFunction([](const QString &t, const dv::print::PrintFont &) { return double(t.size()) * 100; });
-    ASSERT_EQ(PrintQuery(s, "x", Grid(60, 1, 1), {}), "");
+    QStringList leftOut;
+    ASSERT_EQ(PrintQuery(s, "x", Grid(60, 1, 1), {}, &leftOut), "");
     const QStringList headings = HeadingsByPage(s).value(1);
     EXPECT_EQ(headings.size(), 51);
     EXPECT_EQ(headings.last(), "H50");
+    EXPECT_EQ(leftOut, (QStringList{"H51", "H52", "H53", "H54", "H55", "H56", "H57", "H58", "H59"}));
 }
 
 TEST(GridPrinter, ColumnsPastThePaperEdgeAreLeftOutAndTheLastOneIsCutThere)
@@ -135,8 +140,13 @@ TEST(GridPrinter, ColumnsPastThePaperEdgeAreLeftOutAndTheLastOneIsCutThere)
         auto s = Surface();
         PrintPreferences prefs;
         prefs.oneLinePerRow = oneLine;
-        ASSERT_EQ(PrintQuery(*s, "x", g, prefs), "");
+        QStringList leftOut;
+        ASSERT_EQ(PrintQuery(*s, "x", g, prefs, &leftOut), "");
         EXPECT_EQ(HeadingsByPage(*s).value(1), (QStringList{"H0", "H1", "H2", "H3", "H4"}));
+        // The user is told which columns the paper does not show whole.
+        EXPECT_EQ(leftOut, (QStringList{"H4", "H5", "H6", "H7", "H8", "H9"}));
+        EXPECT_EQ(ColumnsLeftOutMessage(leftOut),
+                  "6 column(s) did not fit the page and were not printed whole: H4, H5, H6, H7, H8, H9");
         for (const PrintOp &op : s->textOperations())
             EXPECT_LE(op.x + op.text.size() * 100, 15120) << op.text.toStdString();
     }
@@ -147,7 +157,9 @@ TEST(GridPrinter, ColumnsPastThePaperEdgeAreLeftOutAndTheLastOneIsCutThere)
     auto s = Surface();
     PrintPreferences portrait;
     portrait.orientation = OrientationMode::Portrait;
-    ASSERT_EQ(PrintQuery(*s, "x", wide, portrait), "");
+    QStringList leftOut{"stale"};
+    ASSERT_EQ(PrintQuery(*s, "x", wide, portrait, &leftOut), "");
+    EXPECT_EQ(leftOut, QStringList{"B"});
     const QList<PrintOp> b = TextsStartingWith(*s, "bbb");
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].x, 6000);

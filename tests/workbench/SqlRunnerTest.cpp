@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -59,7 +60,8 @@ protected:
     }
     ExecutionResult Run(const QString &typed)
     {
-        const QString sql = StatementToSend(NormaliseForDisplay(typed));
+        const QuoteForms forms = QuoteFormsOf(kind());
+        const QString sql = StatementToSend(NormaliseForDisplay(typed, forms), forms);
         SqlRunner runner;
         Listener l(runner);
         runner.start(Fresh(), sql, IsActionStatement(sql));
@@ -67,6 +69,34 @@ protected:
         return l.results.value(0);
     }
     dv::DbKind kind() const { return pick<dv::DbKind>(dv::DbKind::PostgreSql, dv::DbKind::Sqlite, dv::DbKind::MySql); }
+    // The stored bytes of column b of row `id` (hex, upper case) as the server's own command-line
+    // client reads them; "" when there is no such client for the engine.
+    QString storedHex(const QString &table, int id)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (postgres()) {
+            QFile f(QStringLiteral(DORVANE_TESTENV "/pg.env"));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (line.startsWith("PGPORT=")) env.insert("PGPORT", QString::fromUtf8(line.mid(7)).trimmed());
+            env.insert("PGHOST", "127.0.0.1");
+            env.insert("PGUSER", "dorvane");
+            env.insert("PGPASSWORD", "dorvane_pw");
+            env.insert("PGDATABASE", "dorvane_test");
+            p.setProcessEnvironment(env);
+            p.start("psql", {"-X", "-A", "-t", "-c",
+                             QStringLiteral("SELECT upper(encode(convert_to(b, 'UTF8'), 'hex')) FROM %1 WHERE a = %2")
+                                 .arg(table).arg(id)});
+        } else if (engine() == dvtest::Engine::SQLite) {
+            p.start("sqlite3", {dir.filePath("test.sqlite"), QStringLiteral("SELECT hex(b) FROM %1 WHERE a = %2").arg(table).arg(id)});
+        } else {
+            return QString();
+        }
+        EXPECT_TRUE(p.waitForFinished(20000)) << p.errorString().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
 };
 
 } // namespace
@@ -81,7 +111,7 @@ TEST_P(RunnerTest, ActionAndRowStatements)
 
     r = Run("DELETE FROM wb_people WHERE 1=0");
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(OutcomeOfAction("DELETE FROM wb_people WHERE 1=0", r.rowsAffected).message, kUnableToUpdate);
+    EXPECT_EQ(OutcomeOfAction("DELETE FROM wb_people WHERE 1=0", r.rowsAffected).message, "Unable to update database");
 
     r = Run("SELECT ID, Name, City\r\nFROM wb_people\r\nORDER BY ID");
     ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
@@ -96,6 +126,48 @@ TEST_P(RunnerTest, ActionAndRowStatements)
     EXPECT_TRUE(r.rows.isEmpty());
     EXPECT_EQ(ResultGrid(r.headings, r.rows, [](const QString &t) { return t.size() * 100.0; }).rows,
               (QList<QStringList>{{kZeroRecords}}));
+}
+
+// What is typed inside a literal reaches the table byte for byte: commas, doubled quotes, tabs and
+// line breaks; a search for such a value finds it.
+TEST_P(RunnerTest, LiteralsAreStoredAsTyped)
+{
+    recreate("wb_lit", "a INTEGER, b VARCHAR(60)");
+    const QString typed = "INSERT INTO wb_lit (a,b) VALUES (1,'x,y'),\n(2,'it''s, a\ttab'),\n"
+                          "(3,'two\nlines,\r\n'' end,')";
+    const QString stored[] = {"x,y", "it's, a\ttab", "two\nlines,\r\n' end,"};
+    ExecutionResult r = Run(typed);
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(r.rowsAffected, 3);
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        const QString expected = stored[id - 1];
+        const QString hex = storedHex("wb_lit", id);
+        if (!hex.isEmpty() || !mariadb()) EXPECT_EQ(hex, QString::fromLatin1(expected.toUtf8().toHex().toUpper()));
+        EXPECT_EQ(dvtest::rows(*conn, QStringLiteral("SELECT b FROM wb_lit WHERE a = %1").arg(id)),
+                  (QList<QStringList>{{expected}}));
+    }
+    r = Run("SELECT a,b FROM wb_lit WHERE b = 'x,y' OR b = 'it''s, a\ttab'\nORDER BY a");
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(r.rows, (QList<QStringList>{{"1", "x,y"}, {"2", "it's, a\ttab"}}));
+}
+
+// A statement without rows to count says that it ran; a data statement that changed nothing
+// says it could not update.
+TEST_P(RunnerTest, OutcomeOfDdlAndOfAnUpdateOfNoRow)
+{
+    conn->execute("DROP TABLE IF EXISTS wb_ddl");
+    const QString create = "CREATE TABLE wb_ddl (a INTEGER)";
+    ExecutionResult r = Run(create);
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(OutcomeOfAction(create, r.rowsAffected).message, "The statement ran successfully");
+    EXPECT_EQ(dvtest::rows(*conn, "SELECT COUNT(*) FROM wb_ddl"), (QList<QStringList>{{"0"}}));
+
+    const QString update = "UPDATE wb_people SET City = 'x' WHERE ID = 999";
+    r = Run(update);
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(OutcomeOfAction(update, r.rowsAffected).message, "Unable to update database");
+    conn->execute("DROP TABLE wb_ddl");
 }
 
 TEST_P(RunnerTest, CannedStatementsRunOnTheKind)

@@ -67,6 +67,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = false,
+                .hidesAccessObjects = true, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kAccessTypes};
     case DbKind::SqlServer:
@@ -74,6 +76,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::SetRowCount, .generatedSelect = RL::SetRowCount, .sampleRows = RL::Top,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kSqlServerTypes};
     case DbKind::MySql:
@@ -81,6 +85,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = true, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = true, .backslashEscapes = true,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kMySqlTypes};
     case DbKind::Oracle:
@@ -88,6 +94,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::RowNum, .generatedSelect = RL::RowNum, .sampleRows = RL::RowNum,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper, .quotedNameKeepsCase = true,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = true,
                 .columnDictionarySql = "SELECT column_name, data_type, data_length, nullable \r\n"
                                        "FROM all_tab_columns \r\n"
@@ -98,6 +106,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower, .quotedNameKeepsCase = true,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
+                .dollarQuotes = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kPostgreSqlTypes};
     case DbKind::Sqlite:
@@ -105,6 +115,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = true, .backslashEscapes = false,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = false, .columnDictionarySql = nullptr,
                 .transfer = kSqliteTypes};
     case DbKind::Other:
@@ -114,6 +126,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::SetRowCount, .generatedSelect = RL::None, .sampleRows = RL::None,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
+                .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
+                .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .transfer = kOtherTypes};
     }

@@ -51,6 +51,10 @@ struct KindRules {
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
     bool runsJoinedSelects;                 // the driver runs a select joined over aliased tables
+    bool hidesAccessObjects;                // "~sq_…" query definitions, "f_…_Data" attachment tables
+    // Quoted forms a statement of the kind may hold besides '…' and "…" (left untouched when the
+    // statement text is rewritten before it is sent).
+    bool readsBrackets, readsBackticks, backslashEscapes, dollarQuotes;
     bool holdsDeclaredLength;               // text values are held to their declared length
     const char *columnDictionarySql;        // Get Fields runs this + the quoted table name instead of
                                             // reading the column catalog (nullptr: the catalog)

@@ -1,6 +1,7 @@
 #include "main/startup/sources/TableRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 #include <QtMath>
@@ -11,6 +12,18 @@ bool IsSystemTableName(const QString &name)
 {
     const QString n = name.toLower();
     return n.startsWith(u"sys") || n.startsWith(u"msys") || n.startsWith(u"spt_");
+}
+
+bool IsAccessHiddenObject(const QString &name)
+{
+    if (name.startsWith(u'~')) return true;
+    constexpr qsizetype guidDigits = 32;
+    if (name.size() < 2 + guidDigits + 2 || !name.startsWith(u"f_", Qt::CaseInsensitive) ||
+        name.at(2 + guidDigits) != u'_')
+        return false;
+    for (qsizetype i = 2; i < 2 + guidDigits; ++i)
+        if (!isxdigit(name.at(i).unicode() < 128 ? name.at(i).toLatin1() : 'g')) return false;
+    return true;
 }
 
 static QString folded(const QString &s) { return s.toLower(); }
@@ -108,7 +121,7 @@ QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, 
 {
     QStringList out;
     for (const QString &t : tables) {
-        if (!displaySystemTables && IsSystemTableName(t)) continue;
+        if (!displaySystemTables && (IsSystemTableName(t) || (RulesOf(kind).hidesAccessObjects && IsAccessHiddenObject(t)))) continue;
         if (!filter.isShown(t)) continue;
         out.append(ListedTableName(t, kind, upperCase, lowerCase));
     }

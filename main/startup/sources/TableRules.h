@@ -13,6 +13,11 @@ namespace dv {
 // Names starting with "sys", "msys" or "spt_" (any case) are system tables.
 bool IsSystemTableName(const QString &name);
 
+// Access's own hidden objects that its catalog lists among the tables: saved query definitions
+// ("~sq_...", any name starting with "~") and the tables behind attachment and multi-value fields
+// ("f_" + 32 hex digits + "_" + field name).
+bool IsAccessHiddenObject(const QString &name);
+
 // Finds whether any of a set of patterns occurs in a text, ignoring case. Built once, then each
 // text is scanned in one pass whatever the number of patterns (Aho-Corasick automaton).
 class PatternMatcher {
@@ -50,7 +55,9 @@ private:
 // kind needs it (ListedName).
 QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase);
 
-// The names to list, in the given order. System tables and patterns are judged on the bare names.
+// The names to list, in the given order. System tables (and the hidden objects of kinds that keep
+// some, such as Access's) are left out unless system tables are displayed; patterns are matched
+// against the bare names.
 QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, bool displaySystemTables,
                           DbKind kind, bool upperCase, bool lowerCase);
 

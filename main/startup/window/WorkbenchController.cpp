@@ -49,7 +49,7 @@ WorkbenchController::WorkbenchController(frmMain &window) : w(window)
 {
     qRegisterMetaType<wb::ExecutionResult>();
     new SqlHighlighter(w.txtSQL->document());
-    w.lblTimeDiff->setAccessibleName(QStringLiteral("lblTimeDiff"));
+    // A status label is heard by the text it shows (the elapsed time), so it gets no fixed name.
     w.lblTimeDiff->setAccessibleDescription(QStringLiteral("Elapsed time of the last execution"));
     // Room for a whole "HH:MM:SS" in a crowded button row.
     w.lblTimeDiff->setMinimumWidth(w.lblTimeDiff->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4);
@@ -356,11 +356,14 @@ void WorkbenchController::executeSql(std::function<void(bool gridFilled)> done)
     if (w.txtSQL->toPlainText().trimmed().isEmpty())
         return;
 
-    const QString display = wb::NormaliseForDisplay(wb::ToCrLf(w.txtSQL->toPlainText()));
-    const QString statement = wb::StatementToSend(display);
-    if (w.txtSQL->toPlainText() != wb::ToLf(display)) {
+    // The box's own line breaks (LF) are kept: inside a literal they are data.
+    const wb::QuoteForms quotes =
+        wb::QuoteFormsOf(sources.currentSource() ? sources.currentSource()->kind : DbKind::Other);
+    const QString display = wb::NormaliseForDisplay(w.txtSQL->toPlainText(), quotes);
+    const QString statement = wb::StatementToSend(display, quotes);
+    if (w.txtSQL->toPlainText() != display) {
         const int caret = w.txtSQL->textCursor().position();
-        w.txtSQL->setPlainText(wb::ToLf(display));
+        w.txtSQL->setPlainText(display);
         QTextCursor c = w.txtSQL->textCursor();
         c.setPosition(std::min(caret, int(w.txtSQL->toPlainText().size())));
         w.txtSQL->setTextCursor(c);
@@ -443,7 +446,8 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
     }
     widgets::FlexGrid *grid = w.MSFlexGrid1;
     const wb::GridContent content =
-        wb::ResultGrid(result.headings, result.rows, [grid](const QString &text) { return grid->textWidth(text); });
+        wb::ResultGrid(result.headings, result.rows, [grid](const QString &text) { return grid->textWidth(text); },
+                       wb::CellMarginTwips(*grid));
     showGrid(content);
     w.lblTimeDiff->setAccessibleDescription(
         QStringLiteral("Elapsed time of the last execution; %1 rows").arg(result.rows.size()));
@@ -663,10 +667,11 @@ void WorkbenchController::setFontFromSlider(int position)
 
 // --- Printing -------------------------------------------------------------------------------
 
-QString WorkbenchController::printTo(QPrinter &printer)
+QString WorkbenchController::printTo(QPrinter &printer, QStringList *columnsLeftOut)
 {
     print::QtPrintSurface surface(&printer);
-    return wb::PrintQuery(surface, wb::ToCrLf(w.txtSQL->toPlainText()), gridContent(), m_printPreferences);
+    return wb::PrintQuery(surface, wb::ToCrLf(w.txtSQL->toPlainText()), gridContent(), m_printPreferences,
+                          columnsLeftOut);
 }
 
 void WorkbenchController::print()
@@ -678,11 +683,19 @@ void WorkbenchController::print()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    const QString message = printTo(printer);
-    if (!message.isEmpty())
+    QStringList leftOut;
+    const QString message = printTo(printer, &leftOut);
+    if (!message.isEmpty()) {
         ShowUserMessage(message);
-    else if (printer.outputFormat() == QPrinter::PdfFormat)
-        ShowUserMessage(QStringLiteral("No printer is set up; the query was printed to ") + printer.outputFileName());
+        return;
+    }
+    QStringList said;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        said << QStringLiteral("No printer is set up; the query was printed to ") + printer.outputFileName();
+    if (!leftOut.isEmpty())
+        said << wb::ColumnsLeftOutMessage(leftOut);
+    if (!said.isEmpty())
+        ShowUserMessage(said.join(QStringLiteral("\n\n")));
 }
 
 void WorkbenchController::printSimpleGrid(const widgets::FlexGrid &grid)

@@ -61,7 +61,8 @@ public:
     bool loadQueries(const QString &description);
 
     // File > Print onto a prepared printer; "" or the message shown.
-    QString printTo(QPrinter &printer);
+    // `columnsLeftOut`, when given, receives the headings of the columns that did not fit.
+    QString printTo(QPrinter &printer, QStringList *columnsLeftOut = nullptr);
     wb::PrintPreferences printPreferences() const { return m_printPreferences; }
     // Where the Databases dialog's Print goes: a surface for one job, null when cancelled.
     // Default: the system printer (a PDF in Documents when none is set up).
