@@ -68,6 +68,15 @@ TEST(KindRules, EveryKindAndUse)
     EXPECT_FALSE(RulesOf(DbKind::PostgreSql).columnsInCatalogOrder);
     EXPECT_FALSE(RulesOf(DbKind::Sqlite).holdsDeclaredLength);
     EXPECT_NE(RulesOf(DbKind::Oracle).columnDictionarySql, nullptr);
+    EXPECT_FALSE(RulesOf(DbKind::Access).runsJoinedSelects);   // mdbtools reads no aliased joins
+    EXPECT_TRUE(RulesOf(DbKind::Sqlite).runsJoinedSelects);
+    EXPECT_TRUE(RulesOf(DbKind::Access).hidesAccessObjects);
+    EXPECT_FALSE(RulesOf(DbKind::Sqlite).hidesAccessObjects);
+    // Quoted forms a statement may hold beyond '…' and "…".
+    EXPECT_TRUE(RulesOf(DbKind::Sqlite).readsBrackets && RulesOf(DbKind::Sqlite).readsBackticks);
+    EXPECT_TRUE(RulesOf(DbKind::MySql).backslashEscapes && !RulesOf(DbKind::MySql).readsBrackets);
+    EXPECT_TRUE(RulesOf(DbKind::PostgreSql).dollarQuotes);
+    EXPECT_FALSE(RulesOf(DbKind::Other).readsBrackets || RulesOf(DbKind::Other).dollarQuotes);
     EXPECT_EQ(RulesOf(DbKind::PostgreSql).columnDictionarySql, nullptr);
 }
 
