@@ -12,7 +12,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
-  time xdotool
+  time xdotool poppler-utils
   desktop-file-utils
   clang libclang-rt-14-dev
 )
