@@ -132,7 +132,7 @@ TEST(DatabaseRules, ReservedNames)
     EXPECT_EQ(VerifyTable("Shift", columns({col("Language", "Text"), col("DateTimeCreated", "Date")})), std::nullopt);
     // A reserved table name is refused before any column is read (no database needed).
     dv::db::Connection unopened;
-    UserSource none(unopened, QString(), QStringLiteral("x"), {});
+    UserSource none(unopened, DbKind::Other, QStringLiteral("x"), {});
     EXPECT_EQ(VerifyDb(none, {"Zone", "Customer"}), ReservedTableMessage("Zone"));
     EXPECT_EQ(ReservedTableMessage("Table"),
               "The table: \"Table\" has an invalid name. This is a system Keyword and can conflict with certain SQL "

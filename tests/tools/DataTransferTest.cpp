@@ -258,7 +258,7 @@ TEST_F(DataTransferTest, ExistingPostgreSqlTableTakesEveryValueAsACreatedOneDoes
                                "\"Note\" text, \"Amount\" numeric(12,2), \"Created\" timestamp without time zone, "
                                "\"Paid\" bool, \"Qty\" integer, \"Ratio\" float8)").arg(existing));
     for (const QString &t : {created, existing}) {
-        const auto res = RunTransfer(request(*src, QStringLiteral(DbKind::Sqlite), *pg, QStringLiteral(DbKind::PostgreSql),
+        const auto res = RunTransfer(request(*src, DbKind::Sqlite, *pg, DbKind::PostgreSql,
                                              {{QStringLiteral("Orders"), t}}));
         ASSERT_EQ(res.size(), 1);
         ASSERT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
@@ -305,7 +305,7 @@ TEST_F(DataTransferTest, RowTheServerRefusesIsNamedWithTheServersOwnMessage)
         pg->execute(QStringLiteral("CREATE TABLE \"%1\" (pid integer PRIMARY KEY, code %2, qty %3)")
                         .arg(t, QString::fromLatin1(c.codeType), QString::fromLatin1(c.qtyType)));
         if (c.existingId) pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, 'old', NULL)").arg(t).arg(c.existingId));
-        const auto res = RunTransfer(request(*src, QStringLiteral(DbKind::Sqlite), *pg, QStringLiteral(DbKind::PostgreSql), {{QStringLiteral("P"), t}}));
+        const auto res = RunTransfer(request(*src, DbKind::Sqlite, *pg, DbKind::PostgreSql, {{QStringLiteral("P"), t}}));
         ASSERT_EQ(res.size(), 1);
         EXPECT_EQ(res[0].status, TransferStatus::Failed);
         EXPECT_EQ(res[0].rowsWritten, c.committed);
