@@ -1,5 +1,7 @@
 #include "main/codegen/UniqueNames.h"
 
+#include "main/startup/core/Module1.h"
+
 #include <algorithm>
 
 namespace dv::codegen {
@@ -22,8 +24,8 @@ QString IdentifierChars(const QString &name, int maxLength)
 
 QString IdentifierForm(const QString &name, int maxLength)
 {
-    QString bare = name;
-    bare.remove(u'[').remove(u']').remove(u' ');
+    // Without the quotes of any kind ([], "", ``) and without blanks.
+    const QString bare = RemoveBracketsAndSpaces(name);
     if (bare.isEmpty()) return QStringLiteral("Table");
     return IdentifierChars(bare, maxLength);
 }
