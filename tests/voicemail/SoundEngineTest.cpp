@@ -1,5 +1,6 @@
 // The buffer cycle of the capture and playback engines and the recorder's file
 // handling, against an in-memory device.
+#include "ChildRun.h"
 #include "FakePcmDevice.h"
 #include "ReportLog.h"
 #include "platform/audio/VoiceRecorder.h"
@@ -251,13 +252,14 @@ TEST(VoiceRecorder, UnwritableRecordingStopsCapture)
 
 TEST(VoiceRecorder, FullDiskStopsCaptureWithOneMessage)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
+    // A really full disk: the recording goes to a private 32 KiB file system. (A device such as
+    // /dev/full is not a file a recording may be written to.)
+    DV_RUN_ON_SMALL_TMPFS("32k");
     ReportLog log;
     auto state = std::make_shared<FakePcmState>();
-    state->captureLimit = 40;   // 80,000 bytes: more than the file's write buffer
+    state->captureLimit = 40;   // 80,000 bytes: more than the disk and the file's write buffer
     CountingRecorder rec(fakeFactory(state));
-    rec.setFileName(QStringLiteral("/dev/full"));
+    rec.setFileName(qEnvironmentVariable("DORVANE_TEST_TMPFS") + QStringLiteral("/Orvella.wav"));
     ASSERT_TRUE(rec.StartRecording());
     ASSERT_TRUE(waitFor([&] { return !rec.soundIn().isRunning(); }));
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Unable to write to file")});
