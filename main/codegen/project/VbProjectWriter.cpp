@@ -286,11 +286,11 @@ private:
         if (!openSafely(to, target, false, &error)) {
         } else if (to.write(bytes) != bytes.size() || !to.flush()) {
             error = to.errorString();
+        } else {
+            ::fchmod(to.handle(), 0644);   // on the open file: the name is not looked up again
         }
         to.close();
         if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
-        to.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ReadOther);
         m_result.written << target;
         m_events.summary(QDir::toNativeSeparators(target), false);
         return true;
