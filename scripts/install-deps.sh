@@ -14,6 +14,7 @@ PKGS=(
   xdg-utils ffmpeg sox
   time xdotool
   desktop-file-utils
+  chromium
 )
 missing_of() {
   local p
