@@ -62,11 +62,10 @@ std::optional<DatabasePathInAsp> DatabasePathInAspCode(const QString &databaseFi
     // The climb compares whole directory names: C:\ww is not above C:\www.
     const QString rootCompared = QString(r).replace(u'\\', u'/');
     QString d = GetPath(databaseFile);
-    int n = 0;
-    while (!isAtOrBelow(rootCompared, QString(d).replace(u'\\', u'/'))) {
-        ++n;
-        d = GetPath(d);
-    }
+    while (!isAtOrBelow(rootCompared, QString(d).replace(u'\\', u'/'))) d = GetPath(d);
+    // One step up for every level the root lies below that directory (not for every level
+    // climbed): a file below the root needs none, a root two levels down needs two.
+    const int n = int(rootCompared.mid(d.size()).split(u'/', Qt::SkipEmptyParts).size());
     const QString rest = databaseFile.mid(d.size());
     const QChar sep = databaseFile.contains(u'\\') ? u'\\' : u'/';
     QString up;

@@ -29,8 +29,9 @@ struct DatabasePathInAsp {
     QString db;         // {DB}: U + R
 };
 // From the database file's full path and the root web directory: climbs from the file's
-// directory until it is the root or a directory above it (n steps), then {DB} is "\.." n times
-// followed by the rest of the path. '/' paths climb with "/..". No value while the root is empty.
+// directory until it is the root or a directory above it, then {DB} is "\.." once for every level
+// the root lies below that directory, followed by the rest of the file's path. '/' paths climb
+// with "/..". No value while the root is empty.
 std::optional<DatabasePathInAsp> DatabasePathInAspCode(const QString &databaseFile, const QString &root);
 
 } // namespace dv::web

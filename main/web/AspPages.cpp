@@ -37,8 +37,12 @@ struct PageTable {
     QString IDu;      // the ID's identifier form: mlng{IDu} variable and query key
     QList<int> walk;  // columns 2..n without the audit columns (indexes into rt.columns)
     const TableDescription *table = nullptr;
+    codegen::RoutineOptions routine;
 
     const RoutineColumn &col(int i) const { return rt.columns.at(i); }
+    // A name in SQL, inside a VBScript string literal.
+    QString sql(const QString &name) const { return VbsLiteral(AspSqlName(name, routine)); }
+    QString sqlColumn(int i) const { return sql(name(i)); }
     QString name(int i) const { return table->column(i).name; }
     QString label(int i) const { return HtmlText(PutSpacesInLabels(name(i))); }
 };
@@ -47,6 +51,7 @@ PageTable pageTable(const TableDescription &table, const AspOptions &options)
 {
     PageTable p;
     p.table = &table;
+    p.routine = options.routine;
     p.rt = codegen::RoutineTableOf(table, options.routine);
     p.T = table.table;
     p.Tsql = AspSqlName(table.table, options.routine);
@@ -126,7 +131,7 @@ void comboCode(QString &out, const PageTable &p, int i)
     const QString lf = VbsLiteral(RemoveBrackets(ff.lookupField));
     lines(out, {"<%", "        s = \"\""});
     addLine(out, QStringLiteral("        strSQL = \"SELECT %1, %2 FROM %3\"")
-                     .arg(VbsLiteral(p.col(i).C), VbsLiteral(p.col(i).LF), VbsLiteral(ff.lookupTable)));
+                     .arg(p.sqlColumn(i), p.sql(ff.lookupField), p.sql(ff.lookupTable)));
     lines(out, {"        Set gRS2 = Nothing", "        Set gRS2 = gDb.Execute(strSQL) ",
                 "        If Not gRS2.EOF Then  'if no data", "            Do Until gRS2.EOF"});
     addLine(out, QStringLiteral("                If gRS2(\"%1\") =  gRS(\"%1\") Then").arg(n));
@@ -424,7 +429,7 @@ QString ASPDuplicateCheck(const TableDescription &table, const AspOptions &optio
     const int f2 = p.rt.columns.size() > 1 ? 1 : 0;
     QString out;
     addLine(out, QStringLiteral("\tstrSQL = \"SELECT * FROM %1 \"").arg(VbsLiteral(p.Tsql)));
-    addLine(out, QStringLiteral("\tstrSQL = strSQL & \"WHERE %1 = \" & str%2").arg(VbsLiteral(p.col(f2).C), p.col(f2).Cu));
+    addLine(out, QStringLiteral("\tstrSQL = strSQL & \"WHERE %1 = \" & str%2").arg(p.sqlColumn(f2), p.col(f2).Cu));
     return out;
 }
 
@@ -439,7 +444,7 @@ QString ASPUpdateStatement(const TableDescription &table, const AspOptions &opti
     addLine(out, QStringLiteral("strSQL = \"UPDATE %1 SET \"").arg(VbsLiteral(p.Tsql)));
     for (qsizetype k = 0; k < set.size(); ++k) {
         const RoutineColumn &c = p.col(set.at(k));
-        const QString c1 = VbsLiteral(c.C);
+        const QString c1 = p.sqlColumn(set.at(k));
         // An empty password input keeps the stored password.
         const QString value = isPasswordColumn(p.name(set.at(k)))
                                   ? QStringLiteral("IIf(txt%1 = \"\", \"%2\", str%1)").arg(c.Cu, c1)
@@ -552,7 +557,11 @@ QString ASPSavePage(const TableDescription &table, const AspOptions &options)
     addLine(out, QStringLiteral("    If OpMode = \"a\" Then"));
     out += codegen::Indent(ASPDuplicateCheck(table, options), 1);
     lines(out, {"        Set RS = gDb.Execute(strSQL)", "        If RS.EOF Then   ", ""});
-    out += codegen::Indent(codegen::VBInsert(p.rt, options.routine), 3);
+    // The INSERT lines with the names already in their VBScript-literal form.
+    RoutineTable insert = p.rt;
+    insert.T = VbsLiteral(p.Tsql);
+    for (int i = 0; i < insert.columns.size(); ++i) insert.columns[i].C = p.sqlColumn(i);
+    out += codegen::Indent(codegen::VBInsert(insert, options.routine), 3);
     lines(out, {"           'Response.write(strSQL)%><BR><BR><%", "            gDb.Execute(strSQL)  ",
                 "            Response.write(\"<CENTER><B>\")"});
     addLine(out, descriptionMessage(p, QStringLiteral("Added Successfully")));

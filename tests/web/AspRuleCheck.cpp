@@ -141,7 +141,7 @@ void checkRequestValues(const Script &s, QStringList &problems)
     static const QRegularExpression readId =
         ci(QStringLiteral("^mlng\\w+ = ToID\\((Trim\\()?Request\\.QueryString\\(\"[^\"]*\"\\)\\)?\\)$"));
     static const QRegularExpression readMode = ci(QStringLiteral("^OpMode = Request\\.QueryString\\(\"mlng\"\\)$"));
-    static const QRegularExpression readForm = ci(QStringLiteral("^(txt\\w+) = Trim\\(Request\\.Form\\(\"(?:[^\"]|\"\")*\"\\)\\)$"));
+    static const QRegularExpression readForm = ci(QStringLiteral("^(txt\\w+) = Trim\\(Request\\.Form\\((?:\"(?:[^\"]|\"\")*\"(?: & )?)+\\)\\)$"));
     QStringList tainted = {QStringLiteral("OpMode")};
     for (const QString &raw : s.lines) {
         const QString line = withoutComment(raw).trimmed();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace dv;
 using namespace dv::web;
@@ -167,8 +168,10 @@ TEST(AspPages, HostileNamesStayTextAndStayInTheirStrings)
     const AspOptions o = Options("SQL Server");
     for (const QString &page : {ASPListPage(t, o), ASPEditPage(t, o), ASPSavePage(t, o), HTMLFormPage(t),
                                 ASPMainPage("P", "DS", {t.table})}) {
-        EXPECT_FALSE(page.contains("<script>")) << page.toStdString();
-        EXPECT_FALSE(page.contains("<b>"));
+        // What the browser gets: the page without its server-script sections.
+        const QString html = QString(page).remove(QRegularExpression("<%.*?%>", QRegularExpression::DotMatchesEverythingOption));
+        EXPECT_FALSE(html.contains("<script>")) << html.toStdString();
+        EXPECT_FALSE(html.contains("<b>"));
         EXPECT_FALSE(page.contains("\"); Response.write(\"x\")"));
     }
     // A name is read back from the form under the key the edit page gave it.
@@ -232,6 +235,8 @@ TEST(AspLocations, DatabasePathClimbsToTheRoot)
         {"/var/db/Shop.mdb", "/var/www", "/../db/Shop.mdb", "/var/www/../db/Shop.mdb"},
         {"/srv/db/Shop.mdb", "/var/www", "/../../srv/db/Shop.mdb", "/var/www/../../srv/db/Shop.mdb"},
         {"/var/www/app/Shop.db", "/var/www/", "/app/Shop.db", "/var/www/app/Shop.db"},
+        // The root two levels below the common directory climbs twice.
+        {"C:\\db\\a.mdb", "C:\\inet\\www", "\\..\\..\\db\\a.mdb", "C:\\inet\\www\\..\\..\\db\\a.mdb"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " under " + c.root);
@@ -266,7 +271,9 @@ TEST(AspLocations, SubdirectoryOfTheRootAndItsAddress)
         SCOPED_TRACE(std::string(c.project) + " under " + c.root);
         const std::optional<QString> sub = WebSubdirectory(c.root, c.project);
         EXPECT_EQ(sub, c.sub);
-        if (sub) EXPECT_EQ(LocalhostAddress(*sub, "main.html"), c.address);
+        if (sub) {
+            EXPECT_EQ(LocalhostAddress(*sub, "main.html"), c.address);
+        }
     }
     const struct {
         const char *in, *out;
