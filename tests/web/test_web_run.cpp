@@ -6,6 +6,7 @@
 #include "AspRuleCheck.h"
 
 #include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/sources/Schema.h"
 #include "main/startup/sources/TableRules.h"
@@ -21,6 +22,7 @@
 
 using namespace dv;
 using namespace dv::web;
+using namespace dv::web::test;
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -58,10 +60,9 @@ void checkWrittenPages(const QString &dir, const QStringList &allTables)
         const QString text = QString::fromLatin1(bytesOf(QDir(dir).filePath(name)));
         EXPECT_TRUE(text.endsWith("\r\n")) << name.toStdString();
         EXPECT_EQ(AspRuleProblems(text, pages), QStringList()) << name.toStdString();
+        if (name == kAspMainPageName) continue;   // it lists the tables not generated too
         for (const QString &target : PageTargets(text))
-            if (name != kAspMainPageName)
-                EXPECT_TRUE(written.contains(target, Qt::CaseInsensitive))
-                    << name.toStdString() << " links " << target.toStdString();
+            EXPECT_TRUE(written.contains(target, Qt::CaseInsensitive)) << name.toStdString() << " links " << target.toStdString();
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(AspRunTest, ChecksThatStopARunBeforeAnyFileIsWritten)
         {"a name only beginning like the root", out.filePath("www"), out.filePath("wwwx/Shop"), {"Customer"},
          AspOutcome::Refused, kNotASubdirectory},
         {"a table breaking a rule", out.path(), out.filePath("Apps/Shop"), {"Customer", "Shift"},
-         AspOutcome::RulesCheckFailed, ReservedColumnMessage("Zone", "Shift") + "\n\n" + kRulesCheckFailedText},
+         AspOutcome::RulesCheckFailed, codegen::ReservedColumnMessage("Zone", "Shift") + "\n\n" + kRulesCheckFailedText},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
