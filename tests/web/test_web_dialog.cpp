@@ -2,6 +2,7 @@
 // from the dialog, its directory checks and counters, Save Locations, Cancel and the refused
 // Close during a run, and the preview.
 #include "main/startup/core/SetupSettings.h"
+#include "main/web/AspLocations.h"
 #include "main/web/GenASPAppRules.h"
 #include "main/web/ui/frmGenASPApp.h"
 
