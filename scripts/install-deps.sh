@@ -15,6 +15,7 @@ PKGS=(
   time xdotool poppler-utils
   desktop-file-utils
   clang libclang-rt-14-dev
+  chromium
 )
 missing_of() {
   local p

@@ -11,6 +11,9 @@
 #include "main/startup/sources/Connections.h"
 #include "main/startup/sources/CurrentSource.h"
 #include "main/startup/sources/RegisteredDatabases.h"
+#include "main/startup/sources/TableRules.h"
+#include "main/web/AspLocations.h"
+#include "main/web/AspRun.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -497,4 +500,106 @@ TEST_F(GenCommand, VbFromAnAccessFileAndNeverIntoTheDataDirectory)
     EXPECT_TRUE(refused.err.contains("is Dorvane's data directory")) << refused.err.toStdString();
     EXPECT_EQ(projectFiles(home.path()), before);
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+}
+
+namespace {
+class SilentAspEvents : public web::AspRunEvents {
+public:
+    void stepFinished(web::AspStep, bool) override {}
+    void summary(const QString &) override {}
+    bool cancelRequested() override { return false; }
+};
+} // namespace
+
+TEST_F(GenCommand, AspWritesTheSameFilesAsTheGeneratorRunInProcess)
+{
+    const QString root = home.filePath("www");
+    const QString dir = home.filePath("www/Apps/Shop");
+    const Outcome r = run({"asp", "--source", "Sample", "--tables", "Customers,order details,Products", "--project",
+                           "Shop App", "--root", root + "/", "--dir", dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList files = projectFiles(dir);
+    EXPECT_EQ(files, QStringList({"Customers.asp", "CustomersEdit.asp", "CustomersSave.asp", "OrderDetails.asp",
+                                  "OrderDetailsEdit.asp", "OrderDetailsSave.asp", "Products.asp", "ProductsEdit.asp",
+                                  "ProductsSave.asp", "main.html"}));
+    EXPECT_TRUE(r.out.contains(QDir(dir).filePath("main.html") + "\n")) << r.out.toStdString();
+    // The sample database is a file: its path climbs from the root to the data directory.
+    const std::optional<CurrentSource> source = FindDataSource(LoadDataSourceRegistry().entries, "Sample");
+    ASSERT_TRUE(source);
+    const QString db = web::DatabasePathInAspCode(source->dsnOrFile, root)->db;
+    EXPECT_TRUE(fileBytes(QDir(dir).filePath("Customers.asp"))
+                    .contains("gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"" +
+                              db.toUtf8() + ";\"\r\n"));
+
+    // The same choice made in-process, as the dialog makes it, gives byte-identical files.
+    auto conn = OpenDataSource(*source, quietHooks());
+    ASSERT_TRUE(conn);
+    const QStringList listed = ReadTableNames(*conn, source->kind);
+    UserSource user(*conn, source->kind, source->name, listed);
+    web::AspRunSettings settings;
+    settings.projectName = "Shop App";
+    settings.rootDirectory = root;
+    settings.projectDirectory = home.filePath("www/inprocess");
+    settings.tables = {"Customers", "[Order Details]", "Products"};
+    settings.allTables = VisibleTables(listed, TableFilter({}, {}), false, false, false);
+    settings.options.routine = RoutineOptions{CasePreference::None, source->kind};
+    settings.options.connection = {source->kind, "Sample", db, true, {}, {}};
+    SilentAspEvents events;
+    ASSERT_EQ(int(web::WriteAspApplication(user, settings, events).outcome), int(web::AspOutcome::Written));
+    CloseDb(conn);
+    ASSERT_EQ(projectFiles(settings.projectDirectory), files);
+    for (const QString &name : files)
+        EXPECT_EQ(fileBytes(QDir(settings.projectDirectory).filePath(name)), fileBytes(QDir(dir).filePath(name)))
+            << name.toStdString();
+}
+
+TEST_F(GenCommand, AspAndHtmlExitStatuses)
+{
+    const QString root = home.filePath("www");
+    const struct {
+        QStringList args;
+        int status;
+        const char *err;   // the start of stderr
+    } cases[] = {
+        {{"asp", "--source", "Sample", "--tables", "Customers", "--project", "P", "--root", root, "--dir",
+          home.filePath("elsewhere")},
+         2, "The ASP Project Directory must be a subdirectory of the localhost root web directory\n"},
+        {{"asp", "--source", "Sample", "--tables", "Customers", "--project", "P", "--root", root, "--dir",
+          home.filePath("wwwx")},
+         2, "The ASP Project Directory must be a subdirectory"},
+        {{"asp", "--source", "Sample", "--tables", "Customers", "--project", "P", "--dir", root}, 2,
+         "dorvane-gen: --root ROOT is missing"},
+        {{"asp", "--source", "Sample", "--tables", "Customers", "--root", root, "--dir", root}, 2,
+         "dorvane-gen: --project P is missing"},
+        {{"asp", "--source", "Sample", "--tables", "Nope", "--project", "P", "--root", root, "--dir", root}, 2,
+         "dorvane-gen: the data source Sample has no table named Nope"},
+        {{"asp", "--source", "Nowhere", "--tables", "T", "--project", "P", "--root", root, "--dir", root}, 3,
+         "dorvane-gen: there is no data source named"},
+        {{"asp", "--source", "Sample", "--tables", "Customers,Employees", "--project", "P", "--root", root, "--dir",
+          root + "/rules"},
+         1, "The column \"Password\""},
+        {{"html", "--source", "Sample", "--dir", root}, 2, "dorvane-gen: --table TABLE is missing"},
+        {{"html", "--source", "Sample", "--table", "Nope", "--dir", root}, 2, "dorvane-gen: the data source Sample has no table"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("elsewhere")));
+    EXPECT_TRUE(projectFiles(root + "/rules").isEmpty());
+}
+
+TEST_F(GenCommand, HtmlWritesTheFormIntoADirectoryItCreates)
+{
+    const QString dir = home.filePath("forms/new");
+    const Outcome r = run({"html", "--source", "Sample", "--table", "employees", "--dir", dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QDir(dir).filePath("Employees.html") + "\n");
+    const QByteArray page = fileBytes(QDir(dir).filePath("Employees.html"));
+    EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n"));
+    EXPECT_TRUE(page.contains("<tr><td align=right>Password:</td> <td><input type=password name=\"Password\" size=48> </td></tr> \r\n"));
+    EXPECT_TRUE(page.contains("<form action=\"Employees.asp\" method=\"post\" id=form1 name=form1>\r\n"));
+    EXPECT_FALSE(page.contains("DateTimeCreated"));
 }

@@ -11,7 +11,11 @@
 #include "main/startup/sources/Schema.h"
 #include "main/startup/sources/TableRules.h"
 
+#include "main/web/AspLocations.h"
+#include "main/web/AspRun.h"
+
 #include <QDir>
+#include <QHash>
 
 namespace dv::codegen::cli {
 
@@ -256,6 +260,103 @@ std::variant<CasePreference, QString> parseCase(const QString &value)
     return QStringLiteral("--case must be normal, upper or lower, not \"%1\"").arg(value);
 }
 
+// Options that each take one value, each given once; no other words. The values by option name.
+std::variant<QHash<QString, QString>, QString> parseValuedOptions(const QStringList &args, const QStringList &valued)
+{
+    QHash<QString, QString> values;
+    for (int i = 0; i < args.size(); ++i) {
+        auto [arg, value, inlineValue] = splitOption(args[i]);
+        if (!valued.contains(arg))
+            return arg.startsWith(u'-') || inlineValue ? QStringLiteral("unknown option %1").arg(args[i])
+                                                       : QStringLiteral("unexpected argument \"%1\"").arg(arg);
+        if (values.contains(arg)) return QStringLiteral("%1 is given twice").arg(arg);
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(arg);
+            value = args[++i];
+        }
+        values.insert(arg, value);
+    }
+    return values;
+}
+
+// Messages of the web writing sequence go to the output as they come; nothing asks to cancel.
+class PrintedAspEvents : public web::AspRunEvents {
+public:
+    void stepFinished(web::AspStep, bool) override {}
+    void summary(const QString &line) override { lines += line + kNewLine; }
+    bool cancelRequested() override { return false; }
+    QString lines;
+};
+
+web::AspConnection aspConnectionOf(const CurrentSource &source, const QString &root)
+{
+    web::AspConnection c;
+    c.kind = source.kind;
+    c.dataSource = source.name;
+    c.isFile = !source.isDsn;
+    if (c.isFile) {
+        if (const auto path = web::DatabasePathInAspCode(source.dsnOrFile, root)) c.databaseInAsp = path->db;
+    } else if (web::AspUsesLogin(c)) {
+        if (const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile)) {
+            c.user = saved->user;
+            c.password = saved->password;
+        }
+    }
+    return c;
+}
+
+CommandResult generateAsp(const AspRequest &request, const CurrentSource &source, db::Connection &connection)
+{
+    const SetupSettings setup = SetupSettings::load();
+    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference, setup);
+    if (!tables.missing.isEmpty())
+        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+                                      .arg(source.name, tables.missing));
+    web::AspRunSettings settings;
+    settings.projectName = request.project.trimmed();
+    settings.rootDirectory = web::TrimRootDirectory(QDir::cleanPath(QDir::current().absoluteFilePath(request.root)));
+    settings.projectDirectory = QDir::cleanPath(QDir::current().absoluteFilePath(request.directory));
+    settings.tables = tables.wanted;
+    settings.allTables = tables.all;
+    settings.options.routine = RoutineOptions{request.casePreference, source.kind};
+    settings.options.connection = aspConnectionOf(source, settings.rootDirectory);
+
+    UserSource user(connection, source.kind, source.name, tables.all);
+    PrintedAspEvents events;
+    const web::AspRunResult result = web::WriteAspApplication(user, settings, events);
+    CommandResult r;
+    r.out = events.lines;
+    switch (result.outcome) {
+    case web::AspOutcome::Written: return r;
+    case web::AspOutcome::RulesCheckFailed: r.status = kRulesCheckFailed; break;
+    case web::AspOutcome::Refused: r.status = kBadUsage; break;
+    case web::AspOutcome::Unwritable: r.status = kWriteFailed; break;
+    case web::AspOutcome::Cancelled: r.status = kWriteFailed; break;
+    case web::AspOutcome::Failed: r.status = kSourceUnavailable; break;
+    }
+    r.err = result.message.endsWith(u'\n') ? result.message : result.message + kNewLine;
+    return r;
+}
+
+CommandResult generateHtml(const HtmlRequest &request, const CurrentSource &source, db::Connection &connection)
+{
+    const SetupSettings setup = SetupSettings::load();
+    const ListedTables tables = listTables(source, connection, {request.table}, CasePreference::None, setup);
+    if (!tables.missing.isEmpty())
+        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+                                      .arg(source.name, tables.missing));
+    UserSource user(connection, source.kind, source.name, tables.all);
+    TableDescription table;
+    table.table = tables.wanted.first();
+    table.columns = user.columns(table.table);
+    QString error;
+    const QString path = web::WriteHtmlForm(table, QDir::current().absoluteFilePath(request.directory), &error);
+    if (path.isEmpty()) return failure(kWriteFailed, error);
+    CommandResult r;
+    r.out = QDir::toNativeSeparators(path) + kNewLine;
+    return r;
+}
+
 } // namespace
 
 QString UsageText()
@@ -273,6 +374,12 @@ QString UsageText()
         "  touched. DIR may not be Dorvane's data directory, its program directory or your\n"
         "  home directory itself. Text boxes are N twips wide (4000) unless --measure-widths\n"
         "  sizes them from the data.\n"
+        "Usage: dorvane-gen asp --source NAME --tables T1,T2,... --project P --root ROOT --dir DIR\n"
+        "                       [--case normal|upper|lower]\n"
+        "  Writes the ASP application of the tables into DIR, a directory at or below the web\n"
+        "  server's root directory ROOT, as Generate ASP App does; P is the main page's title.\n"
+        "Usage: dorvane-gen html --source NAME --table TABLE --dir DIR\n"
+        "  Writes the HTML entry form of TABLE into DIR, as the HTML Form menu item does.\n"
         "  NAME: a data source as Dorvane's data-source list shows it.\n"
         "Exit status: 0 done, 1 a table breaks a database rule, 2 bad usage (also a project\n"
         "             name or directory that cannot be used), 3 the data source or a table\n"
@@ -393,6 +500,64 @@ CommandResult RunVb(const VbRequest &request)
     });
 }
 
+std::variant<AspRequest, QString> ParseAspArguments(const QStringList &args)
+{
+    const auto parsed = parseValuedOptions(args, {"--source", "--tables", "--project", "--root", "--dir", "--case"});
+    if (const QString *error = std::get_if<QString>(&parsed)) return *error;
+    const QHash<QString, QString> &v = std::get<QHash<QString, QString>>(parsed);
+    AspRequest request;
+    request.source = v.value("--source");
+    request.project = v.value("--project");
+    request.root = v.value("--root");
+    request.directory = v.value("--dir");
+    if (v.contains("--tables"))
+        for (const QString &t : v.value("--tables").split(u',')) {
+            if (plainTableName(t).isEmpty()) return QStringLiteral("--tables holds an empty table name");
+            request.tables << t.trimmed();
+        }
+    if (v.contains("--case")) {
+        const auto c = parseCase(v.value("--case"));
+        if (const QString *error = std::get_if<QString>(&c)) return *error;
+        request.casePreference = std::get<CasePreference>(c);
+    }
+    if (request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
+    if (request.tables.isEmpty()) return QStringLiteral("--tables T1,T2,... is missing");
+    if (request.project.trimmed().isEmpty()) return QStringLiteral("--project P is missing");
+    if (request.root.trimmed().isEmpty()) return QStringLiteral("--root ROOT is missing");
+    if (request.directory.trimmed().isEmpty()) return QStringLiteral("--dir DIR is missing");
+    return request;
+}
+
+CommandResult RunAsp(const AspRequest &request)
+{
+    // The directory rule needs no database: a directory outside the root is refused first.
+    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(request.root));
+    const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(request.directory));
+    if (!web::WebSubdirectory(root, dir)) return failure(kBadUsage, web::kNotASubdirectory);
+    return withOpenSource(request.source, [&](const CurrentSource &source, db::Connection &connection) {
+        return generateAsp(request, source, connection);
+    });
+}
+
+std::variant<HtmlRequest, QString> ParseHtmlArguments(const QStringList &args)
+{
+    const auto parsed = parseValuedOptions(args, {"--source", "--table", "--dir"});
+    if (const QString *error = std::get_if<QString>(&parsed)) return *error;
+    const QHash<QString, QString> &v = std::get<QHash<QString, QString>>(parsed);
+    HtmlRequest request{v.value("--source"), v.value("--table"), v.value("--dir")};
+    if (request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
+    if (plainTableName(request.table).isEmpty()) return QStringLiteral("--table TABLE is missing");
+    if (request.directory.trimmed().isEmpty()) return QStringLiteral("--dir DIR is missing");
+    return request;
+}
+
+CommandResult RunHtml(const HtmlRequest &request)
+{
+    return withOpenSource(request.source, [&](const CurrentSource &source, db::Connection &connection) {
+        return generateHtml(request, source, connection);
+    });
+}
+
 CommandResult RunCommand(const QStringList &args)
 {
     if (args.isEmpty()) return usageError(QStringLiteral("a command is missing"));
@@ -411,6 +576,16 @@ CommandResult RunCommand(const QStringList &args)
         const auto parsed = ParseVbArguments(args.mid(1));
         if (const QString *error = std::get_if<QString>(&parsed)) return usageError(*error);
         return RunVb(std::get<VbRequest>(parsed));
+    }
+    if (command == QStringLiteral("asp")) {
+        const auto parsed = ParseAspArguments(args.mid(1));
+        if (const QString *error = std::get_if<QString>(&parsed)) return usageError(*error);
+        return RunAsp(std::get<AspRequest>(parsed));
+    }
+    if (command == QStringLiteral("html")) {
+        const auto parsed = ParseHtmlArguments(args.mid(1));
+        if (const QString *error = std::get_if<QString>(&parsed)) return usageError(*error);
+        return RunHtml(std::get<HtmlRequest>(parsed));
     }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }

@@ -66,6 +66,36 @@ std::variant<VbRequest, QString> ParseVbArguments(const QStringList &args);
 // The summary lines go to the output, one per line.
 CommandResult RunVb(const VbRequest &request);
 
+struct AspRequest {
+    QString source;        // as the data-source list shows it
+    QStringList tables;    // plain or bracketed, any letter case; in list order
+    QString project;       // the main page's title
+    QString root;          // the local web server's root directory
+    QString directory;     // at or below the root; relative to the working directory, or absolute
+    CasePreference casePreference = CasePreference::None;
+};
+
+// Parses the arguments after "asp". On error the text says what is wrong.
+std::variant<AspRequest, QString> ParseAspArguments(const QStringList &args);
+
+// Writes the ASP application's pages as the generation dialog does (rules check, form fields,
+// main.html, the listing, edit and save pages); no browser is opened. A directory outside the
+// root is bad usage. The summary lines go to the output.
+CommandResult RunAsp(const AspRequest &request);
+
+struct HtmlRequest {
+    QString source;
+    QString table;
+    QString directory;
+};
+
+// Parses the arguments after "html". On error the text says what is wrong.
+std::variant<HtmlRequest, QString> ParseHtmlArguments(const QStringList &args);
+
+// Writes the table's HTML form into the directory (created when missing); its path goes to the
+// output.
+CommandResult RunHtml(const HtmlRequest &request);
+
 // The whole command line after the program name.
 CommandResult RunCommand(const QStringList &args);
 

@@ -3,6 +3,10 @@
 #include "main/codegen/FormFields.h"
 #include "main/codegen/ui/HelpWindows.h"
 #include "main/codegen/ui/frmGenVBApp.h"
+#include "main/web/AspRun.h"
+#include "main/web/GenASPAppRules.h"
+#include "main/web/ui/frmGenASPApp.h"
+#include "platform/shell/Shell.h"
 #include "main/startup/sources/Connections.h"
 #include "main/service/AppVersion.h"
 #include "main/service/ErrorTrap.h"
@@ -63,6 +67,7 @@ FeatureMenus::FeatureMenus(frmMain &window) : QObject(&window), m_window(window)
     connectToolsAndLibrary();
     connectDatabase();
     connectVbRoutines();
+    connectWeb();
 }
 
 void FeatureMenus::checkForUpdates(bool fromMenu)
@@ -333,6 +338,82 @@ void FeatureMenus::generateRoutine(int itemNumber)
     m_window.txtSQL->setPlainText(wb::ToLf(text));
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setText(text);
+}
+
+void FeatureMenus::connectWeb()
+{
+    const MainMenus &m = m_window.menus();
+    connect(m.mnuGenerateASPApp, &QAction::triggered, this, [this] { RunTrapped([this] { generateAspApplication(); }); });
+    connect(m.mnuHTMLForm, &QAction::triggered, this, [this] { RunTrapped([this] { htmlForm(); }); });
+}
+
+void FeatureMenus::generateAspApplication()
+{
+    SourcesController *sources = m_window.sources();
+    const std::optional<CurrentSource> current = sources->currentSource();
+    if (!current) {
+        ShowUserMessage(codegen::kSelectDataSourceFirst);
+        return;
+    }
+    std::unique_ptr<db::Connection> connection = sources->openDb();
+    if (!connection) return;   // reported
+    const QStringList tables = widgets::ListTexts(m_window.lstTables);
+    codegen::UserSource source(*connection, current->kind, displayedSourceName(), tables);
+
+    web::ui::GenASPAppInputs inputs;
+    inputs.tables = tables;
+    inputs.dataSourceText = displayedSourceName();
+    // The login of a data source name goes only into the generated login file.
+    const codegen::VbConnectionInfo info = connectionInfoOf(*current, displayedSourceName());
+    inputs.connection.kind = current->kind;
+    inputs.connection.isFile = !current->isDsn;
+    inputs.connection.user = info.user;
+    inputs.connection.password = info.password;
+    if (!current->isDsn) inputs.databaseFile = current->dsnOrFile;
+    inputs.options.casePreference = m_window.generatorOptions().letterCase;
+    inputs.options.measureFont = m_window.MSFlexGrid1->font();
+    {
+        web::ui::frmGenASPApp dialog(source, std::move(inputs), {}, &m_window);
+        dialog.exec();
+    }
+    QGuiApplication::restoreOverrideCursor();
+    SourcesController::closeDb(connection);
+}
+
+void FeatureMenus::htmlForm()
+{
+    const QListWidgetItem *table = m_window.lstTables->currentItem();
+    if (!table || !table->isSelected()) {
+        ShowUserMessage(QStringLiteral("Select a table first"));
+        return;
+    }
+    if (m_window.lstFields->selectedItems().isEmpty()) {
+        ShowUserMessage(QStringLiteral("Select a field first"));
+        return;
+    }
+    const web::AspLocations stored = web::ReadAspLocations();
+    if (stored.directory.isEmpty()) {
+        ShowUserMessage(web::kHtmlFormNeedsDirectory);
+        return;
+    }
+    SourcesController *sources = m_window.sources();
+    const std::optional<CurrentSource> current = sources->currentSource();
+    if (!current) return;
+    std::unique_ptr<db::Connection> connection = sources->openDb();
+    if (!connection) return;   // reported
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString path, error;
+    RunTrapped([&] {
+        codegen::UserSource source(*connection, current->kind, displayedSourceName(), {});
+        codegen::TableDescription description;
+        description.table = table->text();
+        description.columns = source.columns(table->text());
+        path = web::WriteHtmlForm(description, stored.directory, &error);
+    });
+    QGuiApplication::restoreOverrideCursor();
+    SourcesController::closeDb(connection);
+    if (!error.isEmpty()) ShowUserMessage(error);
+    if (!path.isEmpty()) shell::LaunchBrowser(path);
 }
 
 } // namespace dv

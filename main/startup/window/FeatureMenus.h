@@ -53,6 +53,11 @@ private:
     void generateRoutine(int item);
     // VB > Generate VB Application: the first table is selected when none is; the dialog is modal.
     void generateVbApplication();
+    void connectWeb();
+    // ASP > Generate ASP App: the dialog over the main window's tables, modal.
+    void generateAspApplication();
+    // HTML > HTML Form: the selected table's form into the ASP project directory, then the browser.
+    void htmlForm();
     QString displayedSourceName() const;
 
     frmMain &m_window;

@@ -139,7 +139,6 @@ void buildGenerators(MainMenus &x, QMenuBar *bar)
 
     x.mnuHTML = menu(bar, "mnuHTML", QStringLiteral("&HTML"));
     x.mnuHTMLForm = item(x.mnuHTML, "mnuHTMLForm", QStringLiteral("HTML Form"));
-    x.notYetAvailable << x.mnuGenerateASPApp << x.mnuHTMLForm;
 }
 
 void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)

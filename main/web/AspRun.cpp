@@ -1,0 +1,226 @@
+#include "main/web/AspRun.h"
+
+#include "main/codegen/DatabaseRules.h"
+#include "main/codegen/FormFields.h"
+#include "main/codegen/routines/RoutineColumns.h"
+#include "main/startup/core/Cp1252.h"
+#include "main/startup/core/ErrorReport.h"
+#include "main/web/AspLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dv::web {
+
+namespace {
+
+QString unableToWrite(const QString &path, const QString &error)
+{
+    return QStringLiteral("Unable to write to file: \n\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + error;
+}
+
+class AspRun {
+public:
+    AspRun(codegen::UserSource &source, const AspRunSettings &settings, AspRunEvents &events)
+        : m_source(source), m_settings(settings), m_events(events)
+    {
+    }
+
+    AspRunResult run()
+    {
+        try {
+            if (checkDirectories() && verify() && formFields() && writePages()) m_result.outcome = AspOutcome::Written;
+        } catch (const db::Error &e) {
+            stop(AspOutcome::Failed, StandardErrorText(e.number(), e.description()));
+        }
+        return m_result;
+    }
+
+private:
+    bool stop(AspOutcome outcome, const QString &message)
+    {
+        m_result.outcome = outcome;
+        m_result.message = message;
+        return false;
+    }
+
+    bool cancelled()
+    {
+        if (!m_events.cancelRequested()) return false;
+        return stop(AspOutcome::Cancelled, kAspProcessCancelled), true;
+    }
+
+    bool checkDirectories()
+    {
+        if (m_settings.projectDirectory.trimmed().isEmpty()) return stop(AspOutcome::Refused, kSelectAspDirectoryFirst);
+        const std::optional<QString> sub = WebSubdirectory(m_settings.rootDirectory, m_settings.projectDirectory);
+        if (!sub) return stop(AspOutcome::Refused, kNotASubdirectory);
+        m_result.subdirectory = *sub;
+        if (m_settings.tables.isEmpty()) return stop(AspOutcome::Refused, QStringLiteral("You must select at least one table"));
+        if (const QString refusal = AspTargetRefusal(m_settings.projectDirectory); !refusal.isEmpty())
+            return stop(AspOutcome::Refused, refusal);
+        return true;
+    }
+
+    // Step 1 (and 2, which has nothing of its own for web pages).
+    bool verify()
+    {
+        if (const std::optional<QString> refusal = codegen::VerifyDb(m_source, m_settings.tables)) {
+            m_events.stepFinished(AspStep::VerifyDatabase, false);
+            return stop(AspOutcome::RulesCheckFailed, *refusal + QStringLiteral("\n\n") + kRulesCheckFailedText);
+        }
+        m_events.stepFinished(AspStep::VerifyDatabase, true);
+        m_events.stepFinished(AspStep::AnalyzeData, true);
+        return true;
+    }
+
+    bool formFields()
+    {
+        for (const QString &table : m_settings.tables) {
+            if (codegen::CreateFormFieldsIfNoneExist(m_source, table)) m_events.summary(kCreatingFormFieldsFor + table);
+            if (cancelled()) return false;
+        }
+        m_tables = codegen::LoadTableDescriptions(m_source, m_settings.tables);
+        return true;
+    }
+
+    bool write(const QString &name, const QString &text, bool privateFile = false)
+    {
+        const QString dir = QDir::cleanPath(m_settings.projectDirectory);
+        if (const QString error = WriteWebFile(dir, name, text, privateFile); !error.isEmpty()) {
+            m_events.stepFinished(AspStep::GenerateSourceCode, false);
+            return stop(AspOutcome::Unwritable, error);
+        }
+        const QString path = QDir(dir).filePath(name);
+        m_result.written << path;
+        m_events.summary(QDir::toNativeSeparators(path));
+        return true;
+    }
+
+    template <typename Page>
+    bool writeEach(QString (*fileName)(const QString &), Page page)
+    {
+        for (const codegen::TableDescription &t : m_tables) {
+            if (!write(fileName(t.table), page(t, m_settings.options))) return false;
+            if (cancelled()) return false;
+        }
+        return true;
+    }
+
+    bool writePages()
+    {
+        if (!write(kAspMainPageName, ASPMainPage(m_settings.projectName, m_settings.options.connection.dataSource,
+                                                 m_settings.allTables)))
+            return false;
+        if (AspUsesLogin(m_settings.options.connection) &&
+            !write(kAspLoginFileName, AspLoginFile(m_settings.options.connection), true))
+            return false;
+        if (cancelled()) return false;
+        if (!writeEach(AspListPageName, ASPListPage) || !writeEach(AspEditPageName, ASPEditPage) ||
+            !writeEach(AspSavePageName, ASPSavePage))
+            return false;
+        m_events.stepFinished(AspStep::GenerateSourceCode, true);
+        return true;
+    }
+
+    codegen::UserSource &m_source;
+    const AspRunSettings &m_settings;
+    AspRunEvents &m_events;
+    QList<codegen::TableDescription> m_tables;
+    AspRunResult m_result;
+};
+
+} // namespace
+
+QString AspTargetRefusal(const QString &projectDirectory)
+{
+    const QFileInfo info(QDir::cleanPath(projectDirectory));
+    if (info.isSymLink())
+        return QStringLiteral("The directory %1 is a symbolic link; choose the directory it points to.")
+            .arg(QDir::toNativeSeparators(info.filePath()));
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("%1 is a file, not a directory.").arg(QDir::toNativeSeparators(info.filePath()));
+    return QString();
+}
+
+QString WriteWebFile(const QString &directory, const QString &name, const QString &text, bool privateFile)
+{
+    const QString path = QDir(directory).filePath(name);
+    if (!QDir().mkpath(directory)) return unableToWrite(path, QStringLiteral("The directory could not be created."));
+    QByteArray bytes = toWindows1252(text);
+    bytes.append("\r\n", 2);
+    const QByteArray native = QFile::encodeName(path);
+    // Never through a link planted in the directory; the login file is created owner-only.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          privateFile ? 0600 : 0644);
+    if (fd < 0) return unableToWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+    QString error;
+    if (privateFile && ::fchmod(fd, 0600) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
+    qsizetype done = 0;
+    while (error.isEmpty() && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = QString::fromLocal8Bit(std::strerror(errno));
+        else done += n;
+    }
+    if (::close(fd) != 0 && error.isEmpty()) error = QString::fromLocal8Bit(std::strerror(errno));
+    return error.isEmpty() ? QString() : unableToWrite(path, error);
+}
+
+AspRunResult WriteAspApplication(codegen::UserSource &source, const AspRunSettings &settings, AspRunEvents &events)
+{
+    return AspRun(source, settings, events).run();
+}
+
+PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspOptions &options, const QString &root,
+                              const QString &projectDirectory)
+{
+    PreviewResult r;
+    if (root.trimmed().isEmpty() || projectDirectory.trimmed().isEmpty()) {
+        r.message = kPreviewDirectoriesMissing;
+        return r;
+    }
+    const std::optional<QString> sub = WebSubdirectory(root, projectDirectory);
+    if (!sub) {
+        r.message = kNotASubdirectory;
+        return r;
+    }
+    if (const QString refusal = AspTargetRefusal(projectDirectory); !refusal.isEmpty()) {
+        r.message = refusal;
+        return r;
+    }
+    if (const QString error = WriteWebFile(QDir::cleanPath(projectDirectory), kAspPreviewPageName,
+                                           ASPEditPage(table, options));
+        !error.isEmpty()) {
+        r.message = error;
+        return r;
+    }
+    // The key of the table's own ID column, so the preview opens its first row.
+    const QString key = table.count() > 0 ? codegen::RoutineTableOf(table, options.routine).columns.at(0).Cu : QString();
+    r.written = true;
+    r.address = LocalhostAddress(*sub, kAspPreviewPageName + QStringLiteral("?mlng=e&mlng") + key + QStringLiteral("=1"));
+    return r;
+}
+
+QString HtmlFormFileName(const QString &listedTable) { return AspFileStem(listedTable) + QStringLiteral(".html"); }
+
+QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory, QString *error)
+{
+    const QString dir = QDir::cleanPath(projectDirectory);
+    QString problem = AspTargetRefusal(dir);
+    if (problem.isEmpty()) problem = WriteWebFile(dir, HtmlFormFileName(table.table), HTMLFormPage(table));
+    if (!problem.isEmpty()) {
+        if (error) *error = problem;
+        return QString();
+    }
+    return QDir(dir).filePath(HtmlFormFileName(table.table));
+}
+
+} // namespace dv::web
