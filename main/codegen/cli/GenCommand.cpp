@@ -512,7 +512,7 @@ std::variant<AspRequest, QString> ParseAspArguments(const QStringList &args)
     request.directory = v.value("--dir");
     if (v.contains("--tables"))
         for (const QString &t : v.value("--tables").split(u',')) {
-            if (plainTableName(t).isEmpty()) return QStringLiteral("--tables holds an empty table name");
+            if (emptyTableName(t)) return QStringLiteral("--tables holds an empty table name");
             request.tables << t.trimmed();
         }
     if (v.contains("--case")) {
@@ -546,7 +546,7 @@ std::variant<HtmlRequest, QString> ParseHtmlArguments(const QStringList &args)
     const QHash<QString, QString> &v = std::get<QHash<QString, QString>>(parsed);
     HtmlRequest request{v.value("--source"), v.value("--table"), v.value("--dir")};
     if (request.source.trimmed().isEmpty()) return QStringLiteral("--source NAME is missing");
-    if (plainTableName(request.table).isEmpty()) return QStringLiteral("--table TABLE is missing");
+    if (emptyTableName(request.table)) return QStringLiteral("--table TABLE is missing");
     if (request.directory.trimmed().isEmpty()) return QStringLiteral("--dir DIR is missing");
     return request;
 }
