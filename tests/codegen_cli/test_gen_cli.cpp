@@ -540,8 +540,8 @@ TEST_F(GenCommand, AspWritesTheSameFilesAsTheGeneratorRunInProcess)
     settings.projectName = "Shop App";
     settings.rootDirectory = root;
     settings.projectDirectory = home.filePath("www/inprocess");
-    settings.tables = {"Customers", "[Order Details]", "Products"};
-    settings.allTables = VisibleTables(listed, TableFilter({}, {}), false, false, false);
+    settings.tables = {"Customers", "\"Order Details\"", "Products"};
+    settings.allTables = VisibleTables(listed, TableFilter({}, {}), false, source->kind, false, false);
     settings.options.routine = RoutineOptions{CasePreference::None, source->kind};
     settings.options.connection = {source->kind, "Sample", db, true, {}, {}};
     SilentAspEvents events;
