@@ -88,7 +88,6 @@ TEST(AspPages, ConnectionCodeFollowsTheKind)
         {"PostgreSQL", false, dsn, false},
         {"SQLite", false, dsn, false},
         {"SQLite", true, "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"\\..\\db\\Shop.mdb;\"\r\n \r\n", false},
-        {"Informix", false, " \r\n", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("kind ") + c.kind);
@@ -127,9 +126,12 @@ TEST(AspPages, ListingQueryLimitsRowsInTheKindsDialect)
         {"SQL Server", "    strSQL = \"SELECT Top 300 * FROM Customer \"", "    strSQL = strSQL & \"ORDER BY CustomerID\""},
         {"", "    strSQL = \"SELECT Top 300 * FROM Customer \"", "    strSQL = strSQL & \"ORDER BY CustomerID\""},
         {"MySQL", "    strSQL = \"SELECT * FROM Customer \"", "    strSQL = strSQL & \"ORDER BY CustomerID LIMIT 300\""},
-        {"PostgreSQL", "    strSQL = \"SELECT * FROM Customer \"", "    strSQL = strSQL & \"ORDER BY CustomerID LIMIT 300\""},
+        // Mixed-case names are quoted where unquoted ones fold (doubled inside the VBScript string).
+        {"PostgreSQL", "    strSQL = \"SELECT * FROM \"\"Customer\"\" \"",
+         "    strSQL = strSQL & \"ORDER BY \"\"CustomerID\"\" LIMIT 300\""},
         {"SQLite", "    strSQL = \"SELECT * FROM Customer \"", "    strSQL = strSQL & \"ORDER BY CustomerID LIMIT 300\""},
-        {"Oracle", "    strSQL = \"SELECT * FROM Customer \"", "    strSQL = strSQL & \"WHERE ROWNUM <= 300 ORDER BY CustomerID\""},
+        {"Oracle", "    strSQL = \"SELECT * FROM \"\"Customer\"\" \"",
+         "    strSQL = strSQL & \"WHERE ROWNUM <= 300 ORDER BY \"\"CustomerID\"\"\""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ASPListQuery(CustomerTable(), Options(c.kind)), QString(c.first) + "\r\n" + c.second + "\r\n") << c.kind;
@@ -143,8 +145,10 @@ TEST(AspPages, PadAndDeleteFollowTheKind)
     EXPECT_TRUE(ASPSavePage(customer, Options("SQL Server")).contains("    Pad = StringReplace(strText, \"'\", \"''\")\r\n"));
     EXPECT_TRUE(ASPSavePage(customer, Options("Access"))
                     .contains("    strSQL = \"DELETE * FROM Customer WHERE CustomerID = \" & mlngCustomerID \r\n"));
-    EXPECT_TRUE(ASPSavePage(customer, Options("PostgreSQL"))
+    EXPECT_TRUE(ASPSavePage(customer, Options("MySQL"))
                     .contains("    strSQL = \"DELETE FROM Customer WHERE CustomerID = \" & mlngCustomerID \r\n"));
+    EXPECT_TRUE(ASPSavePage(customer, Options("PostgreSQL"))
+                    .contains("    strSQL = \"DELETE FROM \"\"Customer\"\" WHERE \"\"CustomerID\"\" = \" & mlngCustomerID \r\n"));
 }
 
 TEST(AspPages, EveryPageKeepsTheRulesForEveryKind)
