@@ -15,6 +15,8 @@
 #include "main/web/AspLocations.h"
 #include "main/web/AspRun.h"
 
+#include "GenProcess.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -34,13 +36,8 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-const QString kProgram = QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen");
-
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using gentest::kProgram;
+using gentest::Outcome;
 
 OpenDbHooks quietHooks()
 {
@@ -81,20 +78,7 @@ protected:
         else qputenv("DORVANE_HOME", oldHome);
     }
 
-    Outcome run(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORVANE_HOME"), home.path());
-        p.setProcessEnvironment(env);
-        p.start(kProgram, args);
-        Outcome r;
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
-        r.status = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    Outcome run(const QStringList &args) { return gentest::RunDorvaneGen(home.path(), args); }
 
     // Registers a new SQLite file under a name in the store's Databases table.
     QString registerFile(const QString &name, const QStringList &statements)

@@ -4,6 +4,7 @@
 // Fields, the composer, a form-field preview, each dorvane-gen routine and a whole VB project)
 // must read the right table, and the victim table must survive.
 #include "../dataaccess/DbTestSupport.h"
+#include "GenProcess.h"
 
 #include "main/codegen/ControlWidths.h"
 #include "main/codegen/FormFields.h"
@@ -28,7 +29,6 @@ using dvtest::Engine;
 
 namespace {
 
-const QString kProgram = QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen");
 const QString kVictim = QStringLiteral("kvictim");
 
 // Bare names, as their owners created them.
@@ -107,24 +107,8 @@ protected:
         return QString();
     }
 
-    struct Outcome {
-        int status = -1;
-        QString out, err;
-    };
-    Outcome run(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORVANE_HOME"), home.path());
-        p.setProcessEnvironment(env);
-        p.start(kProgram, args);
-        Outcome r;
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
-        r.status = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    using Outcome = gentest::Outcome;
+    Outcome run(const QStringList &args) { return gentest::RunDorvaneGen(home.path(), args); }
 
     DbKind kind = DbKind::Other;
     QString sourceName;
