@@ -68,15 +68,7 @@ PageTable pageTable(const TableDescription &table, const AspOptions &options)
     return p;
 }
 
-QString plainTableName(const QString &listed)
-{
-    QString plain = listed;
-    if (plain.size() >= 2 && ((plain.startsWith(u'[') && plain.endsWith(u']')) ||
-                              (plain.startsWith(u'"') && plain.endsWith(u'"')) ||
-                              (plain.startsWith(u'`') && plain.endsWith(u'`'))))
-        plain = plain.mid(1, plain.size() - 2);
-    return plain;
-}
+QString plainTableName(const QString &listed) { return UnquoteAnyKind(listed); }
 
 void commonPageHead(QString &out, const PageTable &p)
 {

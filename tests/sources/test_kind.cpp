@@ -187,6 +187,12 @@ TEST(KindRules, CasePreferenceNeverChangesWhichObjectIsNamed)
 
 TEST(KindRules, EarlierListedForm)
 {
+    // Whatever kind's quotes enclose a name, its bare form, doubled closers undone.
+    EXPECT_EQ(str(UnquoteAnyKind(u"[Order Details]")), "Order Details");
+    EXPECT_EQ(str(UnquoteAnyKind(u"\"a\"\"b\"")), "a\"b");
+    EXPECT_EQ(str(UnquoteAnyKind(u"`x``y`")), "x`y");
+    EXPECT_EQ(str(UnquoteAnyKind(u"Orders")), "Orders");
+    EXPECT_EQ(str(UnquoteAnyKind(u"[]")), "");
     EXPECT_EQ(str(EarlierListedName(u"\"Order Details\"", DbKind::Sqlite)), "[Order Details]");
     EXPECT_EQ(str(EarlierListedName(u"\"Customer\"", DbKind::PostgreSql)), "Customer");
     EXPECT_EQ(str(EarlierListedName(u"Orders", DbKind::PostgreSql)), "Orders");

@@ -56,10 +56,7 @@ CommandResult failure(int status, const QString &message)
 // True for a table name that names nothing: blank, or empty quotes of any kind.
 bool emptyTableName(const QString &name)
 {
-    const QString t = name.trimmed();
-    for (DbKind k : {DbKind::Access, DbKind::MySql, DbKind::PostgreSql})
-        if (UnquoteName(t, k).trimmed().isEmpty()) return true;
-    return false;
+    return UnquoteAnyKind(name.trimmed()).trimmed().isEmpty();
 }
 
 // The catalog's name of a table asked for bare, as listed (quoted for the kind) or in its earlier

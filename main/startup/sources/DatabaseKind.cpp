@@ -269,6 +269,14 @@ QString UnquoteName(QStringView listed, DbKind kind)
     return out;
 }
 
+QString UnquoteAnyKind(QStringView listed)
+{
+    // One kind per quote style: brackets, back-ticks, double quotes.
+    for (DbKind k : {DbKind::Access, DbKind::MySql, DbKind::PostgreSql})
+        if (IsQuotedName(listed, k)) return UnquoteName(listed, k);
+    return listed.toString();
+}
+
 QString EarlierListedName(QStringView listed, DbKind kind)
 {
     const QString bare = UnquoteName(listed, kind);

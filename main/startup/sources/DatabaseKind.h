@@ -100,6 +100,10 @@ QString ListedName(QStringView listed, DbKind kind, CasePreference preference);
 // already is in the kind's quotes is not quoted twice.
 QString SqlNameOfBare(QStringView bare, DbKind kind, CasePreference preference);
 
+// The bare name of a name in any kind's quotes ([x], "x", `x`), for code that does not know the
+// kind of the name it was given; any other text is returned as it is.
+QString UnquoteAnyKind(QStringView listed);
+
 // The form a bare name was listed in before names were quoted per kind ("[x y]" for a name
 // with a blank, else the name itself): rows stored under it are still found.
 QString EarlierListedName(QStringView listed, DbKind kind);
