@@ -79,7 +79,7 @@ double readOnce(const QString &file)
     conn.open();
     qint64 values = 0;
     for (int i = 0; i < kTables; ++i) {
-        const dv::ColumnDescription columns = dv::ReadColumns(conn, DbKind::Sqlite, tableName(i));
+        const dv::ColumnDescription columns = dv::ReadColumns(conn, dv::DbKind::Sqlite, tableName(i));
         auto rs = conn.openRecordset(QStringLiteral("SELECT * FROM ") + tableName(i));
         for (; !rs->eof(); rs->moveNext())
             for (int c = 0; c < int(columns.columns.size()); ++c) values += rs->value(c).str().size() > 0;

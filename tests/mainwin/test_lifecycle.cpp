@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <atomic>
 #include <thread>
 
@@ -235,4 +237,48 @@ TEST(SetupDialogData, AWriteThatChangesNothingIsAnError)
     SetupDialogValues in;
     in.homePage = QStringLiteral("http://example.org");
     EXPECT_THROW(SaveSetupDialogValues(*db, in, kSecond), db::Error);
+}
+
+// The start-up read: one open store through which the registry is listed and the run counted;
+// a file that is no store gives its failure, the DSNs alone, and no count.
+TEST(StartupRead, ReadsTheRegistryAndCountsTheRunThroughOneStore)
+{
+    TestHome home;
+    {
+        StartupRead read = ReadStoreAtStartup(kFirst);
+        ASSERT_TRUE(read.store);
+        EXPECT_FALSE(read.storeFailure);
+        EXPECT_FALSE(read.registryFailure);
+        EXPECT_FALSE(read.setupFailure);
+        EXPECT_FALSE(read.registry.storeError);
+        bool sampleListed = false;
+        for (const DataSourceEntry &e : read.registry.entries) sampleListed |= !e.isDsn && e.name == "Sample";
+        EXPECT_TRUE(sampleListed);
+        EXPECT_TRUE(read.settings.setupFound);
+        EXPECT_EQ(read.settings.numberOfTimesRan, 1);
+        // The store stays open for the caller; the count is visible to another connection.
+        EXPECT_EQ(setupColumn(QStringLiteral("NumberOfTimesRan")).str(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(ReadStoreAtStartup(kSecond).settings.numberOfTimesRan, 2);
+}
+
+TEST(StartupRead, AFileThatIsNoStoreListsTheDsnsAloneAndCountsNothing)
+{
+    TestHome home;
+    { auto db = OpenInternalDb(); }
+    const QString path = OpenInternalDb()->path();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + side);
+    StartupRead read = ReadStoreAtStartup(kFirst);
+    EXPECT_FALSE(read.store);
+    ASSERT_TRUE(read.storeFailure);
+    EXPECT_THROW(std::rethrow_exception(read.storeFailure), db::Error);
+    EXPECT_FALSE(read.registry.storeError);
+    for (const DataSourceEntry &e : read.registry.entries) EXPECT_TRUE(e.isDsn) << e.name.toStdString();
+    EXPECT_FALSE(read.settings.setupFound);
+    EXPECT_FALSE(read.setupFailure);
 }

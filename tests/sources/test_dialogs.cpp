@@ -379,7 +379,10 @@ TEST_F(Dialogs, ADialogShowsTheNormalPointerAndTheBusyStackComesBackWhole)
 
 TEST_F(Dialogs, StoreErrorsFollowTheTrapSwitch)
 {
-    CheckInternalDb();
+    {
+        auto store = OpenInternalDb();
+        CheckInternalDb(*store);
+    }
     BreakStore(internalDbPath());
     const struct {
         const char *what;

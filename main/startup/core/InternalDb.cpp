@@ -174,14 +174,13 @@ std::unique_ptr<InternalDb> OpenInternalDb()
     return InternalDb::open();
 }
 
-void CheckInternalDb()
+void CheckInternalDb(InternalDb &db)
 {
-    auto db = OpenInternalDb();
     QStringList problems;
-    for (auto rs = db->query(QStringLiteral("PRAGMA quick_check")); !rs->eof() && problems.size() < 3; rs->moveNext())
+    for (auto rs = db.query(QStringLiteral("PRAGMA quick_check")); !rs->eof() && problems.size() < 3; rs->moveNext())
         if (rs->value(0).str() != QLatin1String("ok")) problems << rs->value(0).str();
     if (!problems.isEmpty())
-        throw db::Error(store::kStoreUnavailable, store::damagedStoreText(db->path(), problems.join(QStringLiteral("; "))));
+        throw db::Error(store::kStoreUnavailable, store::damagedStoreText(db.path(), problems.join(QStringLiteral("; "))));
 }
 
 void CloseInternalDb(std::unique_ptr<InternalDb> &db) noexcept

@@ -53,9 +53,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Opens the store and reads every page of it once, for the start of a run: a damaged store is
-// then reported there, once, rather than by every later use. Throws db::Error.
-void CheckInternalDb();
+// Reads every page of the open store once, for the start of a run: a damaged store is then
+// reported there, once, rather than by every later use. Throws db::Error.
+void CheckInternalDb(InternalDb &db);
 
 // Names kept from the original routines.
 std::unique_ptr<InternalDb> OpenInternalDb();                // throws db::Error

@@ -17,7 +17,7 @@ std::optional<CurrentSource> FindDataSource(const QList<DataSourceEntry> &regist
     return std::nullopt;
 }
 
-RegistryLoad LoadDataSourceRegistry(bool readStore)
+RegistryLoad LoadDataSourceRegistry(bool readStore, InternalDb *openStore)
 {
     QList<QPair<QString, QString>> dsns;
     for (const db::DataSourceInfo &d : db::enumerateDataSources()) dsns.append({d.name, d.driverDescription});
@@ -25,7 +25,8 @@ RegistryLoad LoadDataSourceRegistry(bool readStore)
     QList<RegisteredDatabase> files;
     if (readStore) {
         try {
-            for (const DatabaseRow &r : ReadDatabaseRows()) files.append({r.name, r.fileSpec});
+            for (const DatabaseRow &r : openStore ? ReadDatabaseRows(*openStore) : ReadDatabaseRows())
+                files.append({r.name, r.fileSpec});
         } catch (const db::Error &e) {
             out.storeError = e;
         }

@@ -12,6 +12,8 @@
 
 namespace dv {
 
+class InternalDb;
+
 struct CurrentSource {
     QString name;          // as registered: the key of its filters, credentials and Databases row
     QString dsnOrFile;     // the ODBC data source name, or the registered database file
@@ -37,7 +39,8 @@ struct RegistryLoad {
 
 // The registry as the list shows it: the driver manager's DSNs (without the skip list), then
 // the database files registered in the internal store (without the store's own row). With
-// readStore false the store is not opened and the DSNs are listed alone.
-RegistryLoad LoadDataSourceRegistry(bool readStore = true);
+// readStore false the store is not opened and the DSNs are listed alone. With an open store,
+// its rows are read through it.
+RegistryLoad LoadDataSourceRegistry(bool readStore = true, InternalDb *openStore = nullptr);
 
 } // namespace dv

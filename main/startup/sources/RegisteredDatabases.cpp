@@ -15,13 +15,19 @@ static DatabaseRow rowOf(const db::Recordset &rs)
             rs.value(QStringLiteral("DatabaseFileSpec")).str()};
 }
 
-QList<DatabaseRow> ReadDatabaseRows()
+QList<DatabaseRow> ReadDatabaseRows(InternalDb &store)
 {
     QList<DatabaseRow> out;
-    auto store = OpenInternalDb();
-    auto rs = store->query(QStringLiteral("SELECT * FROM Databases ORDER BY DatabaseID"));
+    auto rs = store.query(QStringLiteral("SELECT * FROM Databases ORDER BY DatabaseID"));
     for (; !rs->eof(); rs->moveNext()) out.append(rowOf(*rs));
     rs->close();
+    return out;
+}
+
+QList<DatabaseRow> ReadDatabaseRows()
+{
+    auto store = OpenInternalDb();
+    QList<DatabaseRow> out = ReadDatabaseRows(*store);
     CloseInternalDb(store);
     return out;
 }

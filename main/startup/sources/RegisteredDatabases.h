@@ -8,6 +8,8 @@
 
 namespace dv {
 
+class InternalDb;
+
 struct DatabaseRow {
     long long id = 0;
     QString name;
@@ -16,6 +18,7 @@ struct DatabaseRow {
 
 // All rows by DatabaseID, including the internal store's own row. Throws db::Error.
 QList<DatabaseRow> ReadDatabaseRows();
+QList<DatabaseRow> ReadDatabaseRows(InternalDb &store);
 std::optional<DatabaseRow> ReadDatabaseRow(long long id);
 // Adds a row (Null for an empty value) and returns it as read back. Throws db::Error.
 DatabaseRow AddDatabaseRow(const QString &name, const QString &fileSpec);

@@ -62,10 +62,14 @@ bool SourcesController::lowerCase() const
 
 void SourcesController::fillOrRefreshDatasourceListbox(bool reportStoreErrors)
 {
+    showDatasourceRegistry(LoadDataSourceRegistry(reportStoreErrors));
+}
+
+void SourcesController::showDatasourceRegistry(const RegistryLoad &loaded)
+{
     std::optional<DataSourceEntry> current;
     if (m_currentIndex >= 1 && m_currentIndex <= m_registry.size()) current = m_registry[m_currentIndex - 1];
 
-    const RegistryLoad loaded = LoadDataSourceRegistry(reportStoreErrors);
     if (loaded.storeError) reportError(*loaded.storeError, false);
     m_registry = loaded.entries;
     w.lstDataSources->clear();

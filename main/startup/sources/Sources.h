@@ -65,6 +65,8 @@ public:
     // field lists are emptied. reportStoreErrors false lists the DSNs alone, silently, when the
     // caller has already reported that the store cannot be opened.
     void fillOrRefreshDatasourceListbox(bool reportStoreErrors = true);
+    // The same with a registry already loaded; a store error it carries is reported here.
+    void showDatasourceRegistry(const RegistryLoad &loaded);
     const QList<DataSourceEntry> &registry() const { return m_registry; }
 
     // Makes the selected source current, lists its tables.

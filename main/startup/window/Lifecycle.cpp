@@ -24,6 +24,31 @@ StartupSettings CountStartup(InternalDb &db, const QDateTime &now)
     return s;
 }
 
+StartupRead ReadStoreAtStartup(const QDateTime &now)
+{
+    StartupRead r;
+    try {
+        r.store = OpenInternalDb();
+        CheckInternalDb(*r.store);
+    } catch (...) {
+        r.storeFailure = std::current_exception();
+        CloseInternalDb(r.store);
+    }
+    try {
+        r.registry = LoadDataSourceRegistry(r.store != nullptr, r.store.get());
+    } catch (...) {
+        r.registryFailure = std::current_exception();
+    }
+    if (r.store) {
+        try {
+            r.settings = CountStartup(*r.store, now);
+        } catch (...) {
+            r.setupFailure = std::current_exception();
+        }
+    }
+    return r;
+}
+
 void CountClosing(InternalDb &db, long long queriesExecutedThisRun, const QDateTime &now)
 {
     SetupSettings::countClose(db, queriesExecutedThisRun, now);

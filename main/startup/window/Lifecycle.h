@@ -4,13 +4,15 @@
 #pragma once
 
 #include "main/startup/core/GeneratorOptions.h"
+#include "main/startup/core/InternalDb.h"
+#include "main/startup/sources/CurrentSource.h"
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
+#include <memory>
 
 namespace dv {
-
-class InternalDb;
 
 inline constexpr const char *kSetupMissingMessage =
     "Cannot Find Setup Table. Cannot continue.  ...You may need to re-download the product.";
@@ -31,6 +33,21 @@ struct StartupSettings {
 // setupFound is false (and nothing is written) when the row is missing.
 // Throws db::Error when the store cannot be read or written.
 StartupSettings CountStartup(InternalDb &db, const QDateTime &now);
+
+// What start-up reads from the store. It is read on a thread of its own while the window is
+// built and shown; failures are kept, in order, for the window to report.
+struct StartupRead {
+    std::unique_ptr<InternalDb> store;   // open and checked; null when it could not be
+    std::exception_ptr storeFailure;     // opening or checking the store
+    RegistryLoad registry;               // the DSNs alone when the store failed
+    std::exception_ptr registryFailure;
+    StartupSettings settings;            // read and counted through the open store
+    std::exception_ptr setupFailure;
+};
+
+// Opens and checks the store, loads the data-source registry through it and counts this run
+// (CountStartup). Never throws.
+StartupRead ReadStoreAtStartup(const QDateTime &now);
 
 // Counts the close and adds this run's executed queries to the stored total.
 // Throws db::Error.

@@ -35,6 +35,9 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <exception>
+#include <future>
+
 namespace dv {
 
 using widgets::twipsToPixels;
@@ -69,6 +72,10 @@ frmMain::~frmMain()
 void frmMain::Form_Load()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The store (and on the first run the sample database) is opened, checked and read on a
+    // thread of its own while the window is laid out and shown.
+    auto reading = std::async(std::launch::async,
+                              [now = QDateTime::currentDateTime()] { return ReadStoreAtStartup(now); });
     // Items that are never offered.
     for (QAction *a : {m_menus.mnuViewEditFormDesign, m_menus.mnuGenerateVBForms, m_menus.mnuRunApplication,
                        m_menus.mnuASPEditForm, m_menus.mnuRunASPApp, m_menus.mnuASPViewRecords})
@@ -97,14 +104,19 @@ void frmMain::Form_Load()
     fraDownloadingNewVersion->move((centralWidget()->width() - fraDownloadingNewVersion->width()) / 2,
                                    (centralWidget()->height() - fraDownloadingNewVersion->height()) / 2);
     prepareGrid();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 
-    // The store (and on the first run the sample database) is created here. A store that cannot
-    // be opened, or has a damaged page, is reported once: the list then shows the DSNs alone, and
-    // neither the Setup row nor the counters are touched, so no second box repeats the failure.
-    m_storeUsable = RunTrapped([] { CheckInternalDb(); });
-    RunTrapped([this] { m_sources->fillOrRefreshDatasourceListbox(m_storeUsable); });
+    // A store that cannot be opened, or has a damaged page, is reported once: the list then shows
+    // the DSNs alone, and neither the Setup row nor the counters are touched, so no second box
+    // repeats the failure. The window paints once, with its list filled.
+    StartupRead read = reading.get();
+    m_storeUsable = RunTrapped([&] {
+        if (read.storeFailure) std::rethrow_exception(read.storeFailure);
+    });
+    m_startupStore = std::move(read.store);
+    RunTrapped([&] {
+        if (read.registryFailure) std::rethrow_exception(read.registryFailure);
+        m_sources->showDatasourceRegistry(read.registry);
+    });
     if (m_menus.mnuUpperCase->isChecked())
         convertListCase(true);
     else if (m_menus.mnuLowerCase->isChecked())
@@ -115,26 +127,22 @@ void frmMain::Form_Load()
     runState().highestQueryNumber = 1;
     lblQueryNumber->setText(QStringLiteral("1"));
     txtQueryTimeOut->setText(QStringLiteral("60"));
-    QCoreApplication::processEvents();
 
     SetFontName(txtSQL->font().family() == QLatin1String("Arial") ? QStringLiteral("Arial") : QStringLiteral("Courier"));
 
-    if (m_storeUsable)
-        readSetupAndCountRun();
+    if (m_startupStore)
+        applyStartupSettings(read);
     QGuiApplication::restoreOverrideCursor();
     tmrAutoStartAfterOneSecond->start();
 }
 
-void frmMain::readSetupAndCountRun()
+void frmMain::applyStartupSettings(const StartupRead &read)
 {
-    StartupSettings settings;
-    const bool ok = RunTrapped([&] {
-        auto db = OpenInternalDb();
-        settings = CountStartup(*db, QDateTime::currentDateTime());
-        CloseInternalDb(db);
-    });
-    if (!ok)
+    if (!RunTrapped([&] {
+            if (read.setupFailure) std::rethrow_exception(read.setupFailure);
+        }))
         return;
+    const StartupSettings &settings = read.settings;
     if (!settings.setupFound) {
         MsgBox(QString::fromLatin1(kSetupMissingMessage));
         return;
@@ -142,8 +150,17 @@ void frmMain::readSetupAndCountRun()
     runState().DisplaySystemTables = settings.displaySystemTables;
     m_options = settings.generatorOptions;
     applyStoredListWidths(settings.dbListboxWidth, settings.tableListboxWidth, settings.fieldListboxWidth);
-    if (IsUpdateCheckRun(settings.numberOfTimesRan))
+    m_updateCheckDue = IsUpdateCheckRun(settings.numberOfTimesRan);
+}
+
+// A second after the load, once the window is on the screen.
+void frmMain::finishStartup()
+{
+    CloseInternalDb(m_startupStore);
+    if (m_updateCheckDue) {
+        m_updateCheckDue = false;
         m_features->checkForUpdates(false);
+    }
 }
 
 void frmMain::applyStoredListWidths(const QString &db, const QString &table, const QString &field)
@@ -186,6 +203,7 @@ void frmMain::Form_Unload()
     m_closingDone = true;
     if (setupDialog)
         setupDialog->close();
+    CloseInternalDb(m_startupStore);
     if (!m_storeUsable)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

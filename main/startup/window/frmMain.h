@@ -26,6 +26,8 @@ namespace dv {
 namespace widgets {
 class FlexGrid;
 }
+class InternalDb;
+struct StartupRead;
 class SpinButton;
 class SourcesController;
 class FeatureMenus;
@@ -77,7 +79,8 @@ private:
     void prepareGrid();
     void applyCase(int preference);
     void convertListCase(bool upper);
-    void readSetupAndCountRun();
+    void applyStartupSettings(const StartupRead &read);
+    void finishStartup();
     void applyStoredListWidths(const QString &db, const QString &table, const QString &field);
     void Form_Unload();
     void showGridPopup(const QPoint &globalPos);
@@ -93,6 +96,11 @@ private:
     std::unique_ptr<WorkbenchController> m_workbench;
     bool m_closingDone = false;
     bool m_storeUsable = true;   // false when the store could not be opened at start-up
+    // Start-up reads the store through one connection; closing it writes the store's journal
+    // back to disk, which is left until the window has shown (finishStartup), as is the
+    // update check.
+    std::unique_ptr<InternalDb> m_startupStore;
+    bool m_updateCheckDue = false;
 
 public:
     // Controls, named as the rest of the program knows them.

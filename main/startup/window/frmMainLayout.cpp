@@ -368,6 +368,7 @@ void frmMain::wireControls()
     connect(tmrAutoStartAfterOneSecond, &QTimer::timeout, this, [this] {
         // Fires once; the automatic run it could start is a maker-only switch, never on for users.
         tmrAutoStartAfterOneSecond->stop();
+        finishStartup();
     });
     // Dragging a splitter hands the focus back to the SQL box, as the original sizers did.
     connect(splLists, &QSplitter::splitterMoved, this, [this] { txtSQL->setFocus(); });
