@@ -52,7 +52,7 @@ bool buildDatabase(const QString &path)
 // loops over its tables would make.
 double refreshAll(dv::db::Connection &conn, const QStringList &tables, bool perTable, int *created, int *renumbered)
 {
-    dv::codegen::UserSource source(conn, DbKind::Sqlite, QStringLiteral("Bench"), tables);
+    dv::codegen::UserSource source(conn, dv::DbKind::Sqlite, QStringLiteral("Bench"), tables);
     QElapsedTimer timer;
     timer.start();
     auto add = [&](const dv::codegen::RefreshResult &r) {

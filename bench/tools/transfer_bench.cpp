@@ -30,8 +30,8 @@ int main(int argc, char **argv)
         src.open();
         dst.open();
         tools::TransferRequest r;
-        r.source = {&src, QString::fromLocal8Bit(argv[2]), QStringLiteral("source")};
-        r.destination = {&dst, QString::fromLocal8Bit(argv[4]), QStringLiteral("destination")};
+        r.source = {&src, KindFromName(QString::fromLocal8Bit(argv[2])), QStringLiteral("source")};
+        r.destination = {&dst, KindFromName(QString::fromLocal8Bit(argv[4])), QStringLiteral("destination")};
         r.tables = {{QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[6])}};
         r.dropTableFirst = !existing;
         res = tools::RunTransfer(r);

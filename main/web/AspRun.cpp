@@ -5,6 +5,7 @@
 #include "main/codegen/routines/RoutineColumns.h"
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/InternalDb.h"
 #include "main/web/AspLocations.h"
 
 #include <QDir>
@@ -81,14 +82,20 @@ private:
         return true;
     }
 
+    // One store connection for every table: each open and close of the store costs more than
+    // a table's form fields.
     bool formFields()
     {
-        for (const QString &table : m_settings.tables) {
-            if (codegen::CreateFormFieldsIfNoneExist(m_source, table)) m_events.summary(kCreatingFormFieldsFor + table);
-            if (cancelled()) return false;
-        }
-        m_tables = codegen::LoadTableDescriptions(m_source, m_settings.tables);
-        return true;
+        auto store = OpenInternalDb();
+        bool stopped = false;
+        codegen::CreateFormFieldsIfNoneExist(*store, m_source, m_settings.tables, [&](int i, bool created) {
+            if (created) m_events.summary(kCreatingFormFieldsFor + m_settings.tables.at(i));
+            stopped = cancelled();
+            return !stopped;
+        });
+        if (!stopped) m_tables = codegen::LoadTableDescriptions(*store, m_source, m_settings.tables);
+        CloseInternalDb(store);
+        return !stopped;
     }
 
     bool write(const QString &name, const QString &text, bool privateFile = false)
