@@ -79,21 +79,28 @@ inline bool buildDatabase(const QString &path)
     return ok;
 }
 
-// Wall time of one `dorvane-gen` process on the data directory `home`, or -1 when it fails.
-inline double timeGenerator(const QString &home, const QStringList &arguments)
+// Wall time of one process with the data directory `home`, or -1 when it fails.
+inline double timeProcess(const QString &program, const QString &home, const QStringList &arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DORVANE_HOME"), home);
     p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    p.start(QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen"), arguments);
+    p.start(program, arguments);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "dorvane-gen failed: %s\n", p.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return -1;
     }
     return timer.nsecsElapsed() / 1e9;
+}
+
+// Wall time of one `dorvane-gen` process, or -1 when it fails.
+inline double timeGenerator(const QString &home, const QStringList &arguments)
+{
+    return timeProcess(QStringLiteral(DORVANE_BIN_DIR "/dorvane-gen"), home, arguments);
 }
 
 // What one benchmark measures: `read(file)` is its in-process floor in seconds, `generate(home)`
@@ -104,12 +111,17 @@ struct GenBench {
 };
 
 // Builds and registers the database as "Bench" in a fresh data directory, times a first
-// generation (form fields created) and then RUNS pairs of floor and generation, interleaved, and
-// prints each run and the medians:
-// "read_median_seconds=S first_gen_seconds=S gen_median_seconds=S ratio=R".
+// generation (form fields created) and then RUNS rounds of: the floor in this process, the same
+// floor as a process of its own (this program started with "--read-only FILE", so it pays a
+// process start and loads Qt Core and the ODBC driver as dorvane-gen does) and a generation.
+// Prints each round and the medians:
+// "read_median_seconds=S read_process_median_seconds=S first_gen_seconds=S gen_median_seconds=S
+//  ratio=R ratio_process=R".
 inline int runGenBench(int argc, char **argv, const GenBench &bench)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--read-only") == 0)
+        return bench.read(QString::fromLocal8Bit(argv[2])) > 0 ? 0 : 1;
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir home;
     if (qEnvironmentVariableIsSet("DV_BENCH_KEEP")) {   // keep the data directory to look at a run
@@ -122,19 +134,25 @@ inline int runGenBench(int argc, char **argv, const GenBench &bench)
     { auto store = dv::OpenInternalDb(); }
     dv::AddDatabaseRow(QStringLiteral("Bench"), file);
 
-    std::vector<double> reads, gens;
+    std::vector<double> reads, readProcesses, gens;
     const double first = bench.generate(home.path());
     std::printf("first generation (form fields created): %.3f s\n", first);
     for (int r = 0; r < runs; ++r) {
         reads.push_back(bench.read(file));
+        readProcesses.push_back(
+            timeProcess(QCoreApplication::applicationFilePath(), home.path(), {QStringLiteral("--read-only"), file}));
         gens.push_back(bench.generate(home.path()));
-        std::printf("run %d: read %.3f s, generate %.3f s\n", r + 1, reads.back(), gens.back());
+        std::printf("run %d: read %.3f s, read as a process %.3f s, generate %.3f s\n", r + 1, reads.back(),
+                    readProcesses.back(), gens.back());
     }
-    const double read = median(reads), gen = median(gens);
-    std::printf("read_median_seconds=%.3f first_gen_seconds=%.3f gen_median_seconds=%.3f ratio=%.2f\n", read, first, gen,
-                gen / read);
-    const bool failed = first < 0 || std::any_of(gens.begin(), gens.end(), [](double g) { return g < 0; });
-    return failed ? 1 : 0;
+    const double read = median(reads), readProcess = median(readProcesses), gen = median(gens);
+    std::printf("read_median_seconds=%.3f read_process_median_seconds=%.3f first_gen_seconds=%.3f "
+                "gen_median_seconds=%.3f ratio=%.2f ratio_process=%.2f\n",
+                read, readProcess, first, gen, gen / read, gen / readProcess);
+    const auto failed = [](const std::vector<double> &v) {
+        return std::any_of(v.begin(), v.end(), [](double t) { return t < 0; });
+    };
+    return first < 0 || failed(gens) || failed(readProcesses) ? 1 : 0;
 }
 
 } // namespace dvbench

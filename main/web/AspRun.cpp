@@ -160,7 +160,9 @@ QString AspTargetRefusal(const QString &projectDirectory)
 QString WriteWebFile(const QString &directory, const QString &name, const QString &text, bool privateFile)
 {
     const QString path = QDir(directory).filePath(name);
-    if (!QDir().mkpath(directory)) return unableToWrite(path, QStringLiteral("The directory could not be created."));
+    // A run writes many files into one directory: look before trying to create it.
+    if (!QFileInfo(directory).isDir() && !QDir().mkpath(directory))
+        return unableToWrite(path, QStringLiteral("The directory could not be created."));
     QByteArray bytes = toWindows1252(text);
     bytes.append("\r\n", 2);
     const QByteArray native = QFile::encodeName(path);

@@ -69,32 +69,10 @@ bool openSafely(QFile &f, const QString &path, bool ownerOnly, QString *error)
     return true;
 }
 
-// The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
-// nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
-// through the character table.
-// True when every character is ASCII, tested four at a time.
-bool isAscii(const QString &text)
-{
-    const ushort *p = text.utf16();
-    const qsizetype n = text.size();
-    quint64 any = 0;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 four;
-        std::memcpy(&four, p + i, sizeof four);
-        any |= four;
-    }
-    for (; i < n; ++i) any |= p[i];
-    return (any & 0xFF80FF80FF80FF80ull) == 0;
-}
-
+// The file's Windows-1252 bytes and its last line break.
 QByteArray fileBytes(const QString &text)
 {
-    const bool latin1 = isAscii(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-    });
-    QByteArray bytes = latin1 ? text.toLatin1() : toWindows1252(text);
+    QByteArray bytes = toWindows1252(text);
     bytes.append("\r\n", 2);
     return bytes;
 }
