@@ -7,6 +7,7 @@
 #include "bench/Median.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/startup/sources/RegisteredDatabases.h"
+#include "platform/dataaccess/Db.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,21 @@ inline bool buildDatabase(const QString &path)
     sqlite3_free(error);
     sqlite3_close(db);
     return ok;
+}
+
+// Seconds taken to open one connection to the file, call perTable(connection, table) for every
+// table and close it: the floors the generators are held to.
+template <typename PerTable>
+double timeTableReads(const QString &file, PerTable perTable)
+{
+    QElapsedTimer timer;
+    timer.start();
+    dv::db::Connection conn;
+    conn.setConnectionString(dv::db::fileConnectionString(file));
+    conn.open();
+    for (const QString &table : allTables()) perTable(conn, table);
+    conn.close();
+    return timer.nsecsElapsed() / 1e9;
 }
 
 // Wall time of one process with the data directory `home`, or -1 when it fails.

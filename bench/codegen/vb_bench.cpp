@@ -4,29 +4,22 @@
 // later ones find them. Prints each run and the medians (see bench/GenBench.h).
 #include "bench/GenBench.h"
 #include "main/startup/sources/Schema.h"
-#include "platform/dataaccess/Db.h"
 
 namespace {
 
 // The floor: every table's columns and every row's values read once as text.
 double readOnce(const QString &file)
 {
-    QElapsedTimer timer;
-    timer.start();
-    dv::db::Connection conn;
-    conn.setConnectionString(dv::db::fileConnectionString(file));
-    conn.open();
     qint64 values = 0;
-    for (const QString &table : dvbench::allTables()) {
+    const double seconds = dvbench::timeTableReads(file, [&](dv::db::Connection &conn, const QString &table) {
         const dv::ColumnDescription columns = dv::ReadColumns(conn, dv::DbKind::Sqlite, table);
         auto rs = conn.openRecordset(QStringLiteral("SELECT * FROM ") + table);
         for (; !rs->eof(); rs->moveNext())
             for (int c = 0; c < int(columns.columns.size()); ++c) values += rs->value(c).str().size() > 0;
         rs->close();
-    }
-    conn.close();
+    });
     if (values == 0) std::fprintf(stderr, "no values read\n");
-    return timer.nsecsElapsed() / 1e9;
+    return seconds;
 }
 
 double generate(const QString &home)

@@ -4,24 +4,18 @@
 // later ones find them. Prints each run and the medians (see bench/GenBench.h).
 #include "bench/GenBench.h"
 #include "main/startup/sources/Schema.h"
-#include "platform/dataaccess/Db.h"
 
 namespace {
 
 // The floor: every table's columns read once.
 double readOnce(const QString &file)
 {
-    QElapsedTimer timer;
-    timer.start();
-    dv::db::Connection conn;
-    conn.setConnectionString(dv::db::fileConnectionString(file));
-    conn.open();
     qint64 columns = 0;
-    for (const QString &table : dvbench::allTables())
+    const double seconds = dvbench::timeTableReads(file, [&](dv::db::Connection &conn, const QString &table) {
         columns += dv::ReadColumns(conn, dv::DbKind::Sqlite, table).columns.size();
-    conn.close();
+    });
     if (columns != dvbench::kTables * dvbench::kColumns) std::fprintf(stderr, "%lld columns read\n", columns);
-    return timer.nsecsElapsed() / 1e9;
+    return seconds;
 }
 
 double generate(const QString &home)
