@@ -7,6 +7,7 @@
 #include "main/startup/core/ErrorReport.h"
 #include "main/startup/core/InternalDb.h"
 #include "main/web/AspLocations.h"
+#include "platform/paths/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,20 +166,22 @@ QString WriteWebFile(const QString &directory, const QString &name, const QStrin
         return unableToWrite(path, QStringLiteral("The directory could not be created."));
     QByteArray bytes = toWindows1252(text);
     bytes.append("\r\n", 2);
-    const QByteArray native = QFile::encodeName(path);
-    // Never through a link planted in the directory; the login file is created owner-only.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          privateFile ? 0600 : 0644);
-    if (fd < 0) return unableToWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+    // Never through a link, a hard link or another user's file planted in the directory (nor
+    // a FIFO that would hang the open); the login file is owner-only.
     QString error;
+    const int fd = openForWritingSafely(path, &error, privateFile ? 0600 : 0644);
+    if (fd < 0) return unableToWrite(path, error);
     if (privateFile && ::fchmod(fd, 0600) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
+    // Written over in place and then cut to length, not emptied first: emptying a file makes
+    // the file system flush it on close, which cost most of a run's time.
     qsizetype done = 0;
     while (error.isEmpty() && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = QString::fromLocal8Bit(std::strerror(errno));
+        if (n <= 0) error = QString::fromLocal8Bit(std::strerror(n == 0 ? EIO : errno));
         else done += n;
     }
+    if (error.isEmpty() && ::ftruncate(fd, bytes.size()) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
     if (::close(fd) != 0 && error.isEmpty()) error = QString::fromLocal8Bit(std::strerror(errno));
     return error.isEmpty() ? QString() : unableToWrite(path, error);
 }
