@@ -169,21 +169,9 @@ QString WriteWebFile(const QString &directory, const QString &name, const QStrin
     // Never through a link, a hard link or another user's file planted in the directory (nor
     // a FIFO that would hang the open); the login file is owner-only.
     QString error;
-    const int fd = openForWritingSafely(path, &error, privateFile ? 0600 : 0644);
-    if (fd < 0) return unableToWrite(path, error);
-    if (privateFile && ::fchmod(fd, 0600) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
-    // Written over in place and then cut to length, not emptied first: emptying a file makes
-    // the file system flush it on close, which cost most of a run's time.
-    qsizetype done = 0;
-    while (error.isEmpty() && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = QString::fromLocal8Bit(std::strerror(n == 0 ? EIO : errno));
-        else done += n;
-    }
-    if (error.isEmpty() && ::ftruncate(fd, bytes.size()) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
-    if (::close(fd) != 0 && error.isEmpty()) error = QString::fromLocal8Bit(std::strerror(errno));
-    return error.isEmpty() ? QString() : unableToWrite(path, error);
+    if (!overwriteFileSafely(path, bytes, &error, privateFile ? 0600 : 0644, privateFile))
+        return unableToWrite(path, error);
+    return QString();
 }
 
 AspRunResult WriteAspApplication(codegen::UserSource &source, const AspRunSettings &settings, AspRunEvents &events)
