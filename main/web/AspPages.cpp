@@ -443,35 +443,17 @@ static QString updateStatement(const PageTable &p, [[maybe_unused]] const AspOpt
 
 // The fragments on their own, for callers that want one piece; the pages build the table's
 // analysis once and hand it to every fragment.
-QString ASPFillHTMLTable(const TableDescription &table, const AspOptions &options)
+template <QString (*Fragment)(const PageTable &, const AspOptions &)>
+QString fragmentOf(const TableDescription &table, const AspOptions &options)
 {
-    return fillHtmlTable(pageTable(table, options), options);
+    return Fragment(pageTable(table, options), options);
 }
-
-QString ASPListQuery(const TableDescription &table, const AspOptions &options)
-{
-    return listQuery(pageTable(table, options), options);
-}
-
-QString ASPRowSection(const TableDescription &table, const AspOptions &options)
-{
-    return rowSection(pageTable(table, options), options);
-}
-
-QString ASPSavePrep(const TableDescription &table, const AspOptions &options)
-{
-    return savePrep(pageTable(table, options), options);
-}
-
-QString ASPDuplicateCheck(const TableDescription &table, const AspOptions &options)
-{
-    return duplicateCheck(pageTable(table, options), options);
-}
-
-QString ASPUpdateStatement(const TableDescription &table, const AspOptions &options)
-{
-    return updateStatement(pageTable(table, options), options);
-}
+QString ASPFillHTMLTable(const TableDescription &t, const AspOptions &o) { return fragmentOf<fillHtmlTable>(t, o); }
+QString ASPListQuery(const TableDescription &t, const AspOptions &o) { return fragmentOf<listQuery>(t, o); }
+QString ASPRowSection(const TableDescription &t, const AspOptions &o) { return fragmentOf<rowSection>(t, o); }
+QString ASPSavePrep(const TableDescription &t, const AspOptions &o) { return fragmentOf<savePrep>(t, o); }
+QString ASPDuplicateCheck(const TableDescription &t, const AspOptions &o) { return fragmentOf<duplicateCheck>(t, o); }
+QString ASPUpdateStatement(const TableDescription &t, const AspOptions &o) { return fragmentOf<updateStatement>(t, o); }
 
 QString ASPListPage(const TableDescription &table, const AspOptions &options)
 {
