@@ -135,6 +135,36 @@ void GeneratorDialog::makeRunButtons(QWidget *page, const QString &generateCapti
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
+QVBoxLayout *GeneratorDialog::layOutDesignPage(QWidget *page, QPushButton *help, QLayout *actions)
+{
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(MakeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
+                                 QStringLiteral("lblSelectTable")), 1);
+    heading->addWidget(help);
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_designTables, 1);
+    body->addLayout(actions);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(heading);
+    layout->addLayout(body, 1);
+    m_idleOnlyPages << page;
+    return layout;
+}
+
+void GeneratorDialog::layOutGeneratePage(QWidget *page, QLayout *steps, QWidget *summary,
+                                         const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons) row->addWidget(b);
+    row->addStretch();
+    row->addWidget(m_close);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(steps);
+    layout->addWidget(MakeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
+    layout->addWidget(summary, 1);
+    layout->addLayout(row);
+}
+
 QLabel *GeneratorDialog::makeStepPicture(QWidget *parent, int step, const QString &caption)
 {
     auto *picture = MakeLabel(parent, QString(), QStringLiteral("imgStep%1").arg(step));

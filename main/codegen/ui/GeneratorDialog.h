@@ -16,6 +16,8 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
+class QVBoxLayout;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -55,6 +57,12 @@ protected:
     QPushButton *makeHelpButton(QWidget *page, const QString &name, const QString &caption);
     // Generate, Cancel, Run Application and Close (which closes the dialog).
     void makeRunButtons(QWidget *page, const QString &generateCaption);
+    // Page 2's layout: the heading with the help button, the design list with the actions beside
+    // it. Returns the page's layout for what a dialog adds below.
+    QVBoxLayout *layOutDesignPage(QWidget *page, QPushButton *help, QLayout *actions);
+    // Page 4's layout: the steps, "Files Created:" over the summary, the buttons (Close last,
+    // at the right).
+    void layOutGeneratePage(QWidget *page, QLayout *steps, QWidget *summary, const QList<QPushButton *> &buttons);
     // A step's check-mark picture, read out by the step's caption.
     QLabel *makeStepPicture(QWidget *parent, int step, const QString &caption);
 

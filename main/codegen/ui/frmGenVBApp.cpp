@@ -135,10 +135,6 @@ QWidget *frmGenVBApp::buildFormDesignTab()
     connect(revertAllButton, &QPushButton::clicked, this, &frmGenVBApp::revertAll);
     connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenVBApp::editFormDesign);
 
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(MakeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
-                                 QStringLiteral("lblSelectTable")), 1);
-    heading->addWidget(help);
     auto *widthRow = new QHBoxLayout;
     widthRow->addWidget(MakeLabel(page, QStringLiteral("Default TextBox Width"), QStringLiteral("lblDefaultTextBoxWidth")));
     widthRow->addWidget(m_defaultWidth);
@@ -152,13 +148,7 @@ QWidget *frmGenVBApp::buildFormDesignTab()
     actions->addWidget(revertSelectedButton);
     actions->addWidget(revertAllButton);
     actions->addStretch();
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_designTables, 1);
-    body->addLayout(actions);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(heading);
-    layout->addLayout(body, 1);
-    m_idleOnlyPages << page;
+    layOutDesignPage(page, help, actions);
     return page;
 }
 
@@ -244,21 +234,13 @@ QWidget *frmGenVBApp::buildGenerateTab()
         m_hooks.base.runModal(window);
     });
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(m_close);
+    layOutGeneratePage(page, upper, m_summary, {m_generate, m_cancel, m_run, rules, m_hideAnimation});
     // Tab follows the row as it is seen, left to right.
     QWidget *previous = m_summary;
     for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation, m_close}) {
         setTabOrder(previous, b);
         previous = b;
     }
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(upper);
-    layout->addWidget(MakeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
-    layout->addWidget(m_summary, 1);
-    layout->addLayout(buttons);
     return page;
 }
 

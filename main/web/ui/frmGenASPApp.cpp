@@ -126,22 +126,12 @@ QWidget *frmGenASPApp::buildFormDesignTab()
     connect(edit, &QPushButton::clicked, this, &frmGenASPApp::editPageDesign);
     connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenASPApp::editPageDesign);
 
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(MakeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
-                                 QStringLiteral("lblSelectTable")), 1);
-    heading->addWidget(help);
     auto *actions = new QVBoxLayout;
     actions->addWidget(preview);
     actions->addWidget(edit);
     actions->addStretch();
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_designTables, 1);
-    body->addLayout(actions);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(heading);
-    layout->addLayout(body, 1);
-    layout->addWidget(MakeLabel(page, kFormDesignNote, QStringLiteral("lblRefreshNote"), true));
-    m_idleOnlyPages << page;
+    layOutDesignPage(page, help, actions)
+        ->addWidget(MakeLabel(page, kFormDesignNote, QStringLiteral("lblRefreshNote"), true));
     return page;
 }
 
@@ -243,15 +233,7 @@ QWidget *frmGenASPApp::buildGenerateTab()
     connect(m_cancel, &QPushButton::clicked, this, &frmGenASPApp::cancel);
     connect(m_run, &QPushButton::clicked, this, [this] { runApplication(); });
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {rules, m_generate, m_cancel, m_run}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(m_close);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(steps);
-    layout->addWidget(MakeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
-    layout->addWidget(m_summary, 1);
-    layout->addLayout(buttons);
+    layOutGeneratePage(page, steps, m_summary, {rules, m_generate, m_cancel, m_run});
     return page;
 }
 
