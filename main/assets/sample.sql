@@ -75,7 +75,7 @@ CREATE TABLE Employees (
     LastName VARCHAR(30) NOT NULL,
     Title VARCHAR(40),
     LoginName VARCHAR(30),
-    Password VARCHAR(50),
+    UserPassword VARCHAR(50),
     HireDate DATETIME,
     Email VARCHAR(80),
     DateTimeCreated DATETIME,
@@ -239,7 +239,7 @@ Use side entrance
 Ask for Iris', '2025-05-02 09:16:00', NULL),
   (30, 'Lakeside Deli II', 'Jonas Garner', NULL, '387 Jensen Street', 'Fairhaven', 6, '19019', '(555) 0329-5059', NULL, NULL, '2025-06-03 10:23:00', '2025-09-11 14:19:00');
 
-INSERT INTO Employees (EmployeeID, FirstName, LastName, Title, LoginName, Password, HireDate, Email, DateTimeCreated, DateTimeLastUpdated) VALUES
+INSERT INTO Employees (EmployeeID, FirstName, LastName, Title, LoginName, UserPassword, HireDate, Email, DateTimeCreated, DateTimeLastUpdated) VALUES
   (1, 'Ben', 'Carver', 'Sales Manager', 'bcarver', 'sample-pw-01', '2018-01-01 09:00:00', 'bcarver@example.com', '2025-01-01 08:00:00', NULL),
   (2, 'Elena', 'Lambert', 'Sales Representative', 'elambert', 'sample-pw-02', '2019-06-04 09:00:00', 'elambert@example.com', '2025-02-02 09:07:00', '2025-05-06 10:11:00'),
   (3, 'Henry', 'Abbott', 'Sales Representative', 'habbott', 'sample-pw-03', '2020-11-07 09:00:00', 'habbott@example.com', '2025-03-03 10:14:00', '2025-06-11 11:22:00'),

@@ -245,19 +245,38 @@ RefreshResult RefreshFormFields(UserSource &source, const QStringList &tables, c
     return refreshTables(source, tables, false, progress);
 }
 
+namespace {
+
+// Creates the table's rows when it has none; true when it did.
+bool createIfNone(InternalDb &store, UserSource &source, const QString &table)
+{
+    adoptEarlierRows(store, source, table);
+    const db::Value any =
+        store.scalar(QStringLiteral("SELECT FFID FROM FormField WHERE FFDatabase = ? AND FFTable = ? LIMIT 1"),
+                     {source.database().trimmed(), table.trimmed()});
+    if (!any.isNull) return false;
+    return refreshWith(store, source, table, {}).created > 0;
+}
+
+} // namespace
+
 bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table)
 {
     if (source.database().isEmpty()) return false;
-    {
-        auto store = OpenInternalDb();
-        adoptEarlierRows(*store, source, table);
-        const db::Value any = store->scalar(
-            QStringLiteral("SELECT FFID FROM FormField WHERE FFDatabase = ? AND FFTable = ? LIMIT 1"),
-            {source.database().trimmed(), table.trimmed()});
-        CloseInternalDb(store);
-        if (!any.isNull) return false;
+    auto store = OpenInternalDb();
+    const bool created = createIfNone(*store, source, table);
+    CloseInternalDb(store);
+    return created;
+}
+
+void CreateFormFieldsIfNoneExist(InternalDb &store, UserSource &source, const QStringList &tables,
+                                 const TableFieldsDone &done)
+{
+    if (source.database().isEmpty()) return;
+    for (int i = 0; i < tables.size(); ++i) {
+        const bool created = createIfNone(store, source, tables.at(i));
+        if (done && !done(i, created)) return;
     }
-    return RefreshFormFields(source, table).created > 0;
 }
 
 void RevertToDefaultFormFieldSettings(UserSource &source, const QStringList &tables, const Progress &progress)
@@ -321,17 +340,23 @@ TableDescription LoadTableDescription(UserSource &source, const QString &table)
     });
 }
 
-QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringList &tables)
+QList<TableDescription> LoadTableDescriptions(InternalDb &store, UserSource &source, const QStringList &tables)
 {
     QList<TableDescription> out;
-    if (tables.isEmpty()) return out;
     out.reserve(tables.size());
-    auto store = OpenInternalDb();
     for (const QString &table : tables)
         out.append(describe(source, table, [&](const ColumnDescription &columns) {
-            adoptEarlierRows(*store, source, table);
-            return fieldsOf(*store, table, source.database(), columns);
+            adoptEarlierRows(store, source, table);
+            return fieldsOf(store, table, source.database(), columns);
         }));
+    return out;
+}
+
+QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringList &tables)
+{
+    if (tables.isEmpty()) return {};
+    auto store = OpenInternalDb();
+    QList<TableDescription> out = LoadTableDescriptions(*store, source, tables);
     CloseInternalDb(store);
     return out;
 }

@@ -11,7 +11,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+namespace dv {
+class InternalDb;
+}
 
 namespace dv::codegen {
 
@@ -37,6 +42,12 @@ RefreshResult RefreshFormFields(UserSource &source, const QStringList &tables, c
 
 // True when the table had no rows and they were created now; false when rows existed.
 bool CreateFormFieldsIfNoneExist(UserSource &source, const QString &table);
+// Called after each table of a list with its index and whether its rows were created now;
+// returning false stops before the next table.
+using TableFieldsDone = std::function<bool(int index, bool created)>;
+// The same for several tables in order, on the store connection the caller holds for its run.
+void CreateFormFieldsIfNoneExist(InternalDb &store, UserSource &source, const QStringList &tables,
+                                 const TableFieldsDone &done);
 
 // Deletes the rows of each table, in order, and refreshes it. Serves the main window's selected
 // table and the generator's selected tables alike.
@@ -53,6 +64,7 @@ TableDescription LoadTableDescription(UserSource &source, const QString &table);
 // The same for several tables, in order, on one store connection: each open and close of the
 // store costs far more than reading one table's rows.
 QList<TableDescription> LoadTableDescriptions(UserSource &source, const QStringList &tables);
+QList<TableDescription> LoadTableDescriptions(InternalDb &store, UserSource &source, const QStringList &tables);
 
 // A stored row as the Form Fields dialog lists and edits it.
 struct FormFieldRow {

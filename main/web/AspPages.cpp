@@ -320,9 +320,8 @@ QString ASPMainPage(const QString &title, const QString &dataSourceText, const Q
     return out;
 }
 
-QString ASPFillHTMLTable(const TableDescription &table, const AspOptions &options)
+static QString fillHtmlTable(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     QString out;
     lines(out, {"<%", "Sub FillHTMLTable(strSQL)", "", "Dim objRS", "'Response.write(strSQL)%><BR><BR><%",
                 "Set objRS = gDb.Execute(strSQL)", "", "%>", "<TABLE BORDER=\"1\"> ", "<%", "IF Not objRS.EOF Then",
@@ -342,9 +341,8 @@ QString ASPFillHTMLTable(const TableDescription &table, const AspOptions &option
     return out;
 }
 
-QString ASPListQuery(const TableDescription &table, const AspOptions &options)
+static QString listQuery(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     const QString t = VbsLiteral(p.Tsql), id = VbsLiteral(p.IDsql);
     QString out;
     switch (RowLimitOf(options.routine.kind, RowLimitUse::CannedList)) {
@@ -363,9 +361,8 @@ QString ASPListQuery(const TableDescription &table, const AspOptions &options)
     return out;
 }
 
-QString ASPRowSection(const TableDescription &table, const AspOptions &options)
+static QString rowSection(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     const QString mlng = QStringLiteral("mlng") + p.IDu;
     QString out;
     lines(out, {"%><center><table>", "<%", "If OpMode = \"e\" Then       'edit mode"});
@@ -405,18 +402,16 @@ QString ASPRowSection(const TableDescription &table, const AspOptions &options)
     return out;
 }
 
-QString ASPSavePrep(const TableDescription &table, const AspOptions &options)
+static QString savePrep(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     QString out;
     for (int i = 1; i < p.rt.columns.size(); ++i)
         if (const QString line = prepLine(p.col(i)); !line.isEmpty()) addLine(out, line);
     return out;
 }
 
-QString ASPDuplicateCheck(const TableDescription &table, const AspOptions &options)
+static QString duplicateCheck(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     const int f2 = p.rt.columns.size() > 1 ? 1 : 0;
     QString out;
     addLine(out, QStringLiteral("\tstrSQL = \"SELECT * FROM %1 \"").arg(VbsLiteral(p.Tsql)));
@@ -424,9 +419,8 @@ QString ASPDuplicateCheck(const TableDescription &table, const AspOptions &optio
     return out;
 }
 
-QString ASPUpdateStatement(const TableDescription &table, const AspOptions &options)
+static QString updateStatement(const PageTable &p, [[maybe_unused]] const AspOptions &options)
 {
-    const PageTable p = pageTable(table, options);
     // The columns that got a value: a column without one would leave "Column = ," behind.
     QList<int> set;
     for (int i = 1; i < p.rt.columns.size(); ++i)
@@ -447,6 +441,20 @@ QString ASPUpdateStatement(const TableDescription &table, const AspOptions &opti
     return out;
 }
 
+// The fragments on their own, for callers that want one piece; the pages build the table's
+// analysis once and hand it to every fragment.
+template <QString (*Fragment)(const PageTable &, const AspOptions &)>
+QString fragmentOf(const TableDescription &table, const AspOptions &options)
+{
+    return Fragment(pageTable(table, options), options);
+}
+QString ASPFillHTMLTable(const TableDescription &t, const AspOptions &o) { return fragmentOf<fillHtmlTable>(t, o); }
+QString ASPListQuery(const TableDescription &t, const AspOptions &o) { return fragmentOf<listQuery>(t, o); }
+QString ASPRowSection(const TableDescription &t, const AspOptions &o) { return fragmentOf<rowSection>(t, o); }
+QString ASPSavePrep(const TableDescription &t, const AspOptions &o) { return fragmentOf<savePrep>(t, o); }
+QString ASPDuplicateCheck(const TableDescription &t, const AspOptions &o) { return fragmentOf<duplicateCheck>(t, o); }
+QString ASPUpdateStatement(const TableDescription &t, const AspOptions &o) { return fragmentOf<updateStatement>(t, o); }
+
 QString ASPListPage(const TableDescription &table, const AspOptions &options)
 {
     const PageTable p = pageTable(table, options);
@@ -457,10 +465,10 @@ QString ASPListPage(const TableDescription &table, const AspOptions &options)
     lines(out, {"</B></FONT>", "</CENTER>", " ", "<BR>", "<BR>", "<CENTER>", ""});
     out += ASPPutSpacesInLabelsBlock();
     addLine(out, QString());
-    out += ASPFillHTMLTable(table, options);
+    out += fillHtmlTable(p, options);
     addLine(out, QString());
     out += ASPCodeHead(AspPage::List, options.connection);
-    out += ASPListQuery(table, options);
+    out += listQuery(p, options);
     lines(out, {"", "FillHTMLTable(strSQL)", "gDb.Close", "Set gDb = Nothing", "%>", "", "</CENTER>", "", "</BODY>",
                 "</HTML>", ""});
     return out;
@@ -482,7 +490,7 @@ QString ASPEditPage(const TableDescription &table, const AspOptions &options)
     out += ASPStringReplaceBlock(options.routine.kind);
     out += ASPCoercionBlock();
     out += ASPCodeHead(AspPage::Edit, options.connection);
-    out += ASPRowSection(table, options);
+    out += rowSection(p, options);
     lines(out, {"<P align=center>",
                 "<INPUT type=\"submit\" value=\"Save\" id=submit1 name=Save style=\"WIDTH: 82px; HEIGHT: 24px\" size=35>",
                 "</P><%", "", "gDb.Close", "Set gDb = Nothing", "%> ", "", "</form>", "</html>", ""});
@@ -542,11 +550,11 @@ QString ASPSavePage(const TableDescription &table, const AspOptions &options)
         }
     }
     addLine(out, QStringLiteral("Else"));
-    out += codegen::Indent(ASPSavePrep(table, options), 1);
+    out += codegen::Indent(savePrep(p, options), 1);
 
     // Add.
     addLine(out, QStringLiteral("    If OpMode = \"a\" Then"));
-    out += codegen::Indent(ASPDuplicateCheck(table, options), 1);
+    out += codegen::Indent(duplicateCheck(p, options), 1);
     lines(out, {"        Set RS = gDb.Execute(strSQL)", "        If RS.EOF Then   ", ""});
     // The INSERT lines with the names already in their VBScript-literal form.
     RoutineTable insert = p.rt;
@@ -568,7 +576,7 @@ QString ASPSavePage(const TableDescription &table, const AspOptions &options)
 
     // Edit.
     addLine(out, QStringLiteral("    ElseIf OpMode = \"e\" Then"));
-    out += codegen::Indent(ASPUpdateStatement(table, options), 2);
+    out += codegen::Indent(updateStatement(p, options), 2);
     lines(out, {"            gDb.Execute(strSQL)  ", "", "            Response.write(\"<CENTER><B>\")"});
     addLine(out, descriptionMessage(p, QStringLiteral("Updated Successfully")));
     lines(out, {"            Response.write(\"</B></CENTER>\")", "            Response.write(\"<BR><BR><BR>\")"});

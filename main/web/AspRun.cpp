@@ -5,7 +5,9 @@
 #include "main/codegen/routines/RoutineColumns.h"
 #include "main/startup/core/Cp1252.h"
 #include "main/startup/core/ErrorReport.h"
+#include "main/startup/core/InternalDb.h"
 #include "main/web/AspLocations.h"
+#include "platform/paths/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,14 +83,20 @@ private:
         return true;
     }
 
+    // One store connection for every table: each open and close of the store costs more than
+    // a table's form fields.
     bool formFields()
     {
-        for (const QString &table : m_settings.tables) {
-            if (codegen::CreateFormFieldsIfNoneExist(m_source, table)) m_events.summary(kCreatingFormFieldsFor + table);
-            if (cancelled()) return false;
-        }
-        m_tables = codegen::LoadTableDescriptions(m_source, m_settings.tables);
-        return true;
+        auto store = OpenInternalDb();
+        bool stopped = false;
+        codegen::CreateFormFieldsIfNoneExist(*store, m_source, m_settings.tables, [&](int i, bool created) {
+            if (created) m_events.summary(kCreatingFormFieldsFor + m_settings.tables.at(i));
+            stopped = cancelled();
+            return !stopped;
+        });
+        if (!stopped) m_tables = codegen::LoadTableDescriptions(*store, m_source, m_settings.tables);
+        CloseInternalDb(store);
+        return !stopped;
     }
 
     bool write(const QString &name, const QString &text, bool privateFile = false)
@@ -153,25 +161,17 @@ QString AspTargetRefusal(const QString &projectDirectory)
 QString WriteWebFile(const QString &directory, const QString &name, const QString &text, bool privateFile)
 {
     const QString path = QDir(directory).filePath(name);
-    if (!QDir().mkpath(directory)) return unableToWrite(path, QStringLiteral("The directory could not be created."));
+    // A run writes many files into one directory: look before trying to create it.
+    if (!QFileInfo(directory).isDir() && !QDir().mkpath(directory))
+        return unableToWrite(path, QStringLiteral("The directory could not be created."));
     QByteArray bytes = toWindows1252(text);
     bytes.append("\r\n", 2);
-    const QByteArray native = QFile::encodeName(path);
-    // Never through a link planted in the directory; the login file is created owner-only.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          privateFile ? 0600 : 0644);
-    if (fd < 0) return unableToWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+    // Never through a link, a hard link or another user's file planted in the directory (nor
+    // a FIFO that would hang the open); the login file is owner-only.
     QString error;
-    if (privateFile && ::fchmod(fd, 0600) != 0) error = QString::fromLocal8Bit(std::strerror(errno));
-    qsizetype done = 0;
-    while (error.isEmpty() && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = QString::fromLocal8Bit(std::strerror(errno));
-        else done += n;
-    }
-    if (::close(fd) != 0 && error.isEmpty()) error = QString::fromLocal8Bit(std::strerror(errno));
-    return error.isEmpty() ? QString() : unableToWrite(path, error);
+    if (!overwriteFileSafely(path, bytes, &error, privateFile ? 0600 : 0644, privateFile))
+        return unableToWrite(path, error);
+    return QString();
 }
 
 AspRunResult WriteAspApplication(codegen::UserSource &source, const AspRunSettings &settings, AspRunEvents &events)

@@ -48,16 +48,6 @@ void CountAspAppGenerated() { addToCounter(SetupCounter::ASPAppsGenerated); }
 
 bool AspDirectoryMissing(const QString &projectDirectory) { return projectDirectory.trimmed().isEmpty(); }
 
-QString AspPictureFile(AspPicture picture)
-{
-    switch (picture) {
-    case AspPicture::Pass: return QStringLiteral("Pass.bmp");
-    case AspPicture::Fail: return QStringLiteral("Fail.bmp");
-    case AspPicture::Empty: break;
-    }
-    return QStringLiteral("EmptyCheckBox.bmp");
-}
-
 QString AspStepCaption(AspStep step)
 {
     switch (step) {

@@ -3,6 +3,7 @@
 // pictures, summary text, cancel request). The window only shows what this says.
 #pragma once
 
+#include "main/codegen/ui/GenVBAppRules.h"
 #include "main/web/AspRun.h"
 
 #include <QString>
@@ -13,11 +14,9 @@ namespace dv::web {
 inline const QString kGenASPAppCaption = QStringLiteral("Generate ASP Application");
 inline const QString kSetDirCaption = QStringLiteral("Set Directory");
 inline const QString kProjectNameRequired = QStringLiteral("Project Name Required");
-inline const QString kSelectAtLeastOneTableAsp = QStringLiteral("You must select at least one table");
-inline const QString kAspStillGenerating = QStringLiteral(
-    "Program appears to be in the middle of trying to generate code. You must hit the cancel button to first stop "
-    "the code generation process. When it stops, the \"Close\" button will become enabled for closing this window.");
-inline const QString kAspNewFolderPrompt = QStringLiteral("Enter New Folder Name: ");
+// The VB dialog says the same.
+inline const QString &kSelectAtLeastOneTableAsp = codegen::ui::kSelectAtLeastOneTable;
+inline const QString &kAspStillGenerating = codegen::ui::kStillGenerating;
 inline const QString kFormDesignNote = QStringLiteral(
     "If database has changed since the last code generation, you may need to refresh/revert your form fields to "
     "their default settings for a given table or database. For more info click the blue question mark.");
@@ -45,14 +44,10 @@ void CountAspAppGenerated();
 // The project directory box holds nothing usable: empty or blanks only.
 bool AspDirectoryMissing(const QString &projectDirectory);
 
-enum class AspPicture { Empty, Pass, Fail };
-QString AspPictureFile(AspPicture picture);   // "EmptyCheckBox.bmp", "Pass.bmp", "Fail.bmp"
+// The step pictures and the buttons of a run are those of the VB dialog.
+using AspPicture = codegen::ui::StepPicture;
+using AspButtons = codegen::ui::ButtonStates;
 QString AspStepCaption(AspStep step);         // "Step 1: Verify Database", …
-
-struct AspButtons {
-    bool run = true, generate = true, close = true, browse = true, cancel = false;
-    bool operator==(const AspButtons &) const = default;
-};
 
 class GenASPAppState {
 public:

@@ -152,4 +152,21 @@ int openForWritingSafely(const QString &path, QString *error, mode_t mode, bool 
     return fd;
 }
 
+bool overwriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, mode_t mode, bool setMode)
+{
+    const int fd = openForWritingSafely(path, error, mode);
+    if (fd < 0)
+        return false;
+    const bool ok = (!setMode || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0;
+    const int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        if (error)
+            *error = systemText(errno);
+        return false;
+    }
+    if (!ok && error)
+        *error = systemText(saved);
+    return ok;
+}
+
 } // namespace dv

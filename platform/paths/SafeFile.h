@@ -30,4 +30,12 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 // `error` set; `refused`, when given, tells a refused name from a failure of the system.
 int openForWritingSafely(const QString &path, QString *error, mode_t mode = 0666, bool *refused = nullptr);
 
+// Writes the bytes over the file in place and cuts it to their length (creating it when
+// missing), after the same checks as openForWritingSafely. For generated files that a failed run
+// writes again whole: emptying a file first makes the file system flush it on close. setMode:
+// the file gets `mode` exactly (owner-only files), also when it existed; otherwise a new file
+// gets `mode` less the umask and an existing one keeps its bits.
+bool overwriteFileSafely(const QString &path, const QByteArray &bytes, QString *error, mode_t mode = 0666,
+                         bool setMode = false);
+
 } // namespace dv

@@ -268,10 +268,10 @@ TEST_F(GenCommand, ReservedColumnNameExitsOneBeforeAnyFormFieldIsWritten)
         << byDescription.out.toStdString();
     EXPECT_EQ(byDescription.out, menuText("Shop", "Color", RoutineMenuItem::SelectByDescription, CasePreference::None));
 
-    // The sample's own Employees table has a Password column.
+    // The sample's own Employees table keeps its password in UserPassword, which passes.
     const Outcome employees = run({"routine", "update", "--source", "Sample", "--table", "Employees"});
-    EXPECT_EQ(employees.status, 1);
-    EXPECT_EQ(employees.err, ReservedColumnMessage("Password", "Employees") + "\n");
+    EXPECT_EQ(employees.status, 0) << employees.err.toStdString();
+    EXPECT_TRUE(employees.out.contains("UserPassword")) << employees.out.toStdString();
 }
 
 TEST_F(GenCommand, ProgramLinksNoWidgetsOrGui)
@@ -537,8 +537,30 @@ TEST_F(GenCommand, AspWritesTheSameFilesAsTheGeneratorRunInProcess)
             << name.toStdString();
 }
 
+// A new user's first run: every table of the shipped sample database passes the rules check and
+// gets its three pages; the main page links each listing page that was written.
+TEST_F(GenCommand, AspGeneratesTheWholeSampleDatabase)
+{
+    const QString root = home.filePath("www");
+    const QString dir = home.filePath("www/Sample");
+    const QStringList tables = {"Region",    "Category",  "Shippers", "Suppliers",     "Products",
+                                "Customers", "Employees", "Orders",   "\"Order Details\""};
+    const Outcome r = run({"asp", "--source", "Sample", "--tables", tables.join(','), "--project", "Sample", "--root",
+                           root, "--dir", dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList files = projectFiles(dir);
+    EXPECT_EQ(files.size(), 1 + 3 * tables.size()) << files.join(' ').toStdString();
+    const QByteArray main = fileBytes(QDir(dir).filePath("main.html"));
+    for (const QString &listing : files.filter(QRegularExpression("^[A-Za-z]+(?<!Edit)(?<!Save)\\.asp$")))
+        EXPECT_TRUE(main.contains("<a href=\"" + listing.toUtf8() + "\">")) << listing.toStdString();
+    EXPECT_TRUE(fileBytes(QDir(dir).filePath("EmployeesEdit.asp"))
+                    .contains("<tr><td align=right>User Password:</td> <td><input type=password name=\"txtUserPassword\""));
+}
+
 TEST_F(GenCommand, AspAndHtmlExitStatuses)
 {
+    { auto store = OpenInternalDb(); }
+    registerFile("Shop", {"CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), Zone VARCHAR(10))"});
     const QString root = home.filePath("www");
     const struct {
         QStringList args;
@@ -559,9 +581,8 @@ TEST_F(GenCommand, AspAndHtmlExitStatuses)
          "dorvane-gen: the data source Sample has no table named Nope"},
         {{"asp", "--source", "Nowhere", "--tables", "T", "--project", "P", "--root", root, "--dir", root}, 3,
          "dorvane-gen: there is no data source named"},
-        {{"asp", "--source", "Sample", "--tables", "Customers,Employees", "--project", "P", "--root", root, "--dir",
-          root + "/rules"},
-         1, "The column \"Password\""},
+        {{"asp", "--source", "Shop", "--tables", "Shift", "--project", "P", "--root", root, "--dir", root + "/rules"},
+         1, "The column \"Zone\" in table: \"Shift\""},
         {{"html", "--source", "Sample", "--dir", root}, 2, "dorvane-gen: --table TABLE is missing"},
         {{"html", "--source", "Sample", "--table", "Nope", "--dir", root}, 2, "dorvane-gen: the data source Sample has no table"},
     };
@@ -583,7 +604,8 @@ TEST_F(GenCommand, HtmlWritesTheFormIntoADirectoryItCreates)
     EXPECT_EQ(r.out, QDir(dir).filePath("Employees.html") + "\n");
     const QByteArray page = fileBytes(QDir(dir).filePath("Employees.html"));
     EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n"));
-    EXPECT_TRUE(page.contains("<tr><td align=right>Password:</td> <td><input type=password name=\"Password\" size=48> </td></tr> \r\n"));
+    EXPECT_TRUE(page.contains("<tr><td align=right>User Password:</td> <td><input type=password name=\"UserPassword\" "
+                              "size=48> </td></tr> \r\n"));
     EXPECT_TRUE(page.contains("<form action=\"Employees.asp\" method=\"post\" id=form1 name=form1>\r\n"));
     EXPECT_FALSE(page.contains("DateTimeCreated"));
 }

@@ -43,7 +43,7 @@ void GenerateAndCheck(const QString &dbFile, const QString &entry, bool measure)
     const QStringList listed =
         VisibleTables(ReadTableNames(conn, DbKind::Sqlite), TableFilter({}, {}), false, DbKind::Sqlite, false, false);
     UserSource source(conn, DbKind::Sqlite, entry, listed);
-    // Tables the rules check refuses (the sample's Employees has a column Password) stop a run
+    // Tables the rules check refuses (a reserved column name such as Zone) stop a run
     // before any file is written; every other table goes into the project.
     QStringList tables;
     for (const QString &t : listed)

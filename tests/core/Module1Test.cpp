@@ -208,6 +208,26 @@ TEST(Cp1252, EveryByteRoundTripsThroughUnicode)
     EXPECT_EQ(toWindows1252(QString(QChar(0x0100))), QByteArray("?"));
 }
 
+// ASCII and Latin-1 texts take a bulk path; a C1 control or a character beyond Latin-1 anywhere
+// (also past the last group of four) must still go through the table.
+TEST(Cp1252, BulkPathsGiveTheTableBytes)
+{
+    const QString ascii = QStringLiteral("<%   'beginning of code\r\n");   // 27 characters
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {ascii, ascii.toLatin1()},
+        {ascii + QChar(0xE9), ascii.toLatin1() + "\xE9"},
+        {ascii + QChar(0x20AC), ascii.toLatin1() + "\x80"},
+        {QChar(0x0080) + ascii, "?" + ascii.toLatin1()},
+        {ascii + QChar(0x0081), ascii.toLatin1() + "\x81"},
+        {ascii + QChar(0x0100) + QChar(0xFF), ascii.toLatin1() + "?\xFF"},
+        {QString(), QByteArray()},
+    };
+    for (const auto &c : cases) EXPECT_EQ(toWindows1252(c.text), c.bytes) << c.text.toStdString();
+}
+
 TEST_F(FileRoutines, OpenFileReadsUtf8WholeFile)
 {
     const QString path = file("in.txt");

@@ -74,7 +74,7 @@ TEST_F(StoreTest, SampleDatabaseIsBuiltAndShapedForTheGenerators)
 
     EXPECT_EQ(s.one("SELECT type FROM pragma_table_info('Products') WHERE name = 'Discontinued'"), QString("BIT"));
     EXPECT_EQ(s.one("SELECT COUNT(DISTINCT Discontinued) FROM Products"), QString("2"));
-    EXPECT_EQ(s.one("SELECT COUNT(*) FROM pragma_table_info('Employees') WHERE name = 'Password'"), QString("1"));
+    EXPECT_EQ(s.one("SELECT COUNT(*) FROM pragma_table_info('Employees') WHERE name = 'UserPassword'"), QString("1"));
     EXPECT_GE(s.one("SELECT COUNT(*) FROM Customers WHERE Notes LIKE '%' || char(10) || '%'").toInt(), 1);
     EXPECT_GE(s.one("SELECT COUNT(*) FROM Orders WHERE ShippedDate IS NULL").toInt(), 1);
 

@@ -6,6 +6,7 @@
 #include "main/startup/core/RunState.h"
 #include "main/startup/sources/Sources.h"
 #include "main/startup/window/frmMain.h"
+#include "platform/dataaccess/Db.h"
 #include "ListDriving.h"
 #include "TestSupport.h"
 
@@ -41,6 +42,16 @@ void addRow(const QString &database, const QString &table, const QString &field)
     auto db = OpenInternalDb();
     db->execute("INSERT INTO FormField (FFDatabase, FFTable, FFField) VALUES (?, ?, ?)", {database, table, field});
     CloseInternalDb(db);
+}
+
+// A table added to the user's copy of the sample database.
+void addTable(const QString &file, const QString &create)
+{
+    db::Connection conn;
+    conn.setConnectionString(db::fileConnectionString(file));
+    conn.open();
+    conn.execute(create);
+    conn.close();
 }
 
 class RevertTest : public ::testing::Test {
@@ -129,6 +140,7 @@ TEST_F(RevertTest, EntireDatabaseRebuildsEveryListedTableAndSparesOtherSources)
 // stops every item but Select By Description.
 TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
 {
+    addTable(home.file("Sample.db"), "CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), Zone VARCHAR(10))");
     openSample();
     window.lstTables->clearSelection();
     window.lstTables->setCurrentItem(nullptr);
@@ -157,15 +169,25 @@ TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
     EXPECT_EQ(QString(clip).replace("\r\n", "\n"), text);
     EXPECT_EQ(formFields("Sample", "Customers"), sortedFieldsOf("Customers")) << "refreshed first";
 
-    // Employees has a Password column: refused by the rules check, except for Select By Description.
-    ASSERT_FALSE(sortedFieldsOf("Employees").isEmpty());
+    // Shift (added to this copy of the sample) has a column Zone: refused by the rules check,
+    // except for Select By Description.
+    ASSERT_FALSE(sortedFieldsOf("Shift").isEmpty());
     window.lstFields->setCurrentItem(window.lstFields->item(0));
     window.menus().mnuVBSelect->trigger();
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages.first().contains("has an invalid name")) << rec.messages.first().toStdString();
+    EXPECT_TRUE(rec.messages.first().contains("\"Zone\" in table: \"Shift\" has an invalid name"))
+        << rec.messages.first().toStdString();
     EXPECT_TRUE(window.txtSQL->toPlainText().isEmpty());
     rec.messages.clear();
     window.menus().mnuVBSelectByDescription->trigger();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
-    EXPECT_TRUE(window.txtSQL->toPlainText().contains("Employees")) << window.txtSQL->toPlainText().toStdString();
+    EXPECT_TRUE(window.txtSQL->toPlainText().contains("Shift")) << window.txtSQL->toPlainText().toStdString();
+
+    // The sample's own tables all pass: Employees keeps its password in UserPassword.
+    window.txtSQL->clear();
+    ASSERT_TRUE(sortedFieldsOf("Employees").contains("UserPassword"));
+    window.lstFields->setCurrentItem(window.lstFields->item(0));
+    window.menus().mnuVBUpdate->trigger();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
+    EXPECT_TRUE(window.txtSQL->toPlainText().contains("UserPassword")) << window.txtSQL->toPlainText().toStdString();
 }

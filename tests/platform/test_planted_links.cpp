@@ -74,6 +74,7 @@ const QList<Writer> &writers()
              return printed;
          }},
         {"safe.txt", [](const QString &path) { return writeFileSafely(path, "written", nullptr); }},
+        {"page.asp", [](const QString &path) { return overwriteFileSafely(path, "written", nullptr); }},
     };
     return all;
 }
@@ -191,6 +192,13 @@ TEST(PlantedNames, EveryWriterRefusesWhatAnotherUserPlanted)
     }
 }
 
+mode_t currentUmask()
+{
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
 TEST(SafeWriter, RefusesLinksAndKeepsWhatItReplaces)
 {
     QTemporaryDir dir;
@@ -213,6 +221,8 @@ TEST(SafeWriter, RefusesLinksAndKeepsWhatItReplaces)
         EXPECT_FALSE(writeFileSafely(path, "new", &error)) << c.what;
         EXPECT_TRUE(error.contains(path)) << c.what << ": " << error.toStdString();
         EXPECT_LT(openForWritingSafely(path, &error), 0) << c.what;
+        EXPECT_FALSE(overwriteFileSafely(path, "new", &error)) << c.what;
+        EXPECT_TRUE(error.contains(path)) << c.what << ": " << error.toStdString();
         EXPECT_EQ(readAll(victim), QByteArray("victim")) << c.what;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere"))) << c.what;
         QFile::remove(path);
@@ -232,6 +242,20 @@ TEST(SafeWriter, RefusesLinksAndKeepsWhatItReplaces)
     const int fd = openForWritingSafely(dir.filePath("stream.wav"), &error);
     ASSERT_GE(fd, 0) << error.toStdString();
     ::close(fd);
+    // Written over in place: longer, then shorter content leaves exactly the new bytes; the
+    // file keeps its bits unless told to set them (owner-only files).
+    const QString page = dir.filePath("page.asp");
+    ASSERT_TRUE(overwriteFileSafely(page, QByteArray(5000, 'x'), &error, 0644)) << error.toStdString();
+    ASSERT_TRUE(overwriteFileSafely(page, "short", &error, 0666)) << error.toStdString();
+    EXPECT_EQ(readAll(page), QByteArray("short"));
+    ASSERT_EQ(::stat(QFile::encodeName(page), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u & ~currentUmask());
+    ASSERT_TRUE(overwriteFileSafely(page, "secret", &error, 0600, true)) << error.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(page), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(overwriteFileSafely(dir.filePath("no/such/folder.txt"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+
     // A write that fails leaves the old file as it was and no temporary file.
     EXPECT_FALSE(writeFileSafely(dir.filePath("no/such/folder.txt"), "x", &error));
     EXPECT_EQ(readAll(path), QByteArray("replaced"));

@@ -14,8 +14,12 @@
 #include "main/web/AspRun.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <functional>
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -142,10 +146,20 @@ TEST_F(AspRunTest, WritesMainPageThenListingEditAndSavePagesInOrder)
     EXPECT_TRUE(main.startsWith("<HTML>\r\n<HEAD>\r\n<META NAME=\"GENERATOR\" Content=\"Microsoft Visual Studio 6.0\">\r\n"
                                 "<TITLE>Shop App</TITLE>\r\n"));
 
-    // A second run finds the form fields and writes the same files again.
+    // A second run finds the form fields and writes the same files again, whole, over files
+    // that were longer or shorter than the pages.
+    QMap<QString, QByteArray> first;
+    for (const QString &p : r.written) first.insert(p, bytesOf(p));
+    int k = 0;
+    for (const QString &p : r.written) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(k++ % 2 ? QByteArray(200000, 'x') : QByteArray("short"));
+    }
     Recorder again;
     ASSERT_EQ(int(WriteAspApplication(*source, settings, again).outcome), int(AspOutcome::Written));
     EXPECT_FALSE(again.lines.first().startsWith(kCreatingFormFieldsFor));
+    for (const QString &p : r.written) EXPECT_EQ(bytesOf(p), first.value(p)) << p.toStdString();
 }
 
 TEST_F(AspRunTest, ChecksThatStopARunBeforeAnyFileIsWritten)
@@ -211,17 +225,34 @@ TEST_F(AspRunTest, NeverWritesThroughALinkPlantedInTheDirectory)
 {
     ASSERT_TRUE(QDir().mkpath(project()));
     const QString victim = home.filePath("victim.txt");
-    QFile v(victim);
-    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
-    v.write("keep me");
-    v.close();
-    ASSERT_TRUE(QFile::link(victim, project("main.html")));
+    const QByteArray kept = "keep me, a longer text than any page would leave behind";
+    // A symbolic link, a hard link to the user's own file, and a FIFO (which would hang an open
+    // for writing) planted under the main page's name.
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> plant;
+    } cases[] = {
+        {"symbolic link", [&](const QString &at) { return QFile::link(victim, at); }},
+        {"hard link", [&](const QString &at) { return ::link(QFile::encodeName(victim), QFile::encodeName(at)) == 0; }},
+        {"fifo", [](const QString &at) { return ::mkfifo(QFile::encodeName(at), 0600) == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(project("main.html"));
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        v.write(kept);
+        v.close();
+        ASSERT_TRUE(c.plant(project("main.html")));
+        Recorder events;
+        const AspRunResult r = WriteAspApplication(*source, settings, events);
+        EXPECT_EQ(int(r.outcome), int(AspOutcome::Unwritable));
+        EXPECT_TRUE(r.message.startsWith("Unable to write to file: ")) << r.message.toStdString();
+        EXPECT_EQ(bytesOf(victim), kept);
+        EXPECT_EQ(events.steps.last(), "fail 3");
+    }
+    QFile::remove(project("main.html"));
     Recorder events;
-    const AspRunResult r = WriteAspApplication(*source, settings, events);
-    EXPECT_EQ(int(r.outcome), int(AspOutcome::Unwritable));
-    EXPECT_TRUE(r.message.startsWith("Unable to write to file: ")) << r.message.toStdString();
-    EXPECT_EQ(bytesOf(victim), QByteArray("keep me"));
-    EXPECT_EQ(events.steps.last(), "fail 3");
 
     // A project directory that is itself a link is refused.
     const QString linked = out.filePath("linked");

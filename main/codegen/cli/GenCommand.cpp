@@ -117,22 +117,26 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
 }
 
 
-// The tables of the source as the main window lists them (filters, case), for the lookup search.
+// The tables of the source as the main window lists them (filters, case), for the lookup search,
+// and the settings, both read on one store connection.
 struct ListedTables {
     QStringList all;        // the table list
     QStringList wanted;     // the requested tables, as listed
     QString missing;        // a requested table the source does not have
+    SetupSettings setup;
 };
 
 ListedTables listTables(const CurrentSource &source, db::Connection &connection, const QStringList &requested,
-                        CasePreference casePreference, const SetupSettings &settings)
+                        CasePreference casePreference)
 {
     const QStringList names = ReadTableNames(connection, source.kind);
     const bool upper = casePreference == CasePreference::Upper;
     const bool lower = casePreference == CasePreference::Lower;
-    const TableFilterLists filters = LoadTableFilters(source.name);
-    ListedTables out;
-    out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), settings.displaySystemTables(),
+    auto store = OpenInternalDb();
+    ListedTables out{{}, {}, {}, SetupSettings::load(*store)};
+    const TableFilterLists filters = LoadTableFilters(*store, source.name);
+    CloseInternalDb(store);
+    out.all = VisibleTables(names, TableFilter(filters.include, filters.exclude), out.setup.displaySystemTables(),
                             source.kind, upper, lower);
     for (const QString &request : requested) {
         const QString found = catalogName(names, request, source.kind);
@@ -158,8 +162,8 @@ public:
 
 CommandResult generateProject(const VbRequest &request, const CurrentSource &source, db::Connection &connection)
 {
-    const SetupSettings setup = SetupSettings::load();
-    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference, setup);
+    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference);
+    const SetupSettings &setup = tables.setup;
     if (!tables.missing.isEmpty())
         return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
@@ -304,8 +308,7 @@ web::AspConnection aspConnectionOf(const CurrentSource &source, const QString &r
 
 CommandResult generateAsp(const AspRequest &request, const CurrentSource &source, db::Connection &connection)
 {
-    const SetupSettings setup = SetupSettings::load();
-    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference, setup);
+    const ListedTables tables = listTables(source, connection, request.tables, request.casePreference);
     if (!tables.missing.isEmpty())
         return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
@@ -337,8 +340,7 @@ CommandResult generateAsp(const AspRequest &request, const CurrentSource &source
 
 CommandResult generateHtml(const HtmlRequest &request, const CurrentSource &source, db::Connection &connection)
 {
-    const SetupSettings setup = SetupSettings::load();
-    const ListedTables tables = listTables(source, connection, {request.table}, CasePreference::None, setup);
+    const ListedTables tables = listTables(source, connection, {request.table}, CasePreference::None);
     if (!tables.missing.isEmpty())
         return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));

@@ -50,51 +50,10 @@ QString checkWritable(const QString &path)
     return {};
 }
 
-// Opens a project file for writing from its start. The project folder is the user's choice and
-// may be shared: a name planted there (a link, another user's file) is refused, never followed.
-bool openSafely(QFile &f, const QString &path, bool ownerOnly, QString *error)
-{
-    const int fd = openForWritingSafely(path, error, ownerOnly ? 0600 : 0666);
-    if (fd < 0) return false;
-    if ((ownerOnly && ::fchmod(fd, 0600) != 0) || ::ftruncate(fd, 0) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        *error = f.errorString();
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-// The file's Windows-1252 bytes. Latin-1 text without C1 controls, which is what generated code
-// nearly always is, has the same bytes in both, and Qt converts it in bulk; anything else goes
-// through the character table.
-// True when every character is ASCII, tested four at a time.
-bool isAscii(const QString &text)
-{
-    const ushort *p = text.utf16();
-    const qsizetype n = text.size();
-    quint64 any = 0;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 four;
-        std::memcpy(&four, p + i, sizeof four);
-        any |= four;
-    }
-    for (; i < n; ++i) any |= p[i];
-    return (any & 0xFF80FF80FF80FF80ull) == 0;
-}
-
+// The file's Windows-1252 bytes and its last line break.
 QByteArray fileBytes(const QString &text)
 {
-    const bool latin1 = isAscii(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-    });
-    QByteArray bytes = latin1 ? text.toLatin1() : toWindows1252(text);
+    QByteArray bytes = toWindows1252(text);
     bytes.append("\r\n", 2);
     return bytes;
 }
@@ -255,15 +214,10 @@ private:
         const QByteArray bytes = fileBytes(text);
         // Written in place, without a flush to disk per file: a project is a set of many small
         // files that a failed run writes again whole, and syncing each one cost most of a run.
-        QFile f;
         // The login file is created owner-only, so it is never readable by others, even briefly.
         QString error;
-        if (!openSafely(f, target, privateFile, &error)) {
-        } else if (f.write(bytes) != bytes.size() || !f.flush()) {
-            error = f.errorString();
-        }
-        f.close();
-        if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
+        if (!overwriteFileSafely(target, bytes, &error, privateFile ? 0600 : 0666, privateFile))
+            return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
         m_result.written << target;
         if (listed) m_events.summary(QDir::toNativeSeparators(target), false);
         return true;
@@ -281,16 +235,9 @@ private:
         if (!from.isOpen() || from.error() != QFileDevice::NoError)
             return stop(GenerationOutcome::Unwritable, unableToWrite(target, from.errorString()));
         from.close();
-        QFile to;
         QString error;
-        if (!openSafely(to, target, false, &error)) {
-        } else if (to.write(bytes) != bytes.size() || !to.flush()) {
-            error = to.errorString();
-        } else {
-            ::fchmod(to.handle(), 0644);   // on the open file: the name is not looked up again
-        }
-        to.close();
-        if (!error.isEmpty()) return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
+        if (!overwriteFileSafely(target, bytes, &error, 0644, true))
+            return stop(GenerationOutcome::Unwritable, unableToWrite(target, error));
         m_result.written << target;
         m_events.summary(QDir::toNativeSeparators(target), false);
         return true;

@@ -10,19 +10,16 @@
 #include "platform/widgets/CenterForm.h"
 #include "platform/widgets/ListTexts.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMovie>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,24 +28,8 @@ namespace dv::codegen::ui {
 
 namespace {
 
-constexpr int kPictureSize = 16;
 const QString kWhitePage = QStringLiteral("background-color: white;");
 const QString kSilverPage = QStringLiteral("background-color: #c0c0c0;");
-
-QPushButton *makeButton(QWidget *parent, const QString &caption, const QString &name)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 QCheckBox *makeCheck(QWidget *parent, const QString &caption, const QString &name, bool checked)
 {
@@ -69,34 +50,12 @@ QString stepCaption(GenerationStep step)
     return QString();
 }
 
-QString pictureDescription(StepPicture picture)
-{
-    switch (picture) {
-    case StepPicture::Pass: return QStringLiteral("Passed");
-    case StepPicture::Fail: return QStringLiteral("Failed");
-    case StepPicture::Empty: break;
-    }
-    return QStringLiteral("Not run");
-}
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 GenVBAppHooks WithDefaults(GenVBAppHooks hooks)
 {
     hooks.base = WithDefaults(std::move(hooks.base));
-    if (!hooks.inputText)
-        hooks.inputText = [](QWidget *parent, const QString &prompt) -> std::optional<QString> {
-            bool ok = false;
-            const QString text = QInputDialog::getText(parent, QStringLiteral("Dorvane"), prompt, QLineEdit::Normal,
-                                                       QString(), &ok);
-            if (!ok) return std::nullopt;
-            return text;
-        };
+    if (!hooks.inputText) hooks.inputText = AskLine;
     return hooks;
 }
 
@@ -137,26 +96,14 @@ private:
 };
 
 frmGenVBApp::frmGenVBApp(UserSource &source, GenVBAppInputs inputs, GenVBAppHooks hooks, QWidget *parent)
-    : QDialog(parent), m_source(source), m_inputs(std::move(inputs)), m_hooks(WithDefaults(std::move(hooks)))
+    : GeneratorDialog(QStringLiteral("frmGenVBApp"), kGenVBAppCaption, inputs.resourceDir, hooks.base, parent),
+      m_source(source), m_inputs(std::move(inputs)), m_hooks(WithDefaults(std::move(hooks)))
 {
-    setObjectName(QStringLiteral("frmGenVBApp"));
-    setWindowTitle(kGenVBAppCaption);
-    setModal(true);
     // The Form Fields dialog opened from here offers the VB preview.
     m_inputs.options.target = PreviewTarget::VB;
-
-    m_tabs = new QTabWidget(this);
-    NameControl(m_tabs, QStringLiteral("SSTab1"), QStringLiteral("Generator steps"));
-    m_tabs->addTab(buildSelectTablesTab(), QStringLiteral("Select Tables"));
-    m_tabs->addTab(buildFormDesignTab(), QStringLiteral("Form Design"));
-    m_tabs->addTab(buildSetDirectoryTab(), QStringLiteral("Set Directory"));
-    m_tabs->addTab(buildGenerateTab(), QStringLiteral("Generate Application"));
-    auto *top = new QVBoxLayout(this);
-    top->addWidget(m_tabs);
-
+    setUpTabs(buildSelectTablesTab(m_inputs.tables), buildFormDesignTab(), buildSetDirectoryTab(), buildGenerateTab());
     connectControls();
     loadStoredProject();
-    m_tabs->setCurrentIndex(SelectTables);
     showState();
     resize(720, 520);
     widgets::CenterForm(this);
@@ -164,48 +111,18 @@ frmGenVBApp::frmGenVBApp(UserSource &source, GenVBAppInputs inputs, GenVBAppHook
 
 frmGenVBApp::~frmGenVBApp() = default;
 
-QWidget *frmGenVBApp::buildSelectTablesTab()
-{
-    auto *page = new QWidget(this);
-    m_tables = new QListWidget(page);
-    NameControl(m_tables, QStringLiteral("lstTables"), QStringLiteral("Tables to generate"));
-    m_tables->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_tables->addItems(m_inputs.tables);
-    m_tables->selectAll();
-    auto *selectAll = makeButton(page, QStringLiteral("&Select All"), QStringLiteral("cmdSelectAll"));
-    auto *deselectAll = makeButton(page, QStringLiteral("&De-Select All"), QStringLiteral("cmdDeSelectAll"));
-    connect(selectAll, &QPushButton::clicked, m_tables, &QListWidget::selectAll);
-    connect(deselectAll, &QPushButton::clicked, m_tables, &QListWidget::clearSelection);
-
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(selectAll);
-    buttons->addWidget(deselectAll);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(m_tables, 1);
-    layout->addLayout(buttons);
-    m_idleOnlyPages << page;
-    return page;
-}
-
 QWidget *frmGenVBApp::buildFormDesignTab()
 {
     auto *page = new QWidget(this);
-    m_designTables = new QListWidget(page);
-    NameControl(m_designTables, QStringLiteral("lstFormDesign"), QStringLiteral("Tables to view or edit"));
-    m_designTables->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *preview = makeButton(page, QStringLiteral("Preview VB Form >>"), QStringLiteral("cmdPreviewVBForm"));
-    auto *edit = makeButton(page, QStringLiteral("Edit Form Design >>"), QStringLiteral("cmdEditFormDesign"));
-    auto *revertSelectedButton = makeButton(page, QStringLiteral("&Revert To Default Form Field Settings For Selected Tables"),
+    makeDesignList(page)->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *preview = MakeButton(page, QStringLiteral("Preview VB Form >>"), QStringLiteral("cmdPreviewVBForm"));
+    auto *edit = MakeButton(page, QStringLiteral("Edit Form Design >>"), QStringLiteral("cmdEditFormDesign"));
+    auto *revertSelectedButton = MakeButton(page, QStringLiteral("&Revert To Default Form Field Settings For Selected Tables"),
                                             QStringLiteral("cmdRevertSelected"));
-    auto *revertAllButton = makeButton(page, QStringLiteral("&Revert To Default Form Field Settings For All Tables"),
+    auto *revertAllButton = MakeButton(page, QStringLiteral("&Revert To Default Form Field Settings For All Tables"),
                                        QStringLiteral("cmdRevertAll"));
-    auto *help = makeButton(page, QStringLiteral("?"), QStringLiteral("cmdFormFieldsHelp"));
-    help->setAccessibleName(QStringLiteral("What Are Form Fields?"));
+    auto *help = makeHelpButton(page, QStringLiteral("cmdFormFieldsHelp"), QStringLiteral("What Are Form Fields?"));
     help->setAccessibleDescription(QStringLiteral("Explains form fields"));
-    help->setToolTip(QStringLiteral("What Are Form Fields?"));
-    help->setStyleSheet(QStringLiteral("color: white; background-color: #1f4fd8; font-weight: bold;"));
-    help->setFixedWidth(32);
     m_useDefaultWidth = makeCheck(page, QStringLiteral("Use Default TextBox Width"),
                                   QStringLiteral("chkUseDefaultTextBoxWidth"),
                                   m_inputs.options.widths.useDefaultTextBoxWidth);
@@ -216,18 +133,10 @@ QWidget *frmGenVBApp::buildFormDesignTab()
     connect(edit, &QPushButton::clicked, this, &frmGenVBApp::editFormDesign);
     connect(revertSelectedButton, &QPushButton::clicked, this, &frmGenVBApp::revertSelected);
     connect(revertAllButton, &QPushButton::clicked, this, &frmGenVBApp::revertAll);
-    connect(help, &QPushButton::clicked, this, [this] {
-        std::unique_ptr<QDialog> window(CreateFormFieldsHelp(this));
-        m_hooks.base.runModal(*window);
-    });
     connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenVBApp::editFormDesign);
 
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(makeLabel(page, QStringLiteral("Select a Table to View/Edit Form Design"),
-                                 QStringLiteral("lblSelectTable")), 1);
-    heading->addWidget(help);
     auto *widthRow = new QHBoxLayout;
-    widthRow->addWidget(makeLabel(page, QStringLiteral("Default TextBox Width"), QStringLiteral("lblDefaultTextBoxWidth")));
+    widthRow->addWidget(MakeLabel(page, QStringLiteral("Default TextBox Width"), QStringLiteral("lblDefaultTextBoxWidth")));
     widthRow->addWidget(m_defaultWidth);
     auto *actions = new QVBoxLayout;
     actions->addWidget(preview);
@@ -239,13 +148,7 @@ QWidget *frmGenVBApp::buildFormDesignTab()
     actions->addWidget(revertSelectedButton);
     actions->addWidget(revertAllButton);
     actions->addStretch();
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_designTables, 1);
-    body->addLayout(actions);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(heading);
-    layout->addLayout(body, 1);
-    m_idleOnlyPages << page;
+    layOutDesignPage(page, help, actions);
     return page;
 }
 
@@ -257,7 +160,7 @@ QWidget *frmGenVBApp::buildSetDirectoryTab()
     m_projectDirBox = new QLineEdit(page);
     NameControl(m_projectDirBox, QStringLiteral("txtProjectDir"), QStringLiteral("VB project generation directory"));
     m_projectDirBox->setReadOnly(true);
-    m_browse = makeButton(page, QStringLiteral("&Browse >>"), QStringLiteral("cmdBrowse"));
+    m_browse = MakeButton(page, QStringLiteral("&Browse >>"), QStringLiteral("cmdBrowse"));
     m_deleteAll = makeCheck(page,
                             QStringLiteral("Delete All Existing Files In VB Project Directory (except .mdb files) Before "
                                            "Generating VB Application"),
@@ -271,9 +174,9 @@ QWidget *frmGenVBApp::buildSetDirectoryTab()
     m_addAbout = makeCheck(page, QStringLiteral("Add \"About\" Form"), QStringLiteral("chkAddAbout"), true);
 
     auto *grid = new QGridLayout(page);
-    grid->addWidget(makeLabel(page, QStringLiteral("VB Project Name"), QStringLiteral("lblProjectName")), 0, 0);
+    grid->addWidget(MakeLabel(page, QStringLiteral("VB Project Name"), QStringLiteral("lblProjectName")), 0, 0);
     grid->addWidget(m_projectName, 0, 1);
-    grid->addWidget(makeLabel(page, QStringLiteral("VB Project Generation Directory"), QStringLiteral("lblProjectDir")), 1, 0);
+    grid->addWidget(MakeLabel(page, QStringLiteral("VB Project Generation Directory"), QStringLiteral("lblProjectDir")), 1, 0);
     grid->addWidget(m_projectDirBox, 1, 1);
     grid->addWidget(m_browse, 1, 2);
     grid->addWidget(m_deleteAll, 2, 0, 1, 3);
@@ -289,15 +192,12 @@ QWidget *frmGenVBApp::buildStepRow(GenerationStep step, const QString &caption)
 {
     auto *row = new QWidget(this);
     const int n = int(step);
-    auto *picture = makeLabel(row, QString(), QStringLiteral("imgStep%1").arg(n));
-    picture->setFixedSize(kPictureSize + 4, kPictureSize + 4);
-    picture->setAccessibleName(caption);
-    auto *label = makeLabel(row, caption, QStringLiteral("lblStep%1").arg(n));
+    auto *picture = makeStepPicture(row, n, caption);
+    auto *label = MakeLabel(row, caption, QStringLiteral("lblStep%1").arg(n));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
     layout->addWidget(label, 1);
-    m_stepPictures << picture;
     m_stepCaptions << label;
     return row;
 }
@@ -308,11 +208,11 @@ QWidget *frmGenVBApp::buildGenerateTab()
     auto *steps = new QVBoxLayout;
     for (GenerationStep step : GenVBAppState::steps()) steps->addWidget(buildStepRow(step, stepCaption(step)));
     auto *mode = new QHBoxLayout;
-    mode->addWidget(makeLabel(page, QStringLiteral("VB Generation Mode:"), QStringLiteral("lblGenerationModeCaption")));
-    mode->addWidget(makeLabel(page, kGenerationModeText, QStringLiteral("lblGenerationMode")), 1);
+    mode->addWidget(MakeLabel(page, QStringLiteral("VB Generation Mode:"), QStringLiteral("lblGenerationModeCaption")));
+    mode->addWidget(MakeLabel(page, kGenerationModeText, QStringLiteral("lblGenerationMode")), 1);
     steps->addLayout(mode);
 
-    m_animationArea = makeLabel(page, QString(), QStringLiteral("WebBrowser1"));
+    m_animationArea = MakeLabel(page, QString(), QStringLiteral("WebBrowser1"));
     m_animationArea->setAccessibleName(QStringLiteral("WebBrowser1"));
     m_animationArea->setAccessibleDescription(QStringLiteral("Animation of the running step"));
     m_animationArea->setFixedSize(220, 160);
@@ -326,38 +226,26 @@ QWidget *frmGenVBApp::buildGenerateTab()
 
     m_summary = new QListWidget(page);
     NameControl(m_summary, QStringLiteral("lstSummary"), QStringLiteral("Files created"));
-    m_generate = makeButton(page, QStringLiteral("Generate VB App Source Code"), QStringLiteral("cmdGenerate"));
-    m_cancel = makeButton(page, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
-    m_run = makeButton(page, QStringLiteral("&Run Application"), QStringLiteral("cmdRunApplication"));
-    m_close = makeButton(page, QStringLiteral("Close"), QStringLiteral("cmdClose"));
-    auto *rules = makeButton(page, QStringLiteral("Database Rules..."), QStringLiteral("cmdDatabaseRules"));
-    m_hideAnimation = makeButton(page, QStringLiteral("Hide Animation"), QStringLiteral("cmdHideAnimation"));
+    makeRunButtons(page, QStringLiteral("Generate VB App Source Code"));
+    auto *rules = MakeButton(page, QStringLiteral("Database Rules..."), QStringLiteral("cmdDatabaseRules"));
+    m_hideAnimation = MakeButton(page, QStringLiteral("Hide Animation"), QStringLiteral("cmdHideAnimation"));
     connect(rules, &QPushButton::clicked, this, [this] {
         frmDatabaseRules window(this);
         m_hooks.base.runModal(window);
     });
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(m_close);
+    layOutGeneratePage(page, upper, m_summary, {m_generate, m_cancel, m_run, rules, m_hideAnimation});
     // Tab follows the row as it is seen, left to right.
     QWidget *previous = m_summary;
     for (QPushButton *b : {m_generate, m_cancel, m_run, rules, m_hideAnimation, m_close}) {
         setTabOrder(previous, b);
         previous = b;
     }
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(upper);
-    layout->addWidget(makeLabel(page, QStringLiteral("Files Created:"), QStringLiteral("lblFilesCreated")));
-    layout->addWidget(m_summary, 1);
-    layout->addLayout(buttons);
     return page;
 }
 
 void frmGenVBApp::connectControls()
 {
-    connect(m_tabs, &QTabWidget::currentChanged, this, &frmGenVBApp::tabChanged);
     connect(m_useDefaultWidth, &QCheckBox::toggled, this,
             [this](bool on) { m_inputs.options.widths.useDefaultTextBoxWidth = on; });
     // The project name is a file name and an identifier: blanks go when the box is left.
@@ -371,7 +259,6 @@ void frmGenVBApp::connectControls()
     connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
     connect(m_cancel, &QPushButton::clicked, this, &frmGenVBApp::cancel);
     connect(m_run, &QPushButton::clicked, this, [this] { runApplication(); });
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_hideAnimation, &QPushButton::clicked, this, [this] {
         const bool hide = m_animationArea->isVisible();
         m_animationArea->setVisible(!hide);
@@ -389,38 +276,6 @@ void frmGenVBApp::loadStoredProject()
     } catch (const db::Error &e) {
         m_hooks.base.standardError(this, e);
     }
-}
-
-void frmGenVBApp::report(const QString &text)
-{
-    m_hooks.base.message(this, text);
-}
-
-void frmGenVBApp::tabChanged(int index)
-{
-    const int previous = m_previousTab;
-    m_previousTab = index;
-    if (previous != SelectTables || index == SelectTables) return;
-    fillDesignList();
-    if (m_designTables->count() == 0) {
-        report(kSelectAtLeastOneTable);
-        m_tabs->setCurrentIndex(SelectTables);
-    }
-}
-
-void frmGenVBApp::fillDesignList()
-{
-    m_designTables->clear();
-    m_designTables->addItems(widgets::ListTexts(m_tables, widgets::ListItems::Selected));
-    if (m_designTables->count() > 0) m_designTables->setCurrentRow(0);
-}
-
-QString frmGenVBApp::designTable()
-{
-    const QListWidgetItem *item = m_designTables->currentItem();
-    if (item && item->isSelected()) return item->text();
-    report(kSelectTableFirst);
-    return QString();
 }
 
 WidthOptions frmGenVBApp::widthOptions() const
@@ -518,7 +373,7 @@ VbProjectSettings frmGenVBApp::projectSettings() const
     VbProjectSettings s;
     s.projectName = RemoveBlanks(m_projectName->text());
     s.directory = m_projectDir;
-    s.tables = widgets::ListTexts(m_tables, widgets::ListItems::Selected);
+    s.tables = selectedTables();
     s.addAbout = m_addAbout->isChecked();
     s.deleteExisting = m_deleteAll->isChecked();
     s.protectedDirs = InstallationDirectories();
@@ -632,53 +487,6 @@ void frmGenVBApp::cancel()
     showState();
 }
 
-void frmGenVBApp::closeEvent(QCloseEvent *event)
-{
-    if (const std::optional<QString> refusal = m_state.closeRefusal()) {
-        event->ignore();
-        report(*refusal);
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmGenVBApp::reject()
-{
-    if (const std::optional<QString> refusal = m_state.closeRefusal()) {
-        report(*refusal);
-        return;
-    }
-    QDialog::reject();
-}
-
-QString frmGenVBApp::graphicsFile(const QString &name) const
-{
-    const QString dir = m_inputs.resourceDir.isEmpty() ? VbProjectResourceDir() : m_inputs.resourceDir;
-    return QDir(dir).filePath(QStringLiteral("Graphics/") + name);
-}
-
-// The shipped picture, or a drawn stand-in when the Graphics folder lacks it.
-QPixmap frmGenVBApp::stepPixmap(StepPicture picture) const
-{
-    QPixmap shipped(graphicsFile(PictureFile(picture)));
-    if (!shipped.isNull()) return shipped.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmap drawn(kPictureSize, kPictureSize);
-    drawn.fill(Qt::white);
-    QPainter p(&drawn);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(0, 0, kPictureSize - 1, kPictureSize - 1);
-    if (picture == StepPicture::Pass) {
-        p.setPen(QPen(QColor(0, 128, 0), 2.5));
-        p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
-    } else if (picture == StepPicture::Fail) {
-        p.setPen(QPen(Qt::red, 2.5));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-    return drawn;
-}
-
 void frmGenVBApp::showAnimation()
 {
     const QString file = m_state.animation();
@@ -706,21 +514,14 @@ void frmGenVBApp::showAnimation()
 
 void frmGenVBApp::showState()
 {
-    const ButtonStates b = m_state.buttons();
-    m_run->setEnabled(b.run);
-    m_generate->setEnabled(b.generate);
-    m_close->setEnabled(b.close);
-    m_browse->setEnabled(b.browse);
-    m_cancel->setEnabled(b.cancel);
-    for (QWidget *page : m_idleOnlyPages) page->setEnabled(!m_state.busy());
     const QList<GenerationStep> &steps = GenVBAppState::steps();
+    QList<StepPicture> pictures;
     for (int i = 0; i < steps.size(); ++i) {
         const bool blue = m_state.captionColour(steps.at(i)) == CaptionColour::Blue;
         m_stepCaptions.at(i)->setStyleSheet(blue ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
-        const StepPicture picture = m_state.picture(steps.at(i));
-        m_stepPictures.at(i)->setPixmap(stepPixmap(picture));
-        m_stepPictures.at(i)->setAccessibleDescription(pictureDescription(picture));
+        pictures << m_state.picture(steps.at(i));
     }
+    showRun(m_state.buttons(), {m_browse}, pictures, m_state.busy());
     if (m_summary->count() != m_state.summary().size() || m_state.summary().isEmpty()) {
         m_summary->clear();
         m_summary->addItems(m_state.summary());

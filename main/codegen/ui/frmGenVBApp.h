@@ -10,10 +10,8 @@
 #pragma once
 
 #include "main/codegen/project/VbProject.h"
-#include "main/codegen/ui/FormFieldWindows.h"
-#include "main/codegen/ui/GenVBAppRules.h"
+#include "main/codegen/ui/GeneratorDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 #include <functional>
@@ -25,7 +23,6 @@ class QLineEdit;
 class QListWidget;
 class QMovie;
 class QPushButton;
-class QTabWidget;
 
 namespace dv::codegen::ui {
 
@@ -45,13 +42,11 @@ struct GenVBAppInputs {
     QString configuredVb6Command;   // "" = find the environment through the .vbp association
 };
 
-class frmGenVBApp : public QDialog {
+class frmGenVBApp : public GeneratorDialog {
     Q_OBJECT
 public:
     frmGenVBApp(UserSource &source, GenVBAppInputs inputs, GenVBAppHooks hooks, QWidget *parent = nullptr);
     ~frmGenVBApp() override;
-
-    enum Tab { SelectTables, FormDesign, SetDirectory, GenerateApplication };
 
     // "Generate VB App Source Code": the checks, the counters and GenVBApp. True when generated.
     bool generate();
@@ -72,32 +67,23 @@ public:
     WidthOptions widthOptions() const;
     const QString &projectDirectory() const { return m_projectDir; }
     const GenerationResult &lastResult() const { return m_lastResult; }
-    // Escape and the title bar's close are refused while a run is busy.
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    std::optional<QString> closeRefusal() const override { return m_state.closeRefusal(); }
 
 private:
     class Events;
-    QWidget *buildSelectTablesTab();
     QWidget *buildFormDesignTab();
     QWidget *buildSetDirectoryTab();
     QWidget *buildGenerateTab();
     QWidget *buildStepRow(GenerationStep step, const QString &caption);
     void connectControls();
     void loadStoredProject();
-    void tabChanged(int index);
-    void fillDesignList();
-    QString designTable();
     void revertSelected();
     void revertAll();
     VbProjectSettings projectSettings() const;
     void showState();
     void showAnimation();
-    QPixmap stepPixmap(StepPicture picture) const;
-    QString graphicsFile(const QString &name) const;
-    void report(const QString &text);
 
     UserSource &m_source;
     GenVBAppInputs m_inputs;
@@ -105,18 +91,14 @@ private:
     GenVBAppState m_state;
     GenerationResult m_lastResult;
     QString m_projectDir;
-    int m_previousTab = 0;
 
-    QTabWidget *m_tabs = nullptr;
-    QListWidget *m_tables = nullptr, *m_designTables = nullptr, *m_summary = nullptr;
+    QListWidget *m_summary = nullptr;
     QCheckBox *m_useDefaultWidth = nullptr, *m_deleteAll = nullptr, *m_overwrite = nullptr, *m_addAbout = nullptr;
     QLineEdit *m_defaultWidth = nullptr, *m_projectName = nullptr, *m_projectDirBox = nullptr;
-    QPushButton *m_generate = nullptr, *m_cancel = nullptr, *m_run = nullptr, *m_close = nullptr,
-                *m_browse = nullptr, *m_hideAnimation = nullptr;
+    QPushButton *m_browse = nullptr, *m_hideAnimation = nullptr;
     QLabel *m_animationArea = nullptr;
     QPointer<QMovie> m_movie;
-    QList<QLabel *> m_stepCaptions, m_stepPictures;
-    QList<QWidget *> m_idleOnlyPages;
+    QList<QLabel *> m_stepCaptions;
 };
 
 } // namespace dv::codegen::ui

@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <cstring>
+
 namespace dv {
 
 namespace {
@@ -24,10 +27,40 @@ char encodeOne(char32_t cp)
             return char(0x80 + i);
     return '?';
 }
+
+
+// True when every character is ASCII, tested four at a time.
+bool isAscii(const QString &text)
+{
+    const ushort *p = text.utf16();
+    const qsizetype n = text.size();
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 four;
+        std::memcpy(&four, p + i, sizeof four);
+        any |= four;
+    }
+    for (; i < n; ++i) any |= p[i];
+    return (any & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// Latin-1 without the C1 controls has the same bytes in both encodings.
+bool isLatin1Text(const QString &text)
+{
+    return isAscii(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+    });
+}
+
 } // namespace
 
+// Generated text is nearly always Latin-1, which Qt converts in bulk; anything else goes through
+// the character table.
 QByteArray toWindows1252(const QString &text)
 {
+    if (isLatin1Text(text)) return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     for (const char32_t cp : text.toUcs4())

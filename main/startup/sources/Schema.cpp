@@ -32,15 +32,20 @@ static QStringList readPatterns(InternalDb &store, const QString &sql, const QSt
     return out;
 }
 
+TableFilterLists LoadTableFilters(InternalDb &store, const QString &dataSourceName)
+{
+    TableFilterLists lists;
+    lists.exclude = readPatterns(store, QStringLiteral("SELECT * FROM TableFilters WHERE DatabaseName = ?"),
+                                 QStringLiteral("TableFilter"), dataSourceName);
+    lists.include = readPatterns(store, QStringLiteral("SELECT * FROM IncludeOnlyTableFilters WHERE DatabaseName = ?"),
+                                 QStringLiteral("IncludeOnlyTableFilter"), dataSourceName);
+    return lists;
+}
+
 TableFilterLists LoadTableFilters(const QString &dataSourceName)
 {
     auto store = OpenInternalDb();
-    TableFilterLists lists;
-    lists.exclude = readPatterns(*store, QStringLiteral("SELECT * FROM TableFilters WHERE DatabaseName = ?"),
-                                 QStringLiteral("TableFilter"), dataSourceName);
-    lists.include = readPatterns(*store,
-                                 QStringLiteral("SELECT * FROM IncludeOnlyTableFilters WHERE DatabaseName = ?"),
-                                 QStringLiteral("IncludeOnlyTableFilter"), dataSourceName);
+    const TableFilterLists lists = LoadTableFilters(*store, dataSourceName);
     CloseInternalDb(store);
     return lists;
 }

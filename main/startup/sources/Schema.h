@@ -14,6 +14,8 @@
 
 namespace dv {
 
+class InternalDb;
+
 // Table names of the open connection: the driver's table catalog for the kinds that have one,
 // else INFORMATION_SCHEMA.TABLES. Views are not left out. Throws db::Error.
 QStringList ReadTableNames(db::Connection &connection, DbKind kind);
@@ -26,6 +28,8 @@ struct TableFilterLists {
 };
 // Both pattern lists of a data source (name as listed). Throws db::Error.
 TableFilterLists LoadTableFilters(const QString &dataSourceName);
+// The same on a store connection the caller holds.
+TableFilterLists LoadTableFilters(InternalDb &store, const QString &dataSourceName);
 void AddTableFilter(const QString &dataSourceName, const QString &pattern, bool include);
 void DeleteTableFilter(const QString &dataSourceName, const QString &pattern, bool include);
 

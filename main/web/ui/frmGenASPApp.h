@@ -7,20 +7,16 @@
 // file, so Cancel stays live, and everything that could start a second operation is disabled.
 #pragma once
 
-#include "main/codegen/ui/FormFieldWindows.h"
+#include "main/codegen/ui/GeneratorDialog.h"
 #include "main/web/GenASPAppRules.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace dv::web::ui {
 
@@ -48,13 +44,11 @@ struct GenASPAppInputs {
     QString resourceDir;         // where Graphics/ lies; empty: the shipped one
 };
 
-class frmGenASPApp : public QDialog {
+class frmGenASPApp : public codegen::ui::GeneratorDialog {
     Q_OBJECT
 public:
     frmGenASPApp(codegen::UserSource &source, GenASPAppInputs inputs, GenASPAppHooks hooks, QWidget *parent = nullptr);
     ~frmGenASPApp() override;
-
-    enum Tab { SelectTables, FormDesign, SetDirectory, GenerateApplication };
 
     // "Generate ASP App Source Code". True when every file was written.
     bool generate();
@@ -77,26 +71,20 @@ public:
     const GenASPAppState &state() const { return m_state; }
     const AspRunResult &lastResult() const { return m_lastResult; }
     QString databaseInAsp() const { return m_inputs.connection.databaseInAsp; }
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    std::optional<QString> closeRefusal() const override { return m_state.closeRefusal(); }
 
 private:
     class Events;
-    QWidget *buildSelectTablesTab();
     QWidget *buildFormDesignTab();
     QWidget *buildSetDirectoryTab();
     QWidget *buildGenerateTab();
     void loadLocations();
     void recomputeDatabasePath();
-    void tabChanged(int index);
-    QString designTable();
     AspOptions aspOptions() const;
     AspLocations boxLocations() const;
     void showState();
-    QPixmap stepPixmap(AspPicture picture) const;
-    void report(const QString &text);
 
     codegen::UserSource &m_source;
     GenASPAppInputs m_inputs;
@@ -104,17 +92,11 @@ private:
     GenASPAppState m_state;
     AspRunResult m_lastResult;
     QString m_drive;
-    int m_previousTab = 0;
 
-    QTabWidget *m_tabs = nullptr;
-    QListWidget *m_tables = nullptr, *m_designTables = nullptr;
     QPlainTextEdit *m_summary = nullptr;
     QLineEdit *m_projectName = nullptr, *m_root = nullptr, *m_projectDir = nullptr, *m_dbSpec = nullptr,
               *m_dbFromRoot = nullptr, *m_dbInAsp = nullptr;
-    QPushButton *m_generate = nullptr, *m_cancel = nullptr, *m_run = nullptr, *m_close = nullptr,
-                *m_browseRoot = nullptr, *m_browseDir = nullptr;
-    QList<QLabel *> m_stepPictures;
-    QList<QWidget *> m_idleOnlyPages;
+    QPushButton *m_browseRoot = nullptr, *m_browseDir = nullptr;
 };
 
 } // namespace dv::web::ui
