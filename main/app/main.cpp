@@ -1,4 +1,5 @@
 // Dorvane: the query workbench and code generator.
+#include "main/startup/window/Lifecycle.h"
 #include "main/startup/window/MessageBoxes.h"
 #include "main/startup/window/frmMain.h"
 #include "platform/widgets/AccessibleNames.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <utility>
 
 int main(int argc, char *argv[])
 {
@@ -15,8 +17,11 @@ int main(int argc, char *argv[])
     dv::InstallMessageBoxHandlers();
     dv::widgets::InstallAccessibleNames();
 
+    // The store (and on the first run the sample database) is opened, checked and read on a
+    // thread of its own while the window is built, laid out and shown.
+    auto reading = dv::StartReadingStore();
     dv::frmMain window;
-    window.Form_Load();
+    window.Form_Load(std::move(reading));
     // The window is ready once its filled data-source list has painted.
     dv::StartupProbe::installIfAsked("dorvane", window.lstDataSources->viewport());
     return app.exec();

@@ -49,6 +49,11 @@ StartupRead ReadStoreAtStartup(const QDateTime &now)
     return r;
 }
 
+std::future<StartupRead> StartReadingStore()
+{
+    return std::async(std::launch::async, [now = QDateTime::currentDateTime()] { return ReadStoreAtStartup(now); });
+}
+
 void CountClosing(InternalDb &db, long long queriesExecutedThisRun, const QDateTime &now)
 {
     SetupSettings::countClose(db, queriesExecutedThisRun, now);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <exception>
+#include <future>
 #include <memory>
 
 namespace dv {
@@ -48,6 +49,10 @@ struct StartupRead {
 // Opens and checks the store, loads the data-source registry through it and counts this run
 // (CountStartup). Never throws.
 StartupRead ReadStoreAtStartup(const QDateTime &now);
+
+// Starts ReadStoreAtStartup on a thread of its own, timed now. Started as early as the
+// application object exists, the read is over before the window has been built.
+std::future<StartupRead> StartReadingStore();
 
 // Counts the close and adds this run's executed queries to the stored total.
 // Throws db::Error.

@@ -71,11 +71,12 @@ frmMain::~frmMain()
 
 void frmMain::Form_Load()
 {
+    Form_Load(StartReadingStore());
+}
+
+void frmMain::Form_Load(std::future<StartupRead> reading)
+{
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // The store (and on the first run the sample database) is opened, checked and read on a
-    // thread of its own while the window is laid out and shown.
-    auto reading = std::async(std::launch::async,
-                              [now = QDateTime::currentDateTime()] { return ReadStoreAtStartup(now); });
     // Items that are never offered.
     for (QAction *a : {m_menus.mnuViewEditFormDesign, m_menus.mnuGenerateVBForms, m_menus.mnuRunApplication,
                        m_menus.mnuASPEditForm, m_menus.mnuRunASPApp, m_menus.mnuASPViewRecords})

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QFrame;
@@ -33,6 +34,7 @@ class SourcesController;
 class FeatureMenus;
 class frmEditSetup;
 class WorkbenchController;
+struct StartupRead;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -41,7 +43,10 @@ public:
     ~frmMain() override;
 
     // The start-up sequence. Separate from the constructor so callers can install hooks first.
+    // The store's read (StartReadingStore) may have been started before the window was built;
+    // without it, the read starts here.
     void Form_Load();
+    void Form_Load(std::future<StartupRead> reading);
 
     void EnableButtons();
     void DisableButtons();
