@@ -23,6 +23,12 @@ trap 'rm -rf "$ODBC_DIR"' EXIT
 : > "$ODBC_DIR/odbc.ini"
 export ODBCINI=$ODBC_DIR/odbc.ini
 
+# A desktop session has a runtime directory; without one, Qt warns on every start.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$ODBC_DIR/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
 # Both programs in one session, the older build (if any) first.
 SESSION=$ODBC_DIR/session.sh
 cat > "$SESSION" <<SCRIPT
