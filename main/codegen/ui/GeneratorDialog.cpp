@@ -50,6 +50,14 @@ QLabel *MakeLabel(QWidget *parent, const QString &text, const QString &name, boo
     return l;
 }
 
+QVBoxLayout *ButtonColumn(const QList<QPushButton *> &buttons)
+{
+    auto *column = new QVBoxLayout;
+    for (QPushButton *b : buttons) column->addWidget(b);
+    column->addStretch();
+    return column;
+}
+
 std::optional<QString> AskLine(QWidget *parent, const QString &prompt)
 {
     bool ok = false;
@@ -94,13 +102,9 @@ QWidget *GeneratorDialog::buildSelectTablesTab(const QStringList &tables)
     connect(selectAll, &QPushButton::clicked, m_tables, &QListWidget::selectAll);
     connect(deselectAll, &QPushButton::clicked, m_tables, &QListWidget::clearSelection);
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(selectAll);
-    buttons->addWidget(deselectAll);
-    buttons->addStretch();
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(m_tables, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonColumn({selectAll, deselectAll}));
     m_idleOnlyPages << page;
     return page;
 }

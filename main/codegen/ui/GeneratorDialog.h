@@ -26,6 +26,8 @@ namespace dv::codegen::ui {
 
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const QString &name);
 QLabel *MakeLabel(QWidget *parent, const QString &text, const QString &name, bool wrap = false);
+// The buttons one under the other, the rest of the height left empty below them.
+QVBoxLayout *ButtonColumn(const QList<QPushButton *> &buttons);
 // The default of the dialogs' text question (the new folder name): nullopt when cancelled.
 std::optional<QString> AskLine(QWidget *parent, const QString &prompt);
 

@@ -34,7 +34,6 @@ class SourcesController;
 class FeatureMenus;
 class frmEditSetup;
 class WorkbenchController;
-struct StartupRead;
 
 class frmMain : public QMainWindow {
     Q_OBJECT

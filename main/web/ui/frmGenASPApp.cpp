@@ -27,6 +27,7 @@
 
 namespace dv::web::ui {
 
+using codegen::ui::ButtonColumn;
 using codegen::ui::MakeButton;
 using codegen::ui::MakeLabel;
 using codegen::ui::NameControl;
@@ -126,11 +127,7 @@ QWidget *frmGenASPApp::buildFormDesignTab()
     connect(edit, &QPushButton::clicked, this, &frmGenASPApp::editPageDesign);
     connect(m_designTables, &QListWidget::itemDoubleClicked, this, &frmGenASPApp::editPageDesign);
 
-    auto *actions = new QVBoxLayout;
-    actions->addWidget(preview);
-    actions->addWidget(edit);
-    actions->addStretch();
-    layOutDesignPage(page, help, actions)
+    layOutDesignPage(page, help, ButtonColumn({preview, edit}))
         ->addWidget(MakeLabel(page, kFormDesignNote, QStringLiteral("lblRefreshNote"), true));
     return page;
 }
