@@ -5,8 +5,8 @@
 #pragma once
 
 #include "bench/Median.h"
-#include "main/startup/core/InternalDb.h"
-#include "main/startup/sources/RegisteredDatabases.h"
+#include "main/store/InternalDb.h"
+#include "main/sources/RegisteredDatabases.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // a version the check accepts must be digits and dots, and any bytes as the signature file
 // beside TempDorvane must parse or be refused, with a parsed file written back unchanged.
 #include "main/service/UpdateReply.h"
-#include "main/service/UpdateSignature.h"
+#include "main/update/UpdateSignature.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // the medians: "<form> first_median_seconds=S second_median_seconds=S".
 #include "bench/Median.h"
 #include "main/codegen/FormFields.h"
-#include "main/startup/core/InternalDb.h"
+#include "main/store/InternalDb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // once through the same data layer. The first generation creates the form fields (fresh store);
 // later ones find them. Prints each run and the medians (see bench/GenBench.h).
 #include "bench/GenBench.h"
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 
 namespace {
 

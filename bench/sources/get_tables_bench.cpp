@@ -1,12 +1,12 @@
 // dv_sources_bench DSN USER PASSWORD [RUNS] — times Get Tables from the call to the filled table
 // list on the real controller, with 1,000 include and 1,000 exclude patterns stored for the DSN.
 // Prints each run and the median: "tables=N listed=N median_seconds=S".
-#include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/RunState.h"
-#include "main/startup/sources/Connections.h"
-#include "main/startup/sources/Schema.h"
-#include "main/startup/sources/Sources.h"
-#include "main/startup/sources/SourcesUi.h"
+#include "main/store/ErrorReport.h"
+#include "main/store/RunState.h"
+#include "main/sources/Connections.h"
+#include "main/sources/Schema.h"
+#include "main/sources/ui/Sources.h"
+#include "main/sources/ui/SourcesUi.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // layer (the pages need no rows). The first generation creates the form fields (fresh store);
 // later ones find them. Prints each run and the medians (see bench/GenBench.h).
 #include "bench/GenBench.h"
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 
 namespace {
 

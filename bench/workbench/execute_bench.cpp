@@ -10,7 +10,7 @@
 #include "bench/Median.h"
 #include "main/workbench/ExecuteRules.h"
 #include "main/workbench/LineBreaks.h"
-#include "main/workbench/ResultGridView.h"
+#include "main/workbench/ui/ResultGridView.h"
 #include "main/workbench/SqlRunner.h"
 #include "platform/widgets/FlexGrid.h"
 

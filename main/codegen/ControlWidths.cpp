@@ -1,7 +1,7 @@
 #include "main/codegen/ControlWidths.h"
 
 #include "main/codegen/FormFields.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 #include <algorithm>
 

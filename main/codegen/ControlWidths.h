@@ -6,7 +6,7 @@
 #include "main/codegen/FormFieldRules.h"
 #include "main/codegen/TableDescription.h"
 #include "main/codegen/UserSource.h"
-#include "main/startup/core/RunState.h"
+#include "main/store/RunState.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
 #include "main/codegen/DatabaseRules.h"
 
-#include "main/startup/core/Cp1252.h"
+#include "main/store/Cp1252.h"
 
 namespace dv::codegen {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "main/codegen/UserSource.h"
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 
 #include <QString>
 #include <QStringList>

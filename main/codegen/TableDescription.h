@@ -2,7 +2,7 @@
 // once and shared by every generator, the preview and the width measurement.
 #pragma once
 
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 
 #include <QList>
 #include <QString>

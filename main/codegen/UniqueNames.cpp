@@ -1,6 +1,6 @@
 #include "main/codegen/UniqueNames.h"
 
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // order) that the lookup search walks. Column descriptions are read once per source.
 #pragma once
 
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QString>

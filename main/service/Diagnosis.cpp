@@ -1,9 +1,9 @@
 #include "main/service/Diagnosis.h"
 
 #include "main/service/Messages.h"
-#include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/RunState.h"
-#include "main/startup/core/SetupSettings.h"
+#include "main/store/ErrorReport.h"
+#include "main/store/RunState.h"
+#include "main/store/SetupSettings.h"
 #include "platform/shell/Shell.h"
 
 #include <QStandardPaths>

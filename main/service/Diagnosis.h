@@ -2,7 +2,7 @@
 // operation to the support mailbox through the user's mail composer.
 #pragma once
 
-#include "main/startup/core/ProcessTrace.h"
+#include "main/store/ProcessTrace.h"
 
 #include <QString>
 

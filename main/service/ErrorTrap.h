@@ -4,8 +4,8 @@
 #pragma once
 
 #include "main/service/Diagnosis.h"
-#include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/RunState.h"
+#include "main/store/ErrorReport.h"
+#include "main/store/RunState.h"
 #include "platform/dataaccess/Db.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "main/service/Messages.h"
 
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/ErrorReport.h"
 
 namespace dv {
 

@@ -1,8 +1,8 @@
 #include "main/service/PasswordVault.h"
 
 #include "main/service/Blowfish.h"
-#include "main/startup/core/Cp1252.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/Cp1252.h"
+#include "main/store/ErrorReport.h"
 
 #include <QFile>
 #include <QSaveFile>

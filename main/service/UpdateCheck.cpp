@@ -1,11 +1,11 @@
 #include "main/service/UpdateCheck.h"
 
-#include "main/service/AppVersion.h"
+#include "main/update/AppVersion.h"
 #include "main/service/Launchers.h"
 #include "main/service/Messages.h"
 #include "main/service/UpdateReply.h"
-#include "main/service/UpdateSignature.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/update/UpdateSignature.h"
+#include "main/store/ErrorReport.h"
 #include "platform/paths/SafeFile.h"
 
 #include <QCoreApplication>

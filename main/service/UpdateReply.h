@@ -6,7 +6,7 @@
 // "|n=value", the last value closed by a final "|".
 #pragma once
 
-#include "main/service/UpdateSignature.h"   // versionIsLower, isVersionText
+#include "main/update/UpdateSignature.h"   // versionIsLower, isVersionText
 
 #include <QString>
 #include <optional>

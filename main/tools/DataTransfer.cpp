@@ -1,6 +1,6 @@
 #include "main/tools/DataTransfer.h"
 
-#include "main/startup/sources/AdoTypes.h"
+#include "main/sources/AdoTypes.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 // progress and asks for cancellation through the callback, which runs on the calling thread.
 #pragma once
 
-#include "main/startup/sources/Schema.h"
+#include "main/sources/Schema.h"
 #include "platform/dataaccess/Db.h"
 
 #include <QList>

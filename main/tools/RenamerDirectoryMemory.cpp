@@ -1,6 +1,6 @@
 #include "main/tools/RenamerDirectoryMemory.h"
 
-#include "main/startup/core/SetupSettings.h"
+#include "main/store/SetupSettings.h"
 
 namespace dv::tools {
 

@@ -1,6 +1,6 @@
 #include "main/tools/TextParser.h"
 
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 #include <charconv>
 #include <cstring>

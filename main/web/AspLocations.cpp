@@ -1,6 +1,6 @@
 #include "main/web/AspLocations.h"
 
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 #include <QDir>
 #include <QStringList>

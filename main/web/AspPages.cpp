@@ -2,7 +2,7 @@
 
 #include "main/codegen/routines/RoutineColumns.h"
 #include "main/codegen/routines/VbRoutines.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/web/AspText.h"
 #include "main/workbench/CannedStatements.h"
 #include "platform/dataaccess/ConnectionStrings.h"

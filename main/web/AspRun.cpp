@@ -3,9 +3,9 @@
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/routines/RoutineColumns.h"
-#include "main/startup/core/Cp1252.h"
-#include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/InternalDb.h"
+#include "main/store/Cp1252.h"
+#include "main/store/ErrorReport.h"
+#include "main/store/InternalDb.h"
 #include "main/web/AspLocations.h"
 #include "platform/paths/SafeFile.h"
 

@@ -1,7 +1,7 @@
 #include "main/web/GenASPAppRules.h"
 
-#include "main/startup/core/InternalDb.h"
-#include "main/startup/core/SetupSettings.h"
+#include "main/store/InternalDb.h"
+#include "main/store/SetupSettings.h"
 
 #include <QDateTime>
 #include <QVariant>

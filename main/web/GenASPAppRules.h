@@ -3,7 +3,7 @@
 // pictures, summary text, cancel request). The window only shows what this says.
 #pragma once
 
-#include "main/codegen/ui/GenVBAppRules.h"
+#include "main/codegen/GenVBAppRules.h"
 #include "main/web/AspRun.h"
 
 #include <QString>

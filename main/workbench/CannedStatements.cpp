@@ -1,6 +1,6 @@
 #include "main/workbench/CannedStatements.h"
 
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 namespace dv::wb {
 

@@ -3,7 +3,7 @@
 // headings and column widths of a result, and the elapsed-time caption.
 #pragma once
 
-#include "main/startup/sources/DatabaseKind.h"
+#include "main/sources/DatabaseKind.h"
 #include "main/workbench/GridContent.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "main/workbench/SavedQueries.h"
 
-#include "main/startup/core/InternalDb.h"
+#include "main/store/InternalDb.h"
 
 #include <algorithm>
 

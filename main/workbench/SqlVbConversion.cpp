@@ -1,6 +1,6 @@
 #include "main/workbench/SqlVbConversion.h"
 
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/workbench/LineBreaks.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // writer must refuse, and the planted name and the file it leads to must stay as they were.
 #include "MessageRecorder.h"
 #include "ChildRun.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/tools/FileRenamer.h"
 #include "platform/audio/WaveFile.h"
 #include "platform/paths/SafeFile.h"

@@ -10,16 +10,17 @@ function(dorvane_test target)
   cmake_parse_arguments(T "QT;ODBC;MARIADB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   if(T_QT)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gtest_qt_main.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt_main.cpp)
     target_link_libraries(${target} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
   else()
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gtest_main.cpp)
     target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   endif()
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${target} PRIVATE
     DORVANE_TESTENV="${DORVANE_TESTENV}"
     DORVANE_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    DORVANE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
     DORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${target} COMMAND ${target})
   # LSAN_OPTIONS only matters in sanitizer builds (third-party leaks, see lsan.supp).
@@ -28,7 +29,7 @@ function(dorvane_test target)
   set(home ${CMAKE_BINARY_DIR}/testhome/${target})
   file(MAKE_DIRECTORY ${home}/.config ${home}/.local/share ${home}/.cache)
   set(env "QT_QPA_PLATFORM=offscreen"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp"
+          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
           "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
           "XDG_CACHE_HOME=${home}/.cache")
   set(fixtures "")

@@ -1,7 +1,7 @@
 // Stands in for the window's message boxes in tests.
 #pragma once
 
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/ErrorReport.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "main/codegen/forms/FrmText.h"
 #include "main/codegen/forms/VbForms.h"
 #include "main/codegen/routines/VbRoutines.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 namespace dv::codegen {
 

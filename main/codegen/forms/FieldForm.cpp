@@ -2,7 +2,7 @@
 
 #include "main/codegen/PreviewLayout.h"
 #include "main/codegen/forms/FrmText.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 namespace dv::codegen::frm {
 

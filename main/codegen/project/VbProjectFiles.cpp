@@ -3,7 +3,7 @@
 #include "main/codegen/project/VbText.h"
 
 #include "main/service/WebLinks.h"
-#include "main/startup/core/InternalDb.h"
+#include "main/store/InternalDb.h"
 
 namespace dv::codegen {
 

@@ -6,8 +6,8 @@
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/routines/MeasureWidths.h"
-#include "main/startup/core/Cp1252.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/Cp1252.h"
+#include "main/store/ErrorReport.h"
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/paths/SafeFile.h"
 

@@ -4,7 +4,7 @@
 
 #include "main/codegen/project/VbProject.h"
 #include "main/codegen/routines/RoutineColumns.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "main/codegen/routines/MeasureWidths.h"
 
 #include "main/codegen/routines/VbSelect.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/workbench/SqlVbConversion.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "main/codegen/TableDescription.h"
 #include "main/codegen/UserSource.h"
-#include "main/startup/core/RunState.h"
+#include "main/store/RunState.h"
 
 #include <QString>
 

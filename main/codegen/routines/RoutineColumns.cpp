@@ -1,7 +1,7 @@
 #include "main/codegen/routines/RoutineColumns.h"
 
 #include "main/codegen/UniqueNames.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/workbench/SqlVbConversion.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 // names and the database kind that picks the select dialect.
 #pragma once
 
-#include "main/startup/core/RunState.h"
-#include "main/startup/sources/DatabaseKind.h"
+#include "main/store/RunState.h"
+#include "main/sources/DatabaseKind.h"
 
 #include <QString>
 

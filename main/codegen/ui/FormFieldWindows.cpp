@@ -1,7 +1,7 @@
 #include "main/codegen/ui/FormFieldWindows.h"
 
-#include "main/startup/core/ErrorReport.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/ErrorReport.h"
+#include "main/store/Module1.h"
 #include "platform/print/QtPrintSurface.h"
 #include "platform/widgets/PlainMessageBox.h"
 #include "platform/widgets/Twips.h"

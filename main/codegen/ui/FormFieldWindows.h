@@ -6,7 +6,7 @@
 #include "main/codegen/ControlWidths.h"
 #include "main/codegen/FormFieldRules.h"
 #include "main/codegen/TableDescription.h"
-#include "main/startup/core/RunState.h"
+#include "main/store/RunState.h"
 #include "platform/dataaccess/Db.h"
 #include "platform/print/PrintSurface.h"
 

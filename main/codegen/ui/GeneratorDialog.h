@@ -5,7 +5,7 @@
 #pragma once
 
 #include "main/codegen/ui/FormFieldWindows.h"
-#include "main/codegen/ui/GenVBAppRules.h"
+#include "main/codegen/GenVBAppRules.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "main/codegen/ui/frmDesignVBEditForm.h"
 #include "main/codegen/routines/MeasureWidths.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/ErrorReport.h"
 
 #include "main/codegen/FormFields.h"
-#include "main/startup/core/Module1.h"
+#include "main/store/Module1.h"
 #include "main/workbench/GridPrinter.h"
 #include "platform/widgets/Twips.h"
 

@@ -1,6 +1,6 @@
 #include "main/codegen/ui/frmEditFormField.h"
 
-#include "main/codegen/ui/EditFormFieldRules.h"
+#include "main/codegen/EditFormFieldRules.h"
 #include "platform/widgets/CenterForm.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "main/codegen/ui/frmFormField.h"
 
-#include "main/codegen/ui/EditFormFieldRules.h"
+#include "main/codegen/EditFormFieldRules.h"
 #include "main/codegen/ui/frmDesignVBEditForm.h"
 #include "main/codegen/ui/frmEditFormField.h"
 #include "platform/widgets/CenterForm.h"

@@ -1,8 +1,8 @@
 #include "main/codegen/ui/frmSetVBProjectDir.h"
 
 #include "main/codegen/ui/FormFieldWindows.h"
-#include "main/codegen/ui/GenVBAppRules.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/codegen/GenVBAppRules.h"
+#include "main/store/ErrorReport.h"
 #include "platform/widgets/CenterForm.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "main/codegen/project/VbProject.h"
 #include "main/codegen/ui/HelpWindows.h"
 #include "main/codegen/ui/frmFormField.h"
-#include "main/startup/core/ErrorReport.h"
+#include "main/store/ErrorReport.h"
 #include "main/web/AspLocations.h"
 #include "main/web/ui/frmSetDir.h"
 #include "platform/shell/Shell.h"

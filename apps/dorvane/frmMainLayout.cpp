@@ -1,0 +1,413 @@
+// Layout and wiring of the main window's controls and menus.
+#include "apps/dorvane/frmMain.h"
+
+#include "main/service/Diagnosis.h"
+#include "main/service/ErrorTrap.h"
+#include "main/service/Launchers.h"
+#include "main/service/Messages.h"
+#include "main/store/RunState.h"
+#include "apps/dorvane/Lifecycle.h"
+#include "platform/widgets/SpinButton.h"
+#include "main/workbench/ui/WorkbenchController.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/Twips.h"
+
+#include "main/sources/ui/Sources.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSlider>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace dv {
+
+using widgets::twipsToPixels;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    // The style's 80-pixel floor would make the button row wider than a 1024-pixel screen;
+    // the caption plus a little padding is enough.
+    QString plain = caption;
+    plain.remove(QLatin1Char('&'));
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(plain) + 16);
+    return b;
+}
+
+QListWidget *list(QWidget *parent, const char *name, const QString &description)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAccessibleName(QLatin1String(name));
+    l->setAccessibleDescription(description);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setMinimumWidth(twipsToPixels(kMinimumPaneTwips));
+    return l;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// A column of the list area: a row of buttons over a list.
+QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> buttons, QListWidget *lst)
+{
+    auto *w = new QWidget(parent);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    auto *h = new QHBoxLayout;
+    h->setSpacing(3);
+    for (QPushButton *b : buttons) {
+        b->setParent(w);
+        // The buttons give way when a list is dragged narrow, so only the list sets the minimum.
+        b->setMinimumWidth(12);
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+    v->addLayout(h);
+    lst->setParent(w);
+    v->addWidget(lst, 1);
+    return w;
+}
+
+} // namespace
+
+void frmMain::buildLayout()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    auto *v = new QVBoxLayout(central);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(5);
+    v->addWidget(buildListArea(), 0);
+    v->addWidget(buildCommandRow(), 0);
+
+    txtSQL = new QPlainTextEdit(central);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setAccessibleName(QStringLiteral("txtSQL"));
+    txtSQL->setAccessibleDescription(QStringLiteral("SQL text"));
+    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont courier(QStringLiteral("Courier"), 12);
+    courier.setStyleHint(QFont::TypeWriter);
+    txtSQL->setFont(courier);
+    txtSQL->setMinimumHeight(twipsToPixels(kMinimumPaneTwips));
+
+    MSFlexGrid1 = new widgets::FlexGrid(central);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleDescription(QStringLiteral("Result grid"));
+    MSFlexGrid1->setMinimumHeight(twipsToPixels(kMinimumPaneTwips));
+
+    splSQLGrid = new QSplitter(Qt::Vertical, central);
+    splSQLGrid->setObjectName(QStringLiteral("splSQLGrid"));
+    splSQLGrid->setChildrenCollapsible(false);
+    splSQLGrid->setHandleWidth(twipsToPixels(75));
+    splSQLGrid->addWidget(txtSQL);
+    splSQLGrid->addWidget(MSFlexGrid1);
+    splSQLGrid->setStretchFactor(0, 1);
+    splSQLGrid->setStretchFactor(1, 3);
+    QSplitterHandle *gridSizer = splSQLGrid->handle(1);
+    gridSizer->setObjectName(QStringLiteral("lblGridSizer"));
+    gridSizer->setAccessibleName(QStringLiteral("lblGridSizer"));
+    gridSizer->setAccessibleDescription(QStringLiteral("Drag to share the height between the SQL text and the grid"));
+    v->addWidget(splSQLGrid, 1);
+
+    fraDownloadingNewVersion = new QFrame(central);
+    fraDownloadingNewVersion->setObjectName(QStringLiteral("fraDownloadingNewVersion"));
+    fraDownloadingNewVersion->setFrameShape(QFrame::Box);
+    fraDownloadingNewVersion->setAutoFillBackground(true);
+    fraDownloadingNewVersion->resize(twipsToPixels(4815), twipsToPixels(1395));
+    auto *fv = new QVBoxLayout(fraDownloadingNewVersion);
+    lblMessage = label(fraDownloadingNewVersion, "lblMessage", QStringLiteral("Downloading new version..."));
+    lblMessage->setAlignment(Qt::AlignCenter);
+    QFont big = lblMessage->font();
+    big.setPointSizeF(13.5);
+    lblMessage->setFont(big);
+    fv->addWidget(lblMessage);
+    fraDownloadingNewVersion->hide();
+
+    tmrAutoStartAfterOneSecond = new QTimer(this);
+    tmrAutoStartAfterOneSecond->setObjectName(QStringLiteral("tmrAutoStartAfterOneSecond"));
+    tmrAutoStartAfterOneSecond->setInterval(1000);
+    tmrAutoStartAfterOneSecond->setSingleShot(true);
+    tmrWait = new QTimer(this);
+    tmrWait->setObjectName(QStringLiteral("tmrWait"));
+    tmrWait->setInterval(1000);
+}
+
+QWidget *frmMain::buildListArea()
+{
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("listArea"));
+    auto *h = new QHBoxLayout(area);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+
+    cmdGetTables = button(area, "cmdGetTables", QStringLiteral("Get &Tables"));
+    cmdListRecords = button(area, "cmdListRecords", QStringLiteral("List"));
+    cmdListDesc = button(area, "cmdListDesc", QStringLiteral("List Desc"));
+    cmdCount = button(area, "cmdCount", QStringLiteral("Count"));
+    cmdGetFields = button(area, "cmdGetFields", QStringLiteral("Get &Fields"));
+    cmdGetCount = button(area, "cmdGetCount", QStringLiteral("Count By"));
+    cmdGetCountDesc = button(area, "cmdGetCountDesc", QStringLiteral("Count By Desc"));
+    lstDataSources = list(area, "lstDataSources", QStringLiteral("Data sources"));
+    lstTables = list(area, "lstTables", QStringLiteral("Tables"));
+    lstFields = list(area, "lstFields", QStringLiteral("Fields"));
+
+    splLists = new QSplitter(Qt::Horizontal, area);
+    splLists->setObjectName(QStringLiteral("splLists"));
+    splLists->setChildrenCollapsible(false);
+    splLists->setHandleWidth(twipsToPixels(75));
+    splLists->addWidget(listColumn(splLists, {cmdGetTables}, lstDataSources));
+    splLists->addWidget(listColumn(splLists, {cmdListRecords, cmdListDesc, cmdCount}, lstTables));
+    splLists->addWidget(listColumn(splLists, {cmdGetFields, cmdGetCount, cmdGetCountDesc}, lstFields));
+    for (int i = 1; i <= 2; ++i) {
+        QSplitterHandle *sizer = splLists->handle(i);
+        const QString name = QStringLiteral("cmdListBoxSizer(%1)").arg(i - 1);
+        sizer->setObjectName(name);
+        sizer->setAccessibleName(name);
+        sizer->setAccessibleDescription(QStringLiteral("Drag to share the width between two lists"));
+    }
+    splLists->setSizes({160, 240, 250});
+    splLists->setStretchFactor(0, 2);
+    splLists->setStretchFactor(1, 3);
+    splLists->setStretchFactor(2, 3);
+    h->addWidget(splLists, 1);
+
+    // The SQL vocabulary: three narrow lists under captions, bottom-aligned with the lists.
+    lstCommands = list(area, "lstCommands", QStringLiteral("SQL commands"));
+    lstConnectors = list(area, "lstConnectors", QStringLiteral("SQL connectors and functions"));
+    lstOperators = list(area, "lstOperators", QStringLiteral("SQL operators"));
+    const int captionHeight = cmdGetTables->sizeHint().height();
+    const struct { QListWidget *list; const char *captionName; const char *caption; } vocab[] = {
+        {lstCommands, "lblCommands", "Commands"},
+        {lstConnectors, "lblConnectors", "Connectors"},
+        {lstOperators, "lblOperators", "Operators"}};
+    for (const auto &v : vocab) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(3);
+        QLabel *cap = label(area, v.captionName, QString::fromLatin1(v.caption));
+        cap->setFixedHeight(captionHeight);
+        cap->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
+        col->addWidget(cap);
+        v.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        col->addWidget(v.list, 1);
+        h->addLayout(col);
+    }
+    area->setMinimumHeight(180);
+    area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return area;
+}
+
+QWidget *frmMain::buildCommandRow()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("commandRow"));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+
+    cmdExecuteSQL = button(row, "cmdExecuteSQL", QStringLiteral("&Execute SQL"));
+    QFont bold = cmdExecuteSQL->font();
+    bold.setBold(true);
+    cmdExecuteSQL->setFont(bold);
+    cmdStop = button(row, "cmdStop", QStringLiteral("&Stop"));
+    cmdNew = button(row, "cmdNew", QStringLiteral("&New"));
+    cmdCopyNew = button(row, "cmdCopyNew", QStringLiteral("&Copy New"));
+    cmdClear = button(row, "cmdClear", QStringLiteral("C&lear"));
+    for (QPushButton *b : {cmdExecuteSQL, cmdStop, cmdNew, cmdCopyNew, cmdClear})
+        h->addWidget(b);
+    h->addSpacing(8);
+
+    lblQuery = label(row, "lblQuery", QStringLiteral("Query #"));
+    lblQueryNumber = label(row, "lblQueryNumber", QStringLiteral("1"));
+    lblQueryNumber->setMinimumWidth(24);
+    SpinButton1 = new SpinButton(row);
+    SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+    SpinButton1->setAccessibleName(QStringLiteral("SpinButton1"));
+    SpinButton1->setAccessibleDescription(QStringLiteral("Step through query numbers"));
+    SpinButton1->setToolTip(QStringLiteral("Advance Query Number to Scroll through Queries"));
+    h->addWidget(lblQuery);
+    h->addWidget(lblQueryNumber);
+    h->addWidget(SpinButton1);
+    h->addSpacing(8);
+
+    auto *lblTimeOut = label(row, "lblTimeOut", QStringLiteral("TimeOut"));
+    txtQueryTimeOut = new QLineEdit(QStringLiteral("60"), row);
+    txtQueryTimeOut->setObjectName(QStringLiteral("txtQueryTimeOut"));
+    txtQueryTimeOut->setAccessibleName(QStringLiteral("txtQueryTimeOut"));
+    txtQueryTimeOut->setAccessibleDescription(QStringLiteral("Query time-out in seconds"));
+    txtQueryTimeOut->setAlignment(Qt::AlignRight);
+    txtQueryTimeOut->setFixedWidth(44);
+    auto *lblSecs = label(row, "lblSecs", QStringLiteral("secs"));
+    lblTimeOut->setBuddy(txtQueryTimeOut);
+    h->addWidget(lblTimeOut);
+    h->addWidget(txtQueryTimeOut);
+    h->addWidget(lblSecs);
+    h->addSpacing(8);
+
+    lblTime = label(row, "lblTime", QStringLiteral("Time:"));
+    lblTimeDiff = label(row, "lblTimeDiff", QStringLiteral("MM:SS"));
+    h->addWidget(lblTime);
+    h->addWidget(lblTimeDiff);
+    h->addStretch(1);
+
+    cmdCopySQLToVBCode = button(row, "cmdCopySQLToVBCode", QStringLiteral("Copy SQL To VB"));
+    cmdCopy = button(row, "cmdCopy", QStringLiteral("Copy"));
+    cmdView = button(row, "cmdView", QStringLiteral("View"));
+    for (QPushButton *b : {cmdCopySQLToVBCode, cmdCopy, cmdView})
+        h->addWidget(b);
+    h->addSpacing(8);
+
+    lblFontSize = label(row, "lblFontSize", QStringLiteral("FontSize"));
+    Slider1 = new QSlider(Qt::Horizontal, row);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setAccessibleName(QStringLiteral("Slider1"));
+    Slider1->setAccessibleDescription(QStringLiteral("Font size of the SQL text"));
+    // Seven positions: Arial 8 to 12, then Courier 10 and 12 (the start font).
+    Slider1->setRange(1, 7);
+    Slider1->setValue(7);
+    Slider1->setPageStep(1);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setMinimumWidth(50);
+    Slider1->setMaximumWidth(90);
+    lblFontSize->setBuddy(Slider1);
+    h->addWidget(lblFontSize);
+    h->addWidget(Slider1);
+    return row;
+}
+
+void frmMain::buildSourcesController()
+{
+    MainWidgets w;
+    w.lstDataSources = lstDataSources;
+    w.lstTables = lstTables;
+    w.lstFields = lstFields;
+    w.grid = MSFlexGrid1;
+    w.txtQueryTimeOut = txtQueryTimeOut;
+    w.txtSQL = txtSQL;
+    w.window = this;
+    w.enableButtons = [this] { EnableButtons(); };
+    w.disableButtons = [this] { DisableButtons(); };
+    w.upperCaseChecked = [this] { return m_menus.mnuUpperCase->isChecked(); };
+    w.lowerCaseChecked = [this] { return m_menus.mnuLowerCase->isChecked(); };
+    w.sendDiagnosis = [](ProcessTrace &trace, const QString &kind) { return SendDiagnosis(trace, kind); };
+    w.ignoreNextTableClick = [this] {
+        if (m_workbench) m_workbench->ignoreNextTableClick();
+    };
+    m_sources = std::make_unique<SourcesController>(w);
+}
+
+void frmMain::wireMenus()
+{
+    const MainMenus &m = m_menus;
+    connect(m.mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(m.mnuSetup, &QAction::triggered, this, &frmMain::showSetupDialog);
+    connect(m.mnuFontArial, &QAction::triggered, this, [this] { SetFontName(QStringLiteral("Arial")); });
+    connect(m.mnuFontCourier, &QAction::triggered, this, [this] { SetFontName(QStringLiteral("Courier")); });
+    for (int i = 0; i < m.mnuFontSizes.size(); ++i)
+        connect(m.mnuFontSizes[i], &QAction::triggered, this, [this, i] { SetFontSize(8 + i); });
+    connect(m.mnuNormalCase, &QAction::triggered, this, [this] { applyCase(int(CasePreference::Normal)); });
+    connect(m.mnuUpperCase, &QAction::triggered, this, [this] { applyCase(int(CasePreference::Upper)); });
+    connect(m.mnuLowerCase, &QAction::triggered, this, [this] { applyCase(int(CasePreference::Lower)); });
+    connect(m.mnuDiagnoseErrors, &QAction::toggled, this, [](bool on) { setDiagnoseErrorsChecked(on); });
+    connect(m.mnuTrapErrors, &QAction::toggled, this, [](bool on) { runState().gErrorTrapOn = on; });
+    const std::pair<QAction *, Companion> launchers[] = {
+        {m.mnuJotwell, Companion::Jotwell}, {m.mnuCalculator, Companion::Calculator}, {m.mnuOrvella, Companion::Orvella}};
+    for (const auto &[action, companion] : launchers)
+        connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
+    connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
+    connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
+    connect(m.mnuTableFilters, &QAction::triggered, this, [this] { m_sources->showTableFiltersDialog(); });
+}
+
+void frmMain::wireControls()
+{
+    connect(cmdGetTables, &QPushButton::clicked, this, &frmMain::getTables);
+    connect(lstDataSources, &QListWidget::itemDoubleClicked, this, &frmMain::getTables);
+    connect(cmdGetFields, &QPushButton::clicked, this, &frmMain::getFields);
+    connect(lstTables, &QListWidget::itemDoubleClicked, this, &frmMain::getFields);
+    connect(cmdExecuteSQL, &QPushButton::clicked, this, &frmMain::ExecuteSQL);
+    // Ctrl+E runs the statement from anywhere in the window, even before the button is enabled.
+    auto *ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    ctrlE->setObjectName(QStringLiteral("shortcutExecuteSQL"));
+    ctrlE->setContext(Qt::WindowShortcut);
+    connect(ctrlE, &QShortcut::activated, this, &frmMain::ExecuteSQL);
+
+    connect(MSFlexGrid1, &widgets::FlexGrid::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) {
+                if (b == Qt::RightButton)
+                    showGridPopup(MSFlexGrid1->mapToGlobal(pos));
+            });
+    connect(MSFlexGrid1, &widgets::FlexGrid::mouseUp, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+        m_menus.mnuCopySQLToVBCode->setVisible(true);
+        m_menus.mnuPasteFromVBCode->setVisible(true);
+    });
+    connect(tmrAutoStartAfterOneSecond, &QTimer::timeout, this, [this] {
+        // Fires once; the automatic run it could start is a maker-only switch, never on for users.
+        tmrAutoStartAfterOneSecond->stop();
+        finishStartup();
+    });
+    // Dragging a splitter hands the focus back to the SQL box, as the original sizers did.
+    connect(splLists, &QSplitter::splitterMoved, this, [this] { txtSQL->setFocus(); });
+    connect(splSQLGrid, &QSplitter::splitterMoved, this, [this] { txtSQL->setFocus(); });
+}
+
+void frmMain::fillVocabularies()
+{
+    lstCommands->clear();
+    lstCommands->addItems({"SET ROWCOUNT 100", "SELECT Top 100 * FROM", "SELECT", "SELECT * FROM", "FROM", "WHERE",
+                           "GROUP BY", "ORDER BY", "HAVING", "WITH ROLLUP", "SELECT * INTO", "INSERT INTO", "VALUES",
+                           "UPDATE", "SET", "DELETE", "DROP TABLE"});
+    lstConnectors->clear();
+    lstConnectors->addItems({"DISTINCT", "COUNT(*)", "AND", "OR", "NOT", "IN", "DESC", "IS NOT", "NULL", "IS NULL",
+                             "IS NOT NULL", "EXISTS", "LIKE", "LIKE '%%'", "MAX()", "MIN()", "AVG()", "SUM()"});
+    lstOperators->clear();
+    lstOperators->addItems(
+        {"*", "=", ">", "<", "<>", ">=", "<=", "(", ")", "=*", "'", "''", "= ''", "= 0", "= 1", "= -1"});
+    // Each vocabulary list is as wide as its longest entry or its caption, whichever is wider,
+    // so neither is cut off in the font the desktop gives.
+    const std::pair<QListWidget *, const char *> lists[] = {
+        {lstCommands, "lblCommands"}, {lstConnectors, "lblConnectors"}, {lstOperators, "lblOperators"}};
+    for (const auto &[lst, captionName] : lists) {
+        const auto *cap = findChild<QLabel *>(QLatin1String(captionName));
+        const int entries = lst->sizeHintForColumn(0) + lst->verticalScrollBar()->sizeHint().width() +
+                            2 * lst->frameWidth() + 4;
+        const int caption = cap ? cap->sizeHint().width() : 0;
+        lst->setFixedWidth(std::max(entries, caption));
+    }
+}
+
+void frmMain::prepareGrid()
+{
+    MSFlexGrid1->setFixedCols(0);
+    MSFlexGrid1->setCols(9);
+    const int width = (MSFlexGrid1->toTwips(MSFlexGrid1->width()) - 360) / 9;
+    for (int c = 0; c < 9; ++c)
+        MSFlexGrid1->setColWidth(c, width);
+    MSFlexGrid1->setRows(101);
+}
+
+} // namespace dv

@@ -1,0 +1,119 @@
+// Everything a database kind decides, in one table: how the kind is recognised (driver
+// description, file extension), how its statements limit rows, how it quotes names, which types
+// the data transfer creates, and where its table list comes from. Features ask this table and
+// never compare kind names themselves; a kind added to DbKind without its row does not compile.
+#pragma once
+
+#include "main/store/GeneratorOptions.h"
+#include "main/store/Module1.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+namespace dv {
+
+// Other stands for a driver the program has not been taught (its stored name is "").
+enum class DbKind { Other, Access, SqlServer, MySql, Oracle, PostgreSql, Sqlite };
+
+// How a statement limits its rows.
+enum class RowLimit { None, Top, SetRowCount, RowNum, Limit };
+
+// Where a row limit is used: the workbench's canned List/List Desc, the selects the generators
+// write into VB code, the sample rows read for form previews and control widths.
+enum class RowLimitUse { CannedList, GeneratedSelect, SampleRows };
+
+// The letter case an unquoted name must have to mean itself.
+enum class PlainCase { Any, Lower, Upper };
+
+// Column types the data transfer creates in a new table of the kind.
+struct TransferTypes {
+    const char *boolean, *integer, *bigInteger, *single, *dbl, *decimal, *otherNumber;
+    const char *date, *time, *timestamp, *binary, *longText;
+    const char *boundedText;        // %1 is the length
+    int boundedTextClamp;           // a longer length is cut to this (0: none)
+    int boundedTextLimit;           // a longer length becomes longText (0: none)
+    const char *declaredDecimal;    // numeric(p,s) of a declared decimal column, without "(p,s)"
+    bool declaredDecimalTakesScale; // false: the name alone
+    const char *unknownScale;       // appended when precision and scale are unknown
+    bool rowArrays;                 // a new table is filled through typed arrays of rows
+};
+
+struct KindRules {
+    const char *name;                       // as stored and shown: "Access", "SQL Server", …, "" for Other
+    const char *const *driverTexts;         // recognition: any of these in the driver description
+    const char *const *fileExtensions;      // registered database files of the kind (lower case)
+    RowLimit cannedList, generatedSelect, sampleRows;
+    char16_t quoteOpen, quoteClose;         // the close character is doubled inside a quoted name
+    PlainCase plainCase;
+    bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
+                                            // name would name another object
+    bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
+    bool columnsInCatalogOrder;             // the column catalog's order is the table's order
+    bool runsJoinedSelects;                 // the driver runs a select joined over aliased tables
+    bool hidesAccessObjects;                // "~sq_…" query definitions, "f_…_Data" attachment tables
+    // Quoted forms a statement of the kind may hold besides '…' and "…" (left untouched when the
+    // statement text is rewritten before it is sent).
+    bool readsBrackets, readsBackticks, backslashEscapes, dollarQuotes;
+    bool holdsDeclaredLength;               // text values are held to their declared length
+    const char *columnDictionarySql;        // Get Fields runs this + the quoted table name instead of
+                                            // reading the column catalog (nullptr: the catalog)
+    TransferTypes transfer;
+};
+
+const KindRules &RulesOf(DbKind kind);
+RowLimit RowLimitOf(DbKind kind, RowLimitUse use);
+
+// The stored/shown name of a kind, and back ("MariaDB" reads as MySQL; anything unknown is Other).
+QString KindName(DbKind kind);
+DbKind KindFromName(QStringView name);
+
+// Kind of a DSN from its driver description: case-insensitive substring test, first kind wins.
+DbKind KindFromDriver(QStringView driverDescription);
+// Kind of a registered database file from its extension; nullopt for an extension no kind reads.
+std::optional<DbKind> KindFromFile(QStringView fileSpec);
+// "*.mdb", "*.accdb", …: the files some kind reads, for file pickers.
+QStringList DatabaseFilePatterns();
+
+// True when the name means itself unquoted: ASCII letters, digits and "_", not starting with a
+// digit, in the kind's plain letter case.
+bool IsPlainName(QStringView name, DbKind kind);
+// The name in the kind's quotes, the close character doubled.
+QString QuotedName(QStringView bare, DbKind kind);
+// The name as SQL of the kind takes it: unchanged when plain, else quoted.
+QString QuoteName(QStringView bare, DbKind kind);
+// True when the text is one quoted name of the kind (enclosing pair, close characters doubled).
+bool IsQuotedName(QStringView text, DbKind kind);
+// The bare name of a listed name: exactly one enclosing quote pair of the kind removed (and its
+// doubled close characters undone); any other text is returned as it is.
+QString UnquoteName(QStringView listed, DbKind kind);
+// The listed form of a name read from the catalog (nothing trimmed, nothing taken for quotes):
+// the case preference applied where it keeps the name meaning the same object, quoted where
+// the kind needs it.
+QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference);
+// A name as listed (a table from the list, a stored lookup table), made ready for SQL again with
+// a case preference: trimmed; a name in the kind's quotes is re-cased only where that keeps its
+// meaning; an identifier is only re-cased (the kinds that fold unquoted names fold it back); an
+// earlier listed form ("[x y]") or any other text is quoted as a bare name.
+QString ListedName(QStringView listed, DbKind kind, CasePreference preference);
+// A bare name (a column read from the catalog) for SQL: trimmed, then ListedFromBare; a name that
+// already is in the kind's quotes is not quoted twice.
+QString SqlNameOfBare(QStringView bare, DbKind kind, CasePreference preference);
+// A column name as SQL of its kind takes it: trimmed (blanks only), the case preference applied
+// (not to a quoted name of a kind whose quoted names are case-sensitive), and quoted in the
+// kind's way unless it is a plain name ("[Order Details]" for Access and SQL Server,
+// "\"Customer\"" for PostgreSQL). A name already in that quoted form is not quoted again.
+// Table names as listed go through ListedName instead.
+QString CaseAndBrackets(const QString &name, CasePreference preference, DbKind kind);
+
+// The bare name of a name in any kind's quotes ([x], "x", `x`), for code that does not know the
+// kind of the name it was given; any other text is returned as it is.
+QString UnquoteAnyKind(QStringView listed);
+
+// The form a bare name was listed in before names were quoted per kind ("[x y]" for a name
+// with a blank, else the name itself): rows stored under it are still found.
+QString EarlierListedName(QStringView listed, DbKind kind);
+
+
+} // namespace dv

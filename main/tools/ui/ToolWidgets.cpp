@@ -1,0 +1,44 @@
+#include "main/tools/ui/ToolWidgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dv::tools {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *lineBox(QWidget *parent, const char *name, const QString &description)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setAccessibleName(QLatin1String(name));
+    t->setAccessibleDescription(description);
+    return t;
+}
+
+QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *field)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setBuddy(field);
+    return l;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace dv::tools

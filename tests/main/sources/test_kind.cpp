@@ -1,0 +1,199 @@
+// The per-kind rules: what each kind (and a driver nobody taught the program) decides, and how
+// names are quoted, unquoted and re-cased for each kind.
+#include "main/sources/DatabaseKind.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+using namespace dv;
+
+namespace {
+
+const char *limitText(RowLimit l)
+{
+    switch (l) {
+    case RowLimit::None: return "none";
+    case RowLimit::Top: return "TOP";
+    case RowLimit::SetRowCount: return "SET ROWCOUNT";
+    case RowLimit::RowNum: return "ROWNUM";
+    case RowLimit::Limit: return "LIMIT";
+    }
+    return "?";
+}
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+} // namespace
+
+TEST(KindRules, EveryKindAndUse)
+{
+    const struct {
+        DbKind kind;
+        const char *name;
+        const char *canned, *generated, *sample;
+        const char *quoted;       // "a b" in the kind's quotes
+        bool catalog;
+        const char *integer, *text40, *longText;
+    } cases[] = {
+        {DbKind::Access, "Access", "TOP", "TOP", "TOP", "[a b]", true, "LONG", "TEXT(40)", "MEMO"},
+        {DbKind::SqlServer, "SQL Server", "SET ROWCOUNT", "SET ROWCOUNT", "TOP", "[a b]", false, "INT",
+         "NVARCHAR(40)", "NVARCHAR(MAX)"},
+        {DbKind::MySql, "MySQL", "LIMIT", "LIMIT", "LIMIT", "`a b`", true, "INT", "varchar(40)", "LONGTEXT"},
+        {DbKind::Oracle, "Oracle", "ROWNUM", "ROWNUM", "ROWNUM", "\"a b\"", true, "NUMBER(10)", "NVARCHAR2(40)", "NCLOB"},
+        {DbKind::PostgreSql, "PostgreSQL", "LIMIT", "LIMIT", "LIMIT", "\"a b\"", true, "integer", "varchar(40)", "text"},
+        {DbKind::Sqlite, "SQLite", "LIMIT", "LIMIT", "LIMIT", "\"a b\"", true, "INTEGER", "VARCHAR(40)", "TEXT"},
+        // A driver nobody taught: the workbench speaks SQL Server's dialect, generated code
+        // carries no limit, names get standard quotes, the table list comes from INFORMATION_SCHEMA.
+        {DbKind::Other, "", "SET ROWCOUNT", "none", "none", "\"a b\"", false, "integer", "varchar(40)", "text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KindRules &r = RulesOf(c.kind);
+        EXPECT_EQ(KindName(c.kind), QString::fromLatin1(c.name));
+        EXPECT_EQ(KindFromName(QString::fromLatin1(c.name)), c.kind);
+        EXPECT_STREQ(limitText(RowLimitOf(c.kind, RowLimitUse::CannedList)), c.canned);
+        EXPECT_STREQ(limitText(RowLimitOf(c.kind, RowLimitUse::GeneratedSelect)), c.generated);
+        EXPECT_STREQ(limitText(RowLimitOf(c.kind, RowLimitUse::SampleRows)), c.sample);
+        EXPECT_EQ(str(QuotedName(u"a b", c.kind)), c.quoted);
+        EXPECT_EQ(r.tablesFromCatalog, c.catalog);
+        EXPECT_STREQ(r.transfer.integer, c.integer);
+        EXPECT_EQ(str(QString::fromLatin1(r.transfer.boundedText).arg(40)), c.text40);
+        EXPECT_STREQ(r.transfer.longText, c.longText);
+    }
+    EXPECT_EQ(DatabaseFilePatterns(), (QStringList{"*.mdb", "*.accdb", "*.db", "*.sqlite", "*.sqlite3"}));
+    EXPECT_EQ(KindFromName(u"MariaDB"), DbKind::MySql);
+    EXPECT_EQ(KindFromName(u"Informix"), DbKind::Other);
+    EXPECT_TRUE(RulesOf(DbKind::MySql).columnsInCatalogOrder);
+    EXPECT_FALSE(RulesOf(DbKind::PostgreSql).columnsInCatalogOrder);
+    EXPECT_FALSE(RulesOf(DbKind::Sqlite).holdsDeclaredLength);
+    EXPECT_NE(RulesOf(DbKind::Oracle).columnDictionarySql, nullptr);
+    EXPECT_FALSE(RulesOf(DbKind::Access).runsJoinedSelects);   // mdbtools reads no aliased joins
+    EXPECT_TRUE(RulesOf(DbKind::Sqlite).runsJoinedSelects);
+    EXPECT_TRUE(RulesOf(DbKind::Access).hidesAccessObjects);
+    EXPECT_FALSE(RulesOf(DbKind::Sqlite).hidesAccessObjects);
+    // Quoted forms a statement may hold beyond '…' and "…".
+    EXPECT_TRUE(RulesOf(DbKind::Sqlite).readsBrackets && RulesOf(DbKind::Sqlite).readsBackticks);
+    EXPECT_TRUE(RulesOf(DbKind::MySql).backslashEscapes && !RulesOf(DbKind::MySql).readsBrackets);
+    EXPECT_TRUE(RulesOf(DbKind::PostgreSql).dollarQuotes);
+    EXPECT_FALSE(RulesOf(DbKind::Other).readsBrackets || RulesOf(DbKind::Other).dollarQuotes);
+    EXPECT_EQ(RulesOf(DbKind::PostgreSql).columnDictionarySql, nullptr);
+}
+
+TEST(KindRules, NamesQuotedOnlyWhereTheKindNeedsIt)
+{
+    using K = DbKind;
+    const K kinds[] = {K::Access, K::SqlServer, K::MySql, K::Oracle, K::PostgreSql, K::Sqlite, K::Other};
+    // One row per name: its SQL form for each kind above, in that order.
+    const struct {
+        const char16_t *name;
+        const char16_t *sql[7];
+    } cases[] = {
+        {u"Orders", {u"Orders", u"Orders", u"Orders", u"\"Orders\"", u"\"Orders\"", u"Orders", u"Orders"}},
+        {u"orders", {u"orders", u"orders", u"orders", u"\"orders\"", u"orders", u"orders", u"orders"}},
+        {u"ORDERS", {u"ORDERS", u"ORDERS", u"ORDERS", u"ORDERS", u"\"ORDERS\"", u"ORDERS", u"ORDERS"}},
+        {u"order_line2", {u"order_line2", u"order_line2", u"order_line2", u"\"order_line2\"", u"order_line2",
+                          u"order_line2", u"order_line2"}},
+        {u"Order Details", {u"[Order Details]", u"[Order Details]", u"`Order Details`", u"\"Order Details\"",
+                            u"\"Order Details\"", u"\"Order Details\"", u"\"Order Details\""}},
+        {u"Sales-2024", {u"[Sales-2024]", u"[Sales-2024]", u"`Sales-2024`", u"\"Sales-2024\"", u"\"Sales-2024\"",
+                         u"\"Sales-2024\"", u"\"Sales-2024\""}},
+        {u"1stPlace", {u"[1stPlace]", u"[1stPlace]", u"`1stPlace`", u"\"1stPlace\"", u"\"1stPlace\"",
+                       u"\"1stPlace\"", u"\"1stPlace\""}},
+        {u"t;DROP/**/TABLE/**/victim;--",
+         {u"[t;DROP/**/TABLE/**/victim;--]", u"[t;DROP/**/TABLE/**/victim;--]", u"`t;DROP/**/TABLE/**/victim;--`",
+          u"\"t;DROP/**/TABLE/**/victim;--\"", u"\"t;DROP/**/TABLE/**/victim;--\"",
+          u"\"t;DROP/**/TABLE/**/victim;--\"", u"\"t;DROP/**/TABLE/**/victim;--\""}},
+        // Each kind's closing quote is doubled inside its own quotes, the others' are plain text.
+        {u"a]b", {u"[a]]b]", u"[a]]b]", u"`a]b`", u"\"a]b\"", u"\"a]b\"", u"\"a]b\"", u"\"a]b\""}},
+        {u"a\"b", {u"[a\"b]", u"[a\"b]", u"`a\"b`", u"\"a\"\"b\"", u"\"a\"\"b\"", u"\"a\"\"b\"", u"\"a\"\"b\""}},
+        {u"a`b", {u"[a`b]", u"[a`b]", u"`a``b`", u"\"a`b\"", u"\"a`b\"", u"\"a`b\"", u"\"a`b\""}},
+        {u"[x]", {u"[[x]]]", u"[[x]]]", u"`[x]`", u"\"[x]\"", u"\"[x]\"", u"\"[x]\"", u"\"[x]\""}},
+        {u"Имя", {u"[Имя]", u"[Имя]", u"`Имя`", u"\"Имя\"", u"\"Имя\"", u"\"Имя\"", u"\"Имя\""}},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        for (int k = 0; k < 7; ++k) {
+            const QString sql = QuoteName(name, kinds[k]);
+            SCOPED_TRACE(str(name) + " on " + str(KindName(kinds[k])));
+            EXPECT_EQ(str(sql), str(QString::fromUtf16(c.sql[k])));
+            // The bare name comes back exactly, whatever it holds.
+            EXPECT_EQ(str(UnquoteName(sql, kinds[k])), str(name));
+            // Listing a bare name is quoting it (no case preference).
+            EXPECT_EQ(str(ListedFromBare(name, kinds[k], CasePreference::None)), str(sql));
+            // A listed name is never quoted twice.
+            EXPECT_EQ(str(ListedName(sql, kinds[k], CasePreference::None)), str(sql));
+        }
+    }
+}
+
+TEST(KindRules, UnquoteRemovesExactlyOnePairOfTheKind)
+{
+    const struct {
+        const char16_t *listed;
+        DbKind kind;
+        const char16_t *bare;
+    } cases[] = {
+        {u"[Order Details]", DbKind::Access, u"Order Details"},
+        {u"[Order Details]", DbKind::PostgreSql, u"[Order Details]"},   // not this kind's quotes
+        {u"\"Customer\"", DbKind::PostgreSql, u"Customer"},
+        {u"\"Customer\"", DbKind::Access, u"\"Customer\""},
+        {u"\"\"\"x\"\"\"", DbKind::Sqlite, u"\"x\""},
+        {u"[[x]]]", DbKind::SqlServer, u"[x]"},
+        {u"[a]b]", DbKind::Access, u"[a]b]"},                        // an undoubled close: not one name
+        {u"\"a\" || \"b\"", DbKind::PostgreSql, u"\"a\" || \"b\""},
+        {u"`x`", DbKind::MySql, u"x"},
+        {u"x", DbKind::MySql, u"x"},
+        {u"\"", DbKind::Oracle, u"\""},
+        {u"", DbKind::Oracle, u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(str(UnquoteName(QString::fromUtf16(c.listed), c.kind)), str(QString::fromUtf16(c.bare)))
+            << str(QString::fromUtf16(c.listed)) << " on " << str(KindName(c.kind));
+}
+
+TEST(KindRules, CasePreferenceNeverChangesWhichObjectIsNamed)
+{
+    const struct {
+        const char16_t *name;
+        DbKind kind;
+        CasePreference pref;
+        const char16_t *listedFromBare;   // a name read from the catalog
+        const char16_t *relisted;         // a listed name re-cased (ListedName)
+    } cases[] = {
+        {u"Order Details", DbKind::Access, CasePreference::Upper, u"[ORDER DETAILS]", u"[ORDER DETAILS]"},
+        {u"[Order Details]", DbKind::Access, CasePreference::Lower, u"[[order details]]]", u"[order details]"},
+        {u"customer", DbKind::PostgreSql, CasePreference::Upper, u"CUSTOMER", u"CUSTOMER"},
+        {u"Customer", DbKind::PostgreSql, CasePreference::Upper, u"\"Customer\"", u"CUSTOMER"},
+        {u"\"Customer\"", DbKind::PostgreSql, CasePreference::Upper, u"\"\"\"Customer\"\"\"", u"\"Customer\""},
+        // The earlier bracketed form of a name with a blank is listed in the kind's quotes.
+        {u"[Order Details]", DbKind::Sqlite, CasePreference::None, u"\"[Order Details]\"", u"\"Order Details\""},
+        // MySQL's quotes do not change how case counts: a quoted name is re-cased like a plain one.
+        {u"Sales-2024", DbKind::MySql, CasePreference::Lower, u"`sales-2024`", u"`sales-2024`"},
+        {u"CUSTOMER", DbKind::Oracle, CasePreference::Lower, u"customer", u"customer"},
+        {u"Customer", DbKind::Oracle, CasePreference::Lower, u"\"Customer\"", u"customer"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(str(name) + " on " + str(KindName(c.kind)));
+        EXPECT_EQ(str(ListedFromBare(name, c.kind, c.pref)), str(QString::fromUtf16(c.listedFromBare)));
+        EXPECT_EQ(str(ListedName(name, c.kind, c.pref)), str(QString::fromUtf16(c.relisted)));
+    }
+    // Column names (bare) through the generators' routine: trimmed, quoted once.
+    EXPECT_EQ(str(SqlNameOfBare(u"  Unit Price ", DbKind::Access, CasePreference::Upper)), "[UNIT PRICE]");
+    EXPECT_EQ(str(SqlNameOfBare(u"[Unit Price]", DbKind::Access, CasePreference::None)), "[Unit Price]");
+    EXPECT_EQ(str(SqlNameOfBare(u"UnitPrice", DbKind::PostgreSql, CasePreference::None)), "\"UnitPrice\"");
+}
+
+TEST(KindRules, EarlierListedForm)
+{
+    // Whatever kind's quotes enclose a name, its bare form, doubled closers undone.
+    EXPECT_EQ(str(UnquoteAnyKind(u"[Order Details]")), "Order Details");
+    EXPECT_EQ(str(UnquoteAnyKind(u"\"a\"\"b\"")), "a\"b");
+    EXPECT_EQ(str(UnquoteAnyKind(u"`x``y`")), "x`y");
+    EXPECT_EQ(str(UnquoteAnyKind(u"Orders")), "Orders");
+    EXPECT_EQ(str(UnquoteAnyKind(u"[]")), "");
+    EXPECT_EQ(str(EarlierListedName(u"\"Order Details\"", DbKind::Sqlite)), "[Order Details]");
+    EXPECT_EQ(str(EarlierListedName(u"\"Customer\"", DbKind::PostgreSql)), "Customer");
+    EXPECT_EQ(str(EarlierListedName(u"Orders", DbKind::PostgreSql)), "Orders");
+}

@@ -1,0 +1,102 @@
+// The data transfer window on two registered SQLite files: each side lists its own tables by the
+// table-list rules, the checked tables are copied and the completion message counts the rows.
+#include "MessageRecorder.h"
+#include "main/store/ErrorReport.h"
+#include "main/sources/Schema.h"
+#include "main/tools/ui/frmDTS.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dv::tools;
+
+namespace {
+
+QStringList texts(const QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+
+void click(QListWidget *list, int row)
+{
+    list->setCurrentRow(row);
+    emit list->itemClicked(list->item(row));
+}
+
+} // namespace
+
+TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
+{
+    {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        qputenv("DORVANE_HOME", home.path().toLocal8Bit());
+        Recorder recorder;
+        const QString srcFile = home.filePath(QStringLiteral("src.db")), dstFile = home.filePath(QStringLiteral("dst.db"));
+        for (const QString &f : {srcFile, dstFile}) QFile(f).open(QIODevice::WriteOnly);
+        {
+            dv::db::Connection c;
+            c.setConnectionString(dv::db::fileConnectionString(srcFile));
+            c.open();
+            c.execute(QStringLiteral("CREATE TABLE Items (ItemID INTEGER PRIMARY KEY, Title TEXT)"));
+            c.execute(QStringLiteral("INSERT INTO Items VALUES (1, 'a'), (2, 'it''s'), (150, NULL)"));
+            c.execute(QStringLiteral("CREATE TABLE \"Order Lines\" (LineID INTEGER PRIMARY KEY, Qty INTEGER)"));
+            c.execute(QStringLiteral("INSERT INTO \"Order Lines\" VALUES (7, 70)"));
+            c.execute(QStringLiteral("CREATE TABLE sysjunk (X INTEGER)"));
+            c.execute(QStringLiteral("CREATE TABLE Skipped (X INTEGER)"));
+        }
+        dv::AddTableFilter(QStringLiteral("Src"), QStringLiteral("skip"), false);
+
+        DtsSetup setup;
+        setup.registry = {{QStringLiteral("Src"), {}, dv::DbKind::Sqlite, false, srcFile},
+                          {QStringLiteral("Dst"), {}, dv::DbKind::Sqlite, false, dstFile}};
+        setup.sourceTables = {QStringLiteral("FromMainWindow")};
+        setup.hooks.standardError = [&](const dv::db::Error &e, bool) { recorder.errors << e.description(); };
+        frmDTS form(setup);
+        EXPECT_EQ(form.objectName(), QStringLiteral("frmDTS"));
+        EXPECT_EQ(texts(form.lstSourceDatabaseSources), (QStringList{QStringLiteral("Src"), QStringLiteral("Dst")}));
+        EXPECT_EQ(texts(form.lstDestDatabaseSources), texts(form.lstSourceDatabaseSources));
+        EXPECT_EQ(texts(form.lstSourceTables), QStringList{QStringLiteral("FromMainWindow")});
+
+        emit form.lstSourceDatabaseSources->itemClicked(nullptr);   // nothing selected yet
+        EXPECT_EQ(recorder.messages.value(0), QStringLiteral("Select Data Source Name (Database) first"));
+
+        click(form.lstSourceDatabaseSources, 0);
+        EXPECT_EQ(texts(form.lstSourceTables), (QStringList{QStringLiteral("Items"), QStringLiteral("\"Order Lines\"")}));
+        click(form.lstDestDatabaseSources, 1);
+        EXPECT_TRUE(texts(form.lstDestTables).isEmpty());
+        EXPECT_EQ(texts(form.lstSourceTables).size(), 2);   // the other side is left alone
+
+        form.cmdTransferData->click();
+        EXPECT_EQ(recorder.messages.value(1), QStringLiteral("Check the source tables to transfer first"));
+
+        for (int i = 0; i < form.lstSourceTables->count(); ++i) form.lstSourceTables->item(i)->setCheckState(Qt::Checked);
+        form.cmdTransferData->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.transferRunning(); }, 30000));
+        EXPECT_TRUE(recorder.errors.isEmpty()) << recorder.errors.join('\n').toStdString();
+        EXPECT_EQ(recorder.messages.value(2),
+                 QStringLiteral("Transfer complete.\n\nItems: 3 of 3 rows copied to Items\n"
+                                "\"Order Lines\": 1 of 1 rows copied to Order Lines"));
+        EXPECT_EQ(texts(form.lstDestTables), (QStringList{QStringLiteral("Items"), QStringLiteral("\"Order Lines\"")}));
+
+        // Again with Drop Table First: asked before anything is deleted, same rows afterwards.
+        form.chkDropTable->setChecked(true);
+        form.cmdTransferData->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.transferRunning(); }, 30000));
+        EXPECT_EQ(recorder.questions.size(), 1);
+        EXPECT_TRUE(recorder.messages.value(3).startsWith(QStringLiteral("Transfer complete.")));
+        dv::db::Connection d;
+        d.setConnectionString(dv::db::fileConnectionString(dstFile));
+        d.open();
+        auto rs = d.openRecordset(QStringLiteral("SELECT COUNT(*), SUM(ItemID) FROM Items"));
+        EXPECT_EQ(rs->value(0).text, QStringLiteral("3"));
+        EXPECT_EQ(rs->value(1).text, QStringLiteral("153"));
+    }
+}
