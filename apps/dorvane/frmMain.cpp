@@ -59,7 +59,27 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     wireMenus();
     m_features = new FeatureMenus(*this);
     wireControls();
-    m_workbench = std::make_unique<WorkbenchController>(*this);
+    const MainMenus &m = m_menus;
+    m_workbench = std::make_unique<WorkbenchController>(WorkbenchView{
+        .window = this, .txtSQL = txtSQL,
+        .lstDataSources = lstDataSources, .lstTables = lstTables, .lstFields = lstFields,
+        .lstCommands = lstCommands, .lstConnectors = lstConnectors, .lstOperators = lstOperators,
+        .MSFlexGrid1 = MSFlexGrid1, .lblTimeDiff = lblTimeDiff, .lblQueryNumber = lblQueryNumber,
+        .cmdExecuteSQL = cmdExecuteSQL, .cmdStop = cmdStop, .cmdListRecords = cmdListRecords,
+        .cmdListDesc = cmdListDesc, .cmdCount = cmdCount, .cmdGetCount = cmdGetCount,
+        .cmdGetCountDesc = cmdGetCountDesc, .cmdNew = cmdNew, .cmdCopyNew = cmdCopyNew, .cmdClear = cmdClear,
+        .cmdCopySQLToVBCode = cmdCopySQLToVBCode, .cmdCopy = cmdCopy, .cmdView = cmdView,
+        .SpinButton1 = SpinButton1, .Slider1 = Slider1,
+        .workbenchMenus = {m.mnuListRecords, m.mnuLast100Records, m.mnuSelectAllFields, m.mnuCountSQL,
+                           m.mnuCountBySQL, m.mnuCountByDescSQL, m.mnuCopyTable, m.mnuDropColumn, m.mnuExtractSQL,
+                           m.mnuAddColumn, m.mnuCopyTables, m.mnuMultiTableJoin, m.mnuSaveQueries,
+                           m.mnuLoadQueries, m.mnuUndo, m.mnuCopySQLToVBCode, m.mnuPasteFromVBCode,
+                           m.mnuCopyGrid, m.mnuCopyGridToText, m.mnuPrint, m.mnuOrientationAutomatic,
+                           m.mnuOrientationPortrait, m.mnuOrientationLandscape, m.mnuPrintOneLinePerGridRow,
+                           m.mnuPrintMultipleLinesPerGridRow, m.mnuPrintSpaceBetweenRows},
+        .sourcesController = m_sources.get(),
+        .SetFontName = [this](const QString &name) { SetFontName(name); },
+        .SetFontSize = [this](int points) { SetFontSize(points); }});
     executeSqlHandler = [this] { m_workbench->executeSql(); };
 }
 

@@ -10,7 +10,6 @@
 #include "main/sources/ui/SourcesUi.h"
 #include "platform/widgets/SpinButton.h"
 #include "main/workbench/ui/WorkbenchDialogs.h"
-#include "apps/dorvane/frmMain.h"
 #include "main/workbench/ExecuteRules.h"
 #include "main/codegen/routines/MultiTableJoin.h"
 #include "main/workbench/ui/ResultGridView.h"
@@ -45,7 +44,7 @@ const QString kLf = QStringLiteral("\n");
 
 } // namespace
 
-WorkbenchController::WorkbenchController(frmMain &window) : w(window)
+WorkbenchController::WorkbenchController(WorkbenchView view) : w(std::move(view))
 {
     qRegisterMetaType<wb::ExecutionResult>();
     new SqlHighlighter(w.txtSQL->document());
@@ -106,7 +105,7 @@ void WorkbenchController::wire()
 
 void WorkbenchController::wireMenus()
 {
-    const MainMenus &m = w.menus();
+    const WorkbenchMenus &m = w.menus();
     const std::pair<QAction *, wb::CannedKind> cannedItems[] = {
         {m.mnuListRecords, wb::CannedKind::List},          {m.mnuLast100Records, wb::CannedKind::ListDesc},
         {m.mnuSelectAllFields, wb::CannedKind::SelectAllFields}, {m.mnuCountSQL, wb::CannedKind::Count},
@@ -250,13 +249,13 @@ QString WorkbenchController::cannedText(wb::CannedKind kind, DbKind dbKind, cons
 
 QString WorkbenchController::addColumnText(const QString &table)
 {
-    frmAddColumn dialog(&w, table);
+    frmAddColumn dialog(w.window, table);
     return dialog.exec() == QDialog::Accepted ? dialog.sql() : QString();
 }
 
 QString WorkbenchController::copyTablesText(DbKind dbKind)
 {
-    frmSelectTables dialog(&w, listedTables());
+    frmSelectTables dialog(w.window, listedTables());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QList<wb::TableColumns> tables;
@@ -601,13 +600,13 @@ bool WorkbenchController::loadQueries(const QString &description)
 
 void WorkbenchController::showSaveDialog()
 {
-    frmSaveQueries dialog(&w, [this](const QString &d) { return saveQueries(d); });
+    frmSaveQueries dialog(w.window, [this](const QString &d) { return saveQueries(d); });
     dialog.exec();
 }
 
 void WorkbenchController::showLoadDialog()
 {
-    frmLoadQueries dialog(&w, [this](const QString &d) { return loadQueries(d); });
+    frmLoadQueries dialog(w.window, [this](const QString &d) { return loadQueries(d); });
     dialog.exec();
 }
 
@@ -654,7 +653,7 @@ void WorkbenchController::copyGrid(bool aligned)
 
 void WorkbenchController::showView()
 {
-    frmView view(&w, w.txtSQL->toPlainText());
+    frmView view(w.window, w.txtSQL->toPlainText());
     view.exec();
 }
 
@@ -679,7 +678,7 @@ void WorkbenchController::print()
     QPrinter printer(QPrinter::HighResolution);
     print::QtPrintSurface::preparePrinter(printer, QString(), QStringLiteral("Dorvane Query"));
     if (print::QtPrintSurface::printerConfigured()) {
-        QPrintDialog dialog(&printer, &w);
+        QPrintDialog dialog(&printer, w.window);
         if (dialog.exec() != QDialog::Accepted)
             return;
     }

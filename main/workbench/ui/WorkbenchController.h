@@ -17,13 +17,52 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPrinter;
+class QPushButton;
+class QSlider;
 
 namespace dv {
 
 namespace widgets { class FlexGrid; }
-class frmMain;
+class SourcesController;
+class SpinButton;
+
+// The menu items of the workbench's own commands.
+struct WorkbenchMenus {
+    QAction *mnuListRecords, *mnuLast100Records, *mnuSelectAllFields, *mnuCountSQL, *mnuCountBySQL,
+        *mnuCountByDescSQL, *mnuCopyTable, *mnuDropColumn, *mnuExtractSQL, *mnuAddColumn, *mnuCopyTables,
+        *mnuMultiTableJoin;
+    QAction *mnuSaveQueries, *mnuLoadQueries, *mnuUndo, *mnuCopySQLToVBCode, *mnuPasteFromVBCode, *mnuCopyGrid,
+        *mnuCopyGridToText, *mnuPrint;
+    QAction *mnuOrientationAutomatic, *mnuOrientationPortrait, *mnuOrientationLandscape,
+        *mnuPrintOneLinePerGridRow, *mnuPrintMultipleLinesPerGridRow, *mnuPrintSpaceBetweenRows;
+};
+
+// What the workbench drives of the window it lives in: the controls, its menu items, the
+// data-source lists' controller and the window's font setters. The window fills it once; the
+// controls are the window's and outlive the controller.
+struct WorkbenchView {
+    QWidget *window;   // parent of the workbench's dialogs
+    QPlainTextEdit *txtSQL;
+    QListWidget *lstDataSources, *lstTables, *lstFields, *lstCommands, *lstConnectors, *lstOperators;
+    widgets::FlexGrid *MSFlexGrid1;
+    QLabel *lblTimeDiff, *lblQueryNumber;
+    QPushButton *cmdExecuteSQL, *cmdStop, *cmdListRecords, *cmdListDesc, *cmdCount, *cmdGetCount, *cmdGetCountDesc,
+        *cmdNew, *cmdCopyNew, *cmdClear, *cmdCopySQLToVBCode, *cmdCopy, *cmdView;
+    SpinButton *SpinButton1;
+    QSlider *Slider1;
+    WorkbenchMenus workbenchMenus;
+    SourcesController *sourcesController;
+    std::function<void(const QString &name)> SetFontName;
+    std::function<void(int points)> SetFontSize;
+
+    SourcesController *sources() const { return sourcesController; }
+    const WorkbenchMenus &menus() const { return workbenchMenus; }
+};
 
 // What a grid on screen holds, as a value: headings, widths and the rows up to the last row
 // with any text.
@@ -33,7 +72,7 @@ class WorkbenchController : public QObject {
     Q_OBJECT
 public:
     // Owned by the window, which deletes it before its controls.
-    explicit WorkbenchController(frmMain &window);
+    explicit WorkbenchController(WorkbenchView view);
     ~WorkbenchController() override;
 
     // Execute SQL on the text of txtSQL and the current data source. `done` runs once the run
@@ -107,7 +146,7 @@ private:
     void showLoadDialog();
     void setFontFromSlider(int position);
 
-    frmMain &w;
+    const WorkbenchView w;
     wb::SqlRunner m_runner;
     wb::ComposerState m_composer;
     wb::QueryHistory m_history;
