@@ -1,5 +1,6 @@
 // Layout and wiring of the main window's controls and menus.
 #include "apps/dorvane/frmMain.h"
+#include "main/workbench/Composer.h"
 
 #include "main/service/Diagnosis.h"
 #include "main/service/ErrorTrap.h"
@@ -378,15 +379,11 @@ void frmMain::wireControls()
 void frmMain::fillVocabularies()
 {
     lstCommands->clear();
-    lstCommands->addItems({"SET ROWCOUNT 100", "SELECT Top 100 * FROM", "SELECT", "SELECT * FROM", "FROM", "WHERE",
-                           "GROUP BY", "ORDER BY", "HAVING", "WITH ROLLUP", "SELECT * INTO", "INSERT INTO", "VALUES",
-                           "UPDATE", "SET", "DELETE", "DROP TABLE"});
+    lstCommands->addItems(wb::CommandWords());
     lstConnectors->clear();
-    lstConnectors->addItems({"DISTINCT", "COUNT(*)", "AND", "OR", "NOT", "IN", "DESC", "IS NOT", "NULL", "IS NULL",
-                             "IS NOT NULL", "EXISTS", "LIKE", "LIKE '%%'", "MAX()", "MIN()", "AVG()", "SUM()"});
+    lstConnectors->addItems(wb::ConnectorWords());
     lstOperators->clear();
-    lstOperators->addItems(
-        {"*", "=", ">", "<", "<>", ">=", "<=", "(", ")", "=*", "'", "''", "= ''", "= 0", "= 1", "= -1"});
+    lstOperators->addItems(wb::OperatorWords());
     // Each vocabulary list is as wide as its longest entry or its caption, whichever is wider,
     // so neither is cut off in the font the desktop gives.
     const std::pair<QListWidget *, const char *> lists[] = {

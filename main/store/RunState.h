@@ -1,8 +1,11 @@
 // The main window's run state: plain data that lives for the whole run and belongs to the
-// window. The windows read it, and so does one widget-free library: the service library's
-// diagnosis mail asks the "Diagnose Errors" switch here (Diagnosis.cpp). No other library
-// below the windows reads it: the current data source, the generator options and each
-// operation's trace travel as values (CurrentSource, GeneratorOptions, ProcessTrace).
+// window, which writes it (apps/dorvane: start-up, the Case and Trap Errors menus, Setup). Read
+// by window code only: the workbench's controller (letter case, query numbers, the count of
+// statements run), the data-source windows (letter case, time-out, system tables, Trap Errors),
+// and two widget-free hooks of the service library that the windows call: the error trap
+// (ErrorTrap.h, Trap Errors) and the diagnosis mail's switch (Diagnosis.cpp). Toolkit-free
+// features never read it: the current data source, the generator options and each operation's
+// trace travel as values (CurrentSource, GeneratorOptions, ProcessTrace).
 #pragma once
 
 #include "main/store/GeneratorOptions.h"
