@@ -220,15 +220,10 @@ void FeatureMenus::revertFormFields(bool wholeDatabase)
 
 void FeatureMenus::connectVbRoutines()
 {
-    using codegen::RoutineMenuItem;
     const MainMenus &m = m_window.menus();
-    const std::pair<QAction *, RoutineMenuItem> items[] = {
-        {m.mnuVBSelect, RoutineMenuItem::Select},           {m.mnuVBInsert, RoutineMenuItem::Insert},
-        {m.mnuVBUpdate, RoutineMenuItem::Update},           {m.mnuVBInsertUpdate, RoutineMenuItem::InsertUpdate},
-        {m.mnuVBFillGrid, RoutineMenuItem::FillGrid},       {m.mnuVBSelectByDescription, RoutineMenuItem::SelectByDescription}};
-    for (const auto &[action, item] : items)
-        connect(action, &QAction::triggered, this, [this, item = item] {
-            RunTrapped([&] { generateRoutine(int(item)); });
+    for (const codegen::RoutineKindRow &row : codegen::kRoutineKinds)
+        connect(m.vbRoutine(row.kind), &QAction::triggered, this, [this, kind = row.kind] {
+            RunTrapped([&] { generateRoutine(kind); });
         });
     connect(m.mnuGenerateVBApplication, &QAction::triggered, this,
             [this] { RunTrapped([this] { generateVbApplication(); }); });
@@ -299,9 +294,8 @@ void FeatureMenus::generateVbApplication()
     SourcesController::closeDb(connection);
 }
 
-void FeatureMenus::generateRoutine(int itemNumber)
+void FeatureMenus::generateRoutine(codegen::RoutineKind kind)
 {
-    const auto item = codegen::RoutineMenuItem(itemNumber);
     SourcesController *sources = m_window.sources();
     const std::optional<CurrentSource> current = sources->currentSource();
     const QListWidgetItem *selectedTable = m_window.lstTables->currentItem();
@@ -324,12 +318,12 @@ void FeatureMenus::generateRoutine(int itemNumber)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString text;
     RunTrapped([&] {
-        if (const std::optional<QString> refused = codegen::PrepareTableForRoutine(source, table, item)) {
+        if (const std::optional<QString> refused = codegen::PrepareTableForRoutine(source, table, kind)) {
             ShowUserMessage(*refused);
             return;
         }
         const codegen::TableDescription description = codegen::LoadTableDescription(source, table);
-        text = codegen::RoutineMenuText(item, description,
+        text = codegen::RoutineText(kind, description,
                                         codegen::RoutineOptions{m_window.generatorOptions().letterCase, current->kind});
     });
     QGuiApplication::restoreOverrideCursor();

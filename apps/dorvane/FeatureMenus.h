@@ -4,6 +4,7 @@
 #pragma once
 
 #include "main/codegen/FormFieldRules.h"
+#include "main/codegen/routines/RoutineKinds.h"
 #include "main/service/ServiceSettings.h"
 #include "main/service/UpdateCheck.h"
 
@@ -48,9 +49,8 @@ private:
     void connectDatabase();
     void revertFormFields(bool wholeDatabase);
     void connectVbRoutines();
-    // One "Generate VB Code Functions" item (a RoutineMenuItem): the text into the SQL box and
-    // onto the clipboard.
-    void generateRoutine(int item);
+    // One "Generate VB Code Functions" item: the text into the SQL box and onto the clipboard.
+    void generateRoutine(codegen::RoutineKind kind);
     // VB > Generate VB Application: the first table is selected when none is; the dialog is modal.
     void generateVbApplication();
     void connectWeb();
