@@ -166,16 +166,9 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
     settings.homePage = setup.homePage();
     settings.copyrightNotice = setup.copyrightNotice();
 
-    VbConnectionInfo info;
-    info.dataSourceEntry = source.name;
-    if (!source.isDsn && source.kind == DbKind::Access) info.accessFile = source.dsnOrFile;
-    if (source.isDsn) {
-        const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile);
-        if (saved) {
-            info.user = saved->user;
-            info.password = saved->password;
-        }
-    }
+    // No login dialog here: only a saved login goes into the project.
+    const VbConnectionInfo info = VbConnectionInfoOf(source, source.name,
+                                                     [](const QString &dsn) { return ReadSavedCredentials(dsn); });
 
     UserSource user(connection, source.kind, source.name, tables.all);
     PrintedEvents events;

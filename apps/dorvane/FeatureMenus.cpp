@@ -21,6 +21,7 @@
 #include "apps/dorvane/MainMenus.h"
 #include "apps/dorvane/frmMain.h"
 #include "main/codegen/DatabaseRules.h"
+#include "main/codegen/project/VbProject.h"
 #include "main/codegen/routines/VbRoutines.h"
 #include "main/workbench/ui/WorkbenchController.h"
 #include "main/tools/ui/frmDTS.h"
@@ -230,28 +231,15 @@ void FeatureMenus::connectVbRoutines()
 }
 
 namespace {
-// What the generated OpenDb needs: the entry, the Access file, the login of this run or the saved one.
-codegen::VbConnectionInfo connectionInfoOf(const CurrentSource &current, const QString &displayedName)
+// The login a generated project gets: the one entered in this run, else the saved one.
+std::optional<Credentials> runOrSavedLogin(const QString &dsn)
 {
-    codegen::VbConnectionInfo info;
-    info.dataSourceEntry = displayedName;
-    if (!current.isDsn) {
-        if (current.kind == DbKind::Access) info.accessFile = current.dsnOrFile;
-        return info;
+    if (std::optional<Credentials> login = credentialCache().find(dsn)) return login;
+    try {
+        return ReadSavedCredentials(dsn);
+    } catch (const db::Error &) {
+        return std::nullopt;   // no saved login readable: the generated settings file gets none
     }
-    std::optional<Credentials> login = credentialCache().find(current.dsnOrFile);
-    if (!login) {
-        try {
-            login = ReadSavedCredentials(current.dsnOrFile);
-        } catch (const db::Error &) {
-            // No saved login readable: the generated settings file gets none.
-        }
-    }
-    if (login) {
-        info.user = login->user;
-        info.password = login->password;
-    }
-    return info;
 }
 } // namespace
 
@@ -277,7 +265,7 @@ void FeatureMenus::generateVbApplication()
     const GeneratorOptions options = m_window.generatorOptions();
     codegen::ui::GenVBAppInputs inputs;
     inputs.tables = tables;
-    inputs.connection = connectionInfoOf(*current, displayedSourceName());
+    inputs.connection = codegen::VbConnectionInfoOf(*current, displayedSourceName(), runOrSavedLogin);
     inputs.options.casePreference = options.letterCase;
     inputs.options.widths = m_runWidths.value_or(
         codegen::WidthOptions{options.defaultTextBoxWidth, options.useDefaultTextBoxWidth});
@@ -358,7 +346,7 @@ void FeatureMenus::generateAspApplication()
     inputs.tables = tables;
     inputs.dataSourceText = displayedSourceName();
     // The login of a data source name goes only into the generated login file.
-    const codegen::VbConnectionInfo info = connectionInfoOf(*current, displayedSourceName());
+    const codegen::VbConnectionInfo info = codegen::VbConnectionInfoOf(*current, displayedSourceName(), runOrSavedLogin);
     inputs.connection.kind = current->kind;
     inputs.connection.isFile = !current->isDsn;
     inputs.connection.user = info.user;
