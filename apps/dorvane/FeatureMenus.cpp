@@ -17,7 +17,10 @@
 #include "main/service/ui/frmPasswordVault.h"
 #include "main/store/ErrorReport.h"
 #include "main/store/SetupSettings.h"
+#include "main/sources/ui/LoginDialog.h"
+#include "main/sources/ui/SourcesUi.h"
 #include "main/sources/ui/Sources.h"
+#include "main/store/RunState.h"
 #include "apps/dorvane/MainMenus.h"
 #include "apps/dorvane/frmMain.h"
 #include "main/codegen/DatabaseRules.h"
@@ -141,7 +144,7 @@ void FeatureMenus::connectToolsAndLibrary()
     // The transfer offers the main window's listed tables as its first source tables.
     connect(m.mnuDTS, &QAction::triggered, this, [this] {
         RunTrapped([this] {
-            tools::frmDTS::showModal(&m_window, widgets::ListTexts(m_window.lstTables));
+            tools::frmDTS::showModal(&m_window, toolContext(), widgets::ListTexts(m_window.lstTables));
         });
     });
     const std::pair<QAction *, tools::SnippetKind> libraries[] = {
@@ -152,6 +155,25 @@ void FeatureMenus::connectToolsAndLibrary()
     for (const auto &[action, kind] : libraries)
         connect(action, &QAction::triggered, this,
                 [this, kind = kind] { RunTrapped([&] { tools::frmSnippetList::showModal(&m_window, kind); }); });
+}
+
+tools::ToolContext FeatureMenus::toolContext() const
+{
+    tools::ToolContext tool;
+    // Read afresh: a source registered since the list was filled is offered too.
+    const RegistryLoad loaded = LoadDataSourceRegistry();
+    if (loaded.storeError) ShowDbError(*loaded.storeError);
+    tool.registry = loaded.entries;
+    const RunState &rs = runState();
+    tool.displaySystemTables = rs.DisplaySystemTables;
+    tool.letterCase = m_window.generatorOptions().letterCase;
+    try {
+        tool.timeoutSeconds = ParseTimeout(rs.queryTimeOutText);
+    } catch (const db::Error &) {
+        tool.timeoutSeconds = 60;
+    }
+    tool.login = LoginDialogHook(&m_window);
+    return tool;
 }
 
 void FeatureMenus::connectDatabase()

@@ -7,6 +7,7 @@
 #include "main/codegen/routines/RoutineKinds.h"
 #include "main/service/ServiceSettings.h"
 #include "main/service/UpdateCheck.h"
+#include "main/tools/ToolContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -46,6 +47,9 @@ public:
 private:
     void connectReferenceAndSupport();
     void connectToolsAndLibrary();
+    // What a tool window works with: the registry as stored now, the table-list settings and
+    // the time-out of the run, and the login dialog over the main window.
+    tools::ToolContext toolContext() const;
     void connectDatabase();
     void revertFormFields(bool wholeDatabase);
     void connectVbRoutines();
