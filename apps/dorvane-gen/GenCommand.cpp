@@ -23,19 +23,6 @@ namespace {
 
 const QString kNewLine = QStringLiteral("\n");
 
-struct KindWord {
-    const char *word;
-    RoutineMenuItem item;
-};
-constexpr KindWord kKinds[] = {
-    {"select", RoutineMenuItem::Select},
-    {"insert", RoutineMenuItem::Insert},
-    {"update", RoutineMenuItem::Update},
-    {"insertupdate", RoutineMenuItem::InsertUpdate},
-    {"fillgrid", RoutineMenuItem::FillGrid},
-    {"selectbydescription", RoutineMenuItem::SelectByDescription},
-};
-
 CommandResult usageError(const QString &what)
 {
     CommandResult r;
@@ -108,11 +95,11 @@ CommandResult generate(const RoutineRequest &request, const CurrentSource &sourc
     const QString listedTable = ListedTableName(table, source.kind, upper, lower);
 
     UserSource user(connection, source.kind, source.name, listed);
-    if (const std::optional<QString> refusal = PrepareTableForRoutine(user, listedTable, request.item))
+    if (const std::optional<QString> refusal = PrepareTableForRoutine(user, listedTable, request.kind))
         return failure(kRulesCheckFailed, *refusal);
     const TableDescription description = LoadTableDescription(user, listedTable);
     CommandResult r;
-    r.out = RoutineMenuText(request.item, description, RoutineOptions{request.casePreference, source.kind});
+    r.out = RoutineText(request.kind, description, RoutineOptions{request.casePreference, source.kind});
     return r;
 }
 
@@ -179,16 +166,9 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
     settings.homePage = setup.homePage();
     settings.copyrightNotice = setup.copyrightNotice();
 
-    VbConnectionInfo info;
-    info.dataSourceEntry = source.name;
-    if (!source.isDsn && source.kind == DbKind::Access) info.accessFile = source.dsnOrFile;
-    if (source.isDsn) {
-        const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile);
-        if (saved) {
-            info.user = saved->user;
-            info.password = saved->password;
-        }
-    }
+    // No login dialog here: only a saved login goes into the project.
+    const VbConnectionInfo info = VbConnectionInfoOf(source, source.name,
+                                                     [](const QString &dsn) { return ReadSavedCredentials(dsn); });
 
     UserSource user(connection, source.kind, source.name, tables.all);
     PrintedEvents events;
@@ -363,7 +343,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: dorvane-gen routine KIND --source NAME --table TABLE [--case normal|upper|lower]\n"
         "  Prints the VB routine the VB menu's \"Generate VB Code Functions\" item makes for TABLE.\n"
-        "  KIND: select, insert, update, insertupdate, fillgrid or selectbydescription.\n"
+        "  KIND: ") + RoutineKindWords() + QStringLiteral(".\n"
         "Usage: dorvane-gen vb --source NAME --tables T1,T2,... --project P --dir DIR [--no-about]\n"
         "                      [--case normal|upper|lower] [--measure-widths] [--default-width N]\n"
         "                      [--keep-existing]\n"
@@ -385,14 +365,11 @@ QString UsageText()
         "             cannot be opened or read, 4 a project file cannot be written.\n");
 }
 
-bool ParseRoutineKind(const QString &word, RoutineMenuItem *item)
+bool ParseRoutineKind(const QString &word, RoutineKind *kind)
 {
-    for (const KindWord &k : kKinds)
-        if (word == QLatin1String(k.word)) {
-            *item = k.item;
-            return true;
-        }
-    return false;
+    const std::optional<RoutineKind> found = RoutineKindOfWord(word);
+    if (found) *kind = *found;
+    return found.has_value();
 }
 
 std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &args)
@@ -424,7 +401,7 @@ std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &a
         } else if (arg.startsWith(u'-') || inlineValue) {
             return QStringLiteral("unknown option %1").arg(args[i]);
         } else if (!haveKind) {
-            if (!ParseRoutineKind(arg, &request.item))
+            if (!ParseRoutineKind(arg, &request.kind))
                 return QStringLiteral("unknown routine kind \"%1\"").arg(arg);
             haveKind = true;
         } else {

@@ -29,15 +29,14 @@ struct CommandResult {
 QString UsageText();
 
 struct RoutineRequest {
-    RoutineMenuItem item = RoutineMenuItem::Select;
+    RoutineKind kind = RoutineKind::Select;
     QString source;   // as the data-source list shows it
     QString table;    // plain or bracketed, any letter case
     CasePreference casePreference = CasePreference::None;
 };
 
-// The routine kind of a command-line word (select, insert, update, insertupdate, fillgrid,
-// selectbydescription); false for any other word.
-bool ParseRoutineKind(const QString &word, RoutineMenuItem *item);
+// The routine kind of a command-line word (the words of kRoutineKinds); false for any other word.
+bool ParseRoutineKind(const QString &word, RoutineKind *kind);
 
 // Parses the arguments after "routine". On error the text says what is wrong.
 std::variant<RoutineRequest, QString> ParseRoutineArguments(const QStringList &args);

@@ -17,10 +17,14 @@
 #include "main/service/ui/frmPasswordVault.h"
 #include "main/store/ErrorReport.h"
 #include "main/store/SetupSettings.h"
+#include "main/sources/ui/LoginDialog.h"
+#include "main/sources/ui/SourcesUi.h"
 #include "main/sources/ui/Sources.h"
+#include "main/store/RunState.h"
 #include "apps/dorvane/MainMenus.h"
 #include "apps/dorvane/frmMain.h"
 #include "main/codegen/DatabaseRules.h"
+#include "main/codegen/project/VbProject.h"
 #include "main/codegen/routines/VbRoutines.h"
 #include "main/workbench/ui/WorkbenchController.h"
 #include "main/tools/ui/frmDTS.h"
@@ -140,7 +144,7 @@ void FeatureMenus::connectToolsAndLibrary()
     // The transfer offers the main window's listed tables as its first source tables.
     connect(m.mnuDTS, &QAction::triggered, this, [this] {
         RunTrapped([this] {
-            tools::frmDTS::showModal(&m_window, widgets::ListTexts(m_window.lstTables));
+            tools::frmDTS::showModal(&m_window, toolContext(), widgets::ListTexts(m_window.lstTables));
         });
     });
     const std::pair<QAction *, tools::SnippetKind> libraries[] = {
@@ -151,6 +155,25 @@ void FeatureMenus::connectToolsAndLibrary()
     for (const auto &[action, kind] : libraries)
         connect(action, &QAction::triggered, this,
                 [this, kind = kind] { RunTrapped([&] { tools::frmSnippetList::showModal(&m_window, kind); }); });
+}
+
+tools::ToolContext FeatureMenus::toolContext() const
+{
+    tools::ToolContext tool;
+    // Read afresh: a source registered since the list was filled is offered too.
+    const RegistryLoad loaded = LoadDataSourceRegistry();
+    if (loaded.storeError) ShowDbError(*loaded.storeError);
+    tool.registry = loaded.entries;
+    const RunState &rs = runState();
+    tool.displaySystemTables = rs.DisplaySystemTables;
+    tool.letterCase = m_window.generatorOptions().letterCase;
+    try {
+        tool.timeoutSeconds = ParseTimeout(rs.queryTimeOutText);
+    } catch (const db::Error &) {
+        tool.timeoutSeconds = 60;
+    }
+    tool.login = LoginDialogHook(&m_window);
+    return tool;
 }
 
 void FeatureMenus::connectDatabase()
@@ -220,43 +243,25 @@ void FeatureMenus::revertFormFields(bool wholeDatabase)
 
 void FeatureMenus::connectVbRoutines()
 {
-    using codegen::RoutineMenuItem;
     const MainMenus &m = m_window.menus();
-    const std::pair<QAction *, RoutineMenuItem> items[] = {
-        {m.mnuVBSelect, RoutineMenuItem::Select},           {m.mnuVBInsert, RoutineMenuItem::Insert},
-        {m.mnuVBUpdate, RoutineMenuItem::Update},           {m.mnuVBInsertUpdate, RoutineMenuItem::InsertUpdate},
-        {m.mnuVBFillGrid, RoutineMenuItem::FillGrid},       {m.mnuVBSelectByDescription, RoutineMenuItem::SelectByDescription}};
-    for (const auto &[action, item] : items)
-        connect(action, &QAction::triggered, this, [this, item = item] {
-            RunTrapped([&] { generateRoutine(int(item)); });
+    for (const codegen::RoutineKindRow &row : codegen::kRoutineKinds)
+        connect(m.vbRoutine(row.kind), &QAction::triggered, this, [this, kind = row.kind] {
+            RunTrapped([&] { generateRoutine(kind); });
         });
     connect(m.mnuGenerateVBApplication, &QAction::triggered, this,
             [this] { RunTrapped([this] { generateVbApplication(); }); });
 }
 
 namespace {
-// What the generated OpenDb needs: the entry, the Access file, the login of this run or the saved one.
-codegen::VbConnectionInfo connectionInfoOf(const CurrentSource &current, const QString &displayedName)
+// The login a generated project gets: the one entered in this run, else the saved one.
+std::optional<Credentials> runOrSavedLogin(const QString &dsn)
 {
-    codegen::VbConnectionInfo info;
-    info.dataSourceEntry = displayedName;
-    if (!current.isDsn) {
-        if (current.kind == DbKind::Access) info.accessFile = current.dsnOrFile;
-        return info;
+    if (std::optional<Credentials> login = credentialCache().find(dsn)) return login;
+    try {
+        return ReadSavedCredentials(dsn);
+    } catch (const db::Error &) {
+        return std::nullopt;   // no saved login readable: the generated settings file gets none
     }
-    std::optional<Credentials> login = credentialCache().find(current.dsnOrFile);
-    if (!login) {
-        try {
-            login = ReadSavedCredentials(current.dsnOrFile);
-        } catch (const db::Error &) {
-            // No saved login readable: the generated settings file gets none.
-        }
-    }
-    if (login) {
-        info.user = login->user;
-        info.password = login->password;
-    }
-    return info;
 }
 } // namespace
 
@@ -282,7 +287,7 @@ void FeatureMenus::generateVbApplication()
     const GeneratorOptions options = m_window.generatorOptions();
     codegen::ui::GenVBAppInputs inputs;
     inputs.tables = tables;
-    inputs.connection = connectionInfoOf(*current, displayedSourceName());
+    inputs.connection = codegen::VbConnectionInfoOf(*current, displayedSourceName(), runOrSavedLogin);
     inputs.options.casePreference = options.letterCase;
     inputs.options.widths = m_runWidths.value_or(
         codegen::WidthOptions{options.defaultTextBoxWidth, options.useDefaultTextBoxWidth});
@@ -299,9 +304,8 @@ void FeatureMenus::generateVbApplication()
     SourcesController::closeDb(connection);
 }
 
-void FeatureMenus::generateRoutine(int itemNumber)
+void FeatureMenus::generateRoutine(codegen::RoutineKind kind)
 {
-    const auto item = codegen::RoutineMenuItem(itemNumber);
     SourcesController *sources = m_window.sources();
     const std::optional<CurrentSource> current = sources->currentSource();
     const QListWidgetItem *selectedTable = m_window.lstTables->currentItem();
@@ -324,12 +328,12 @@ void FeatureMenus::generateRoutine(int itemNumber)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString text;
     RunTrapped([&] {
-        if (const std::optional<QString> refused = codegen::PrepareTableForRoutine(source, table, item)) {
+        if (const std::optional<QString> refused = codegen::PrepareTableForRoutine(source, table, kind)) {
             ShowUserMessage(*refused);
             return;
         }
         const codegen::TableDescription description = codegen::LoadTableDescription(source, table);
-        text = codegen::RoutineMenuText(item, description,
+        text = codegen::RoutineText(kind, description,
                                         codegen::RoutineOptions{m_window.generatorOptions().letterCase, current->kind});
     });
     QGuiApplication::restoreOverrideCursor();
@@ -364,7 +368,7 @@ void FeatureMenus::generateAspApplication()
     inputs.tables = tables;
     inputs.dataSourceText = displayedSourceName();
     // The login of a data source name goes only into the generated login file.
-    const codegen::VbConnectionInfo info = connectionInfoOf(*current, displayedSourceName());
+    const codegen::VbConnectionInfo info = codegen::VbConnectionInfoOf(*current, displayedSourceName(), runOrSavedLogin);
     inputs.connection.kind = current->kind;
     inputs.connection.isFile = !current->isDsn;
     inputs.connection.user = info.user;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "main/codegen/FormFieldRules.h"
+#include "main/codegen/routines/RoutineKinds.h"
 #include "main/service/ServiceSettings.h"
 #include "main/service/UpdateCheck.h"
+#include "main/tools/ToolContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,12 +47,14 @@ public:
 private:
     void connectReferenceAndSupport();
     void connectToolsAndLibrary();
+    // What a tool window works with: the registry as stored now, the table-list settings and
+    // the time-out of the run, and the login dialog over the main window.
+    tools::ToolContext toolContext() const;
     void connectDatabase();
     void revertFormFields(bool wholeDatabase);
     void connectVbRoutines();
-    // One "Generate VB Code Functions" item (a RoutineMenuItem): the text into the SQL box and
-    // onto the clipboard.
-    void generateRoutine(int item);
+    // One "Generate VB Code Functions" item: the text into the SQL box and onto the clipboard.
+    void generateRoutine(codegen::RoutineKind kind);
     // VB > Generate VB Application: the first table is selected when none is; the dialog is modal.
     void generateVbApplication();
     void connectWeb();

@@ -119,13 +119,9 @@ void buildGenerators(MainMenus &x, QMenuBar *bar)
 {
     x.mnuVB = menu(bar, "mnuVB", QStringLiteral("&VB"));
     x.mnuGenerateVBCodeFunctions = menu(x.mnuVB, "mnuGenerateVBCodeFunctions", QStringLiteral("Generate VB Code Functions"));
-    x.mnuVBSelect = item(x.mnuGenerateVBCodeFunctions, "mnuVBSelect", QStringLiteral("Select"));
-    x.mnuVBInsert = item(x.mnuGenerateVBCodeFunctions, "mnuVBInsert", QStringLiteral("Insert"));
-    x.mnuVBUpdate = item(x.mnuGenerateVBCodeFunctions, "mnuVBUpdate", QStringLiteral("Update"));
-    x.mnuVBInsertUpdate = item(x.mnuGenerateVBCodeFunctions, "mnuVBInsertUpdate", QStringLiteral("Insert/Update"));
-    x.mnuVBFillGrid = item(x.mnuGenerateVBCodeFunctions, "mnuVBFillGrid", QStringLiteral("Fill Grid"));
-    x.mnuVBSelectByDescription = item(x.mnuGenerateVBCodeFunctions, "mnuVBSelectByDescription",
-                                      QStringLiteral("Select By Description, Add If Needed"));
+    for (const codegen::RoutineKindRow &row : codegen::kRoutineKinds)
+        x.mnuVBRoutines[std::size_t(row.kind)] =
+            item(x.mnuGenerateVBCodeFunctions, row.objectName, QString::fromUtf8(row.caption));
     x.mnuViewEditFormDesign = item(x.mnuVB, "mnuViewEditFormDesign", QStringLiteral("View/Edit Form Design"));
     x.mnuGenerateVBForms = item(x.mnuVB, "mnuGenerateVBForms", QStringLiteral("Generate VB Forms"));
     x.mnuGenerateVBApplication = item(x.mnuVB, "mnuGenerateVBApplication", QStringLiteral("Generate VB Application"));

@@ -2,7 +2,11 @@
 // wires the handlers.
 #pragma once
 
+#include "main/codegen/routines/RoutineKinds.h"
+
 #include <QList>
+
+#include <array>
 
 class QAction;
 class QMenu;
@@ -32,9 +36,10 @@ struct MainMenus {
         *mnuExtractSQL;
 
     QMenu *mnuVB, *mnuGenerateVBCodeFunctions;
-    QAction *mnuVBSelect, *mnuVBInsert, *mnuVBUpdate, *mnuVBInsertUpdate, *mnuVBFillGrid,
-        *mnuVBSelectByDescription, *mnuViewEditFormDesign, *mnuGenerateVBForms,
-        *mnuGenerateVBApplication, *mnuRunApplication;
+    // The "Generate VB Code Functions" items, one per row of kRoutineKinds and in its order.
+    std::array<QAction *, codegen::kRoutineKindCount> mnuVBRoutines;
+    QAction *vbRoutine(codegen::RoutineKind kind) const { return mnuVBRoutines[std::size_t(kind)]; }
+    QAction *mnuViewEditFormDesign, *mnuGenerateVBForms, *mnuGenerateVBApplication, *mnuRunApplication;
 
     QMenu *mnuASP;
     QAction *mnuGenerateASPApp, *mnuASPEditForm, *mnuRunASPApp, *mnuASPViewRecords;

@@ -11,10 +11,14 @@
 #include "main/codegen/TableDescription.h"
 #include "main/codegen/UserSource.h"
 #include "main/codegen/forms/VbForms.h"
+#include "main/sources/Connections.h"
+#include "main/sources/CurrentSource.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace dv::codegen {
 
@@ -40,6 +44,14 @@ struct VbConnectionInfo {
     QString user;              // written to the generated settings file, never into the source
     QString password;
 };
+
+// The login of a DSN as the caller keeps it (the run's logins, the saved ones); nullopt for none.
+using DsnLoginLookup = std::function<std::optional<Credentials>(const QString &dsn)>;
+
+// The connection facts of a source for its generated project: the entry under its displayed
+// name, the file of an Access source, and for a DSN the login `login` finds (asked only then).
+VbConnectionInfo VbConnectionInfoOf(const CurrentSource &source, const QString &displayedName,
+                                    const DsnLoginLookup &login);
 
 // Why a project name (blanks already removed) cannot be used, or empty when it can: it names
 // files in the project directory and is the project's name inside Visual Basic, so it must be

@@ -335,24 +335,24 @@ QString Indent(const QString &text, int levels)
     return out;
 }
 
-QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, const RoutineOptions &options)
+QString RoutineText(RoutineKind kind, const TableDescription &table, const RoutineOptions &options)
 {
-    switch (item) {
-    case RoutineMenuItem::Select: return VBSelect(table, options, false);
-    case RoutineMenuItem::Insert: return Indent(VBPrep(table, options), 1) + kCrLf + Indent(VBInsert(table, options), 1);
-    case RoutineMenuItem::Update:
+    switch (kind) {
+    case RoutineKind::Select: return VBSelect(table, options, false);
+    case RoutineKind::Insert: return Indent(VBPrep(table, options), 1) + kCrLf + Indent(VBInsert(table, options), 1);
+    case RoutineKind::Update:
         return Indent(VBPrep(table, options), 1) + kCrLf + Indent(VBUpdate(table, options), 1) +
                QStringLiteral("    gDb.Execute strSQL") + kCrLf;
-    case RoutineMenuItem::InsertUpdate: return VBErrorTrapTop() + QStringLiteral("    ") + kCrLf + VBInsertUpdate(table, options);
-    case RoutineMenuItem::FillGrid: return VBFillGrid(table, options);
-    case RoutineMenuItem::SelectByDescription: return VBSelectByDescription(table);
+    case RoutineKind::InsertUpdate: return VBErrorTrapTop() + QStringLiteral("    ") + kCrLf + VBInsertUpdate(table, options);
+    case RoutineKind::FillGrid: return VBFillGrid(table, options);
+    case RoutineKind::SelectByDescription: return VBSelectByDescription(table);
     }
     return QString();
 }
 
-std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString &table, RoutineMenuItem item)
+std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString &table, RoutineKind kind)
 {
-    if (item == RoutineMenuItem::SelectByDescription) return std::nullopt;
+    if (kind == RoutineKind::SelectByDescription) return std::nullopt;
     if (std::optional<QString> refused = VerifyTable(source, table)) return refused;
     RefreshFormFields(source, table);
     return std::nullopt;

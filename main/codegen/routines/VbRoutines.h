@@ -8,6 +8,7 @@
 
 #include "main/codegen/TableDescription.h"
 #include "main/codegen/UserSource.h"
+#include "main/codegen/routines/RoutineKinds.h"
 #include "main/codegen/routines/RoutineOptions.h"
 
 #include <QString>
@@ -45,13 +46,12 @@ QString VBErrorTrapBottomWithCloseRSandCloseDb();
 // break is dropped.
 QString Indent(const QString &text, int levels);
 
-// The items of the VB menu's "Generate VB Code Functions" submenu and the text each produces.
-enum class RoutineMenuItem { Select, Insert, Update, InsertUpdate, FillGrid, SelectByDescription };
-QString RoutineMenuText(RoutineMenuItem item, const TableDescription &table, const RoutineOptions &options);
-// Before a routine is written: every item but Select By Description (which reads no form field)
+// The text of one routine kind (RoutineKinds.h), as the VB menu and dorvane-gen produce it.
+QString RoutineText(RoutineKind kind, const TableDescription &table, const RoutineOptions &options);
+// Before a routine is written: every kind but Select By Description (which reads no form field)
 // checks the table against the database rules and brings its form fields up to date. Returns
 // the refusal when the check fails. Store and database failures throw db::Error.
-std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString &table, RoutineMenuItem item);
+std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString &table, RoutineKind kind);
 
 // The same from a column analysis already made (RoutineTableOf(table, options)): a form writes
 // several routines of one table and analyses its columns once.

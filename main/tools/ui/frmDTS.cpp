@@ -2,8 +2,6 @@
 
 #include "main/service/Messages.h"
 #include "main/store/ErrorReport.h"
-#include "main/store/RunState.h"
-#include "main/sources/ui/LoginDialog.h"
 #include "main/sources/Schema.h"
 #include "main/sources/ui/SourcesUi.h"
 #include "main/sources/TableRules.h"
@@ -261,26 +259,24 @@ void frmDTS::done(int result)
     QDialog::done(result);
 }
 
-void frmDTS::showModal(QWidget *parent, const QStringList &mainWindowTables)
+DtsSetup DtsSetupFor(const ToolContext &tool, const QStringList &mainWindowTables)
 {
     DtsSetup setup;
-    const RegistryLoad loaded = LoadDataSourceRegistry();
-    if (loaded.storeError) ShowDbError(*loaded.storeError);
-    setup.registry = loaded.entries;
+    setup.registry = tool.registry;
     setup.sourceTables = mainWindowTables;
-    const RunState &rs = runState();
-    setup.displaySystemTables = rs.DisplaySystemTables;
-    setup.upperCase = rs.casePreference == CasePreference::Upper;
-    setup.lowerCase = rs.casePreference == CasePreference::Lower;
-    try {
-        setup.timeoutSeconds = ParseTimeout(rs.queryTimeOutText);
-    } catch (const db::Error &) {
-        setup.timeoutSeconds = 60;
-    }
+    setup.displaySystemTables = tool.displaySystemTables;
+    setup.upperCase = tool.letterCase == CasePreference::Upper;
+    setup.lowerCase = tool.letterCase == CasePreference::Lower;
+    setup.timeoutSeconds = tool.timeoutSeconds;
     setup.hooks.message = [](const QString &text) { ShowUserMessage(text); };
     setup.hooks.standardError = [](const db::Error &e, bool) { ShowDbError(e); };
-    setup.hooks.login = LoginDialogHook(parent);
-    frmDTS form(std::move(setup), parent);
+    setup.hooks.login = tool.login;
+    return setup;
+}
+
+void frmDTS::showModal(QWidget *parent, const ToolContext &tool, const QStringList &mainWindowTables)
+{
+    frmDTS form(DtsSetupFor(tool, mainWindowTables), parent);
     ExecDialog(form);
 }
 

@@ -7,6 +7,7 @@
 #include "main/sources/CurrentSource.h"
 #include "main/sources/DataSourceRegistry.h"
 #include "main/tools/DataTransfer.h"
+#include "main/tools/ToolContext.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -24,7 +25,8 @@ class QThread;
 
 namespace dv::tools {
 
-// What the window needs from the program, as values.
+// What the window works with: the tool context lowered to what the table lists need, and the
+// hooks of every open.
 struct DtsSetup {
     QList<DataSourceEntry> registry;   // as the main window lists it
     QStringList sourceTables;          // the main window's table list, shown on the source side
@@ -34,15 +36,18 @@ struct DtsSetup {
     OpenDbHooks hooks;                 // messages, errors and the login dialog
 };
 
+// The setup of a window opened on `tool`: its registry and table-list settings, the standard
+// message and error boxes, and its login.
+DtsSetup DtsSetupFor(const ToolContext &tool, const QStringList &mainWindowTables);
+
 class frmDTS : public QDialog {
     Q_OBJECT
 public:
     frmDTS(DtsSetup setup, QWidget *parent = nullptr);
     ~frmDTS() override;
 
-    // Shows the window modally with the registry, the program's display settings and the
-    // standard messages and login dialog.
-    static void showModal(QWidget *parent, const QStringList &mainWindowTables = {});
+    // Shows the window modally on the context, with the standard messages.
+    static void showModal(QWidget *parent, const ToolContext &tool, const QStringList &mainWindowTables = {});
 
     QListWidget *lstSourceDatabaseSources = nullptr, *lstSourceTables = nullptr;
     QListWidget *lstDestDatabaseSources = nullptr, *lstDestTables = nullptr;

@@ -1,6 +1,7 @@
 // dorvane-gen as a user runs it: the built program in a process of its own with a private data
 // directory. Its text must be what the VB menu produces for the same table (the same generators
 // on the table description it leaves in the store), its exit status must say what went wrong.
+#include "apps/dorvane-gen/GenCommand.h"
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/project/VbProject.h"
@@ -90,14 +91,14 @@ protected:
     }
 
     // What the VB menu item produces for the table with the form fields now in the store.
-    QString menuText(const QString &sourceName, const QString &table, RoutineMenuItem item, CasePreference pref)
+    QString menuText(const QString &sourceName, const QString &table, RoutineKind kind, CasePreference pref)
     {
         const std::optional<CurrentSource> source = FindDataSource(LoadDataSourceRegistry().entries, sourceName);
         if (!source) return QStringLiteral("<no source>");
         auto conn = OpenDataSource(*source, quietHooks());
         if (!conn) return QStringLiteral("<not opened>");
         UserSource user(*conn, source->kind, source->name, {});
-        const QString text = RoutineMenuText(item, LoadTableDescription(user, table), {pref, source->kind});
+        const QString text = RoutineText(kind, LoadTableDescription(user, table), {pref, source->kind});
         CloseDb(conn);
         return text;
     }
@@ -112,16 +113,16 @@ TEST_F(GenCommand, PrintsWhatTheMenuMakesAndLeavesTheFormFieldsInTheStore)
 {
     const struct {
         const char *kind;
-        RoutineMenuItem item;
+        RoutineKind item;
         const char *table;      // as given on the command line
         const char *listed;     // as the table list shows it
     } cases[] = {
-        {"select", RoutineMenuItem::Select, "Customers", "Customers"},
-        {"insert", RoutineMenuItem::Insert, "Customers", "Customers"},
-        {"update", RoutineMenuItem::Update, "Products", "Products"},
-        {"insertupdate", RoutineMenuItem::InsertUpdate, "Orders", "Orders"},
-        {"fillgrid", RoutineMenuItem::FillGrid, "Suppliers", "Suppliers"},
-        {"insert", RoutineMenuItem::Insert, "order details", "\"Order Details\""},
+        {"select", RoutineKind::Select, "Customers", "Customers"},
+        {"insert", RoutineKind::Insert, "Customers", "Customers"},
+        {"update", RoutineKind::Update, "Products", "Products"},
+        {"insertupdate", RoutineKind::InsertUpdate, "Orders", "Orders"},
+        {"fillgrid", RoutineKind::FillGrid, "Suppliers", "Suppliers"},
+        {"insert", RoutineKind::Insert, "order details", "\"Order Details\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.table);
@@ -140,6 +141,28 @@ TEST_F(GenCommand, PrintsWhatTheMenuMakesAndLeavesTheFormFieldsInTheStore)
     EXPECT_EQ(rows[6].field, "RegionID");
     EXPECT_EQ(rows[6].values.lookupTable, "Region");
     EXPECT_EQ(rows[6].values.lookupField, "RegionName");
+}
+
+// Every kind of the list the VB menu is built from is a word the command takes, and the usage
+// text names them all in the menu's order.
+TEST(GenCommandWords, EveryRoutineKindOfTheMenuIsAWordOfTheCommand)
+{
+    for (const RoutineKindRow &row : kRoutineKinds) {
+        SCOPED_TRACE(row.word);
+        const auto parsed = cli::ParseRoutineArguments({row.word, "--source", "Sample", "--table", "Customers"});
+        const cli::RoutineRequest *request = std::get_if<cli::RoutineRequest>(&parsed);
+        ASSERT_NE(request, nullptr) << std::get<QString>(parsed).toStdString();
+        EXPECT_EQ(request->kind, row.kind);
+        EXPECT_EQ(request->source, "Sample");
+        EXPECT_EQ(request->table, "Customers");
+    }
+    const auto unknown = cli::ParseRoutineArguments({"Select", "--source", "Sample", "--table", "Customers"});
+    ASSERT_TRUE(std::holds_alternative<QString>(unknown));
+    EXPECT_EQ(std::get<QString>(unknown), "unknown routine kind \"Select\"");
+    EXPECT_TRUE(cli::UsageText().contains(
+        "  KIND: select, insert, update, insertupdate, fillgrid or selectbydescription.\n"
+        "Usage: dorvane-gen vb "))
+        << cli::UsageText().toStdString();
 }
 
 TEST_F(GenCommand, SelectAndInsertTextOfTheSampleCustomers)
@@ -189,7 +212,7 @@ TEST_F(GenCommand, CaseOptionChangesNamesInTheText)
     EXPECT_TRUE(upper.out.contains("strCOMPANYNAME = IIf(Trim(txtCOMPANYNAME)")) << upper.out.toStdString();
     EXPECT_TRUE(upper.out.contains("INSERT INTO CUSTOMERS (")) << upper.out.toStdString();
     EXPECT_TRUE(lower.out.contains("strcompanyname = IIf(Trim(txtcompanyname)")) << lower.out.toStdString();
-    EXPECT_EQ(upper.out, menuText("Sample", "CUSTOMERS", RoutineMenuItem::Insert, CasePreference::Upper));
+    EXPECT_EQ(upper.out, menuText("Sample", "CUSTOMERS", RoutineKind::Insert, CasePreference::Upper));
 }
 
 TEST_F(GenCommand, BadUsageExitsTwoWithTheUsageText)
@@ -266,7 +289,7 @@ TEST_F(GenCommand, ReservedColumnNameExitsOneBeforeAnyFormFieldIsWritten)
     ASSERT_EQ(byDescription.status, 0) << byDescription.err.toStdString();
     EXPECT_TRUE(byDescription.out.startsWith("Function  GetColorID(strDescFieldValue)\r\n"))
         << byDescription.out.toStdString();
-    EXPECT_EQ(byDescription.out, menuText("Shop", "Color", RoutineMenuItem::SelectByDescription, CasePreference::None));
+    EXPECT_EQ(byDescription.out, menuText("Shop", "Color", RoutineKind::SelectByDescription, CasePreference::None));
 
     // The sample's own Employees table keeps its password in UserPassword, which passes.
     const Outcome employees = run({"routine", "update", "--source", "Sample", "--table", "Employees"});
@@ -312,7 +335,7 @@ TEST_F(GenCommand, DsnOpensWithSavedCredentialsOnlyAndARefusedLoginExitsThree)
         << saved.out.toStdString();
     EXPECT_TRUE(saved.out.contains("    strPrice = IIf(Trim(txtPrice) = \"\", \"Null\", Str(Val(Trim(txtPrice)))) \r\n"));
     // Listed (and so filed in the store) in PostgreSQL's quotes: the name is in mixed case.
-    EXPECT_EQ(saved.out, menuText("dv_pg", "\"" + table + "\"", RoutineMenuItem::Insert, CasePreference::None));
+    EXPECT_EQ(saved.out, menuText("dv_pg", "\"" + table + "\"", RoutineKind::Insert, CasePreference::None));
 
     pg.execute(QStringLiteral("DROP TABLE \"%1\"").arg(table));
     pg.close();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace dv;
+using codegen::RoutineKind;
 
 namespace {
 
@@ -144,21 +145,21 @@ TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
     openSample();
     window.lstTables->clearSelection();
     window.lstTables->setCurrentItem(nullptr);
-    window.menus().mnuVBInsert->trigger();
+    window.menus().vbRoutine(RoutineKind::Insert)->trigger();
     EXPECT_EQ(rec.messages, QStringList{"Select a table first"});
     rec.messages.clear();
 
     ASSERT_FALSE(sortedFieldsOf("Customers").isEmpty());
     window.lstFields->clearSelection();
     window.lstFields->setCurrentItem(nullptr);
-    window.menus().mnuVBInsert->trigger();
+    window.menus().vbRoutine(RoutineKind::Insert)->trigger();
     EXPECT_EQ(rec.messages, QStringList{"Select a field first"});
     rec.messages.clear();
 
     window.lstFields->setCurrentItem(window.lstFields->item(0));
     window.txtSQL->setPlainText("SELECT 1");
     const QString numberBefore = window.lblQueryNumber->text();
-    window.menus().mnuVBInsert->trigger();
+    window.menus().vbRoutine(RoutineKind::Insert)->trigger();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
     EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join('\n').toStdString();
     const QString text = window.txtSQL->toPlainText();
@@ -173,13 +174,13 @@ TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
     // except for Select By Description.
     ASSERT_FALSE(sortedFieldsOf("Shift").isEmpty());
     window.lstFields->setCurrentItem(window.lstFields->item(0));
-    window.menus().mnuVBSelect->trigger();
+    window.menus().vbRoutine(RoutineKind::Select)->trigger();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages.first().contains("\"Zone\" in table: \"Shift\" has an invalid name"))
         << rec.messages.first().toStdString();
     EXPECT_TRUE(window.txtSQL->toPlainText().isEmpty());
     rec.messages.clear();
-    window.menus().mnuVBSelectByDescription->trigger();
+    window.menus().vbRoutine(RoutineKind::SelectByDescription)->trigger();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
     EXPECT_TRUE(window.txtSQL->toPlainText().contains("Shift")) << window.txtSQL->toPlainText().toStdString();
 
@@ -187,7 +188,7 @@ TEST_F(RevertTest, VbRoutineItemsFillTheSqlBoxAndTheClipboard)
     window.txtSQL->clear();
     ASSERT_TRUE(sortedFieldsOf("Employees").contains("UserPassword"));
     window.lstFields->setCurrentItem(window.lstFields->item(0));
-    window.menus().mnuVBUpdate->trigger();
+    window.menus().vbRoutine(RoutineKind::Update)->trigger();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('\n').toStdString();
     EXPECT_TRUE(window.txtSQL->toPlainText().contains("UserPassword")) << window.txtSQL->toPlainText().toStdString();
 }

@@ -100,3 +100,66 @@ TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
         EXPECT_EQ(rs->value(1).text, QStringLiteral("153"));
     }
 }
+
+// Opened on a tool context, the window lists the context's registry and shows each side's tables
+// with the context's letter case and system-table switch; its errors go to the standard boxes.
+TEST(DataTransferWindow, OpensOnTheToolContext)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("DORVANE_HOME", home.path().toLocal8Bit());
+    Recorder recorder;
+    const QString srcFile = home.filePath(QStringLiteral("src.db"));
+    QFile(srcFile).open(QIODevice::WriteOnly);
+    {
+        dv::db::Connection c;
+        c.setConnectionString(dv::db::fileConnectionString(srcFile));
+        c.open();
+        c.execute(QStringLiteral("CREATE TABLE Items (ItemID INTEGER PRIMARY KEY)"));
+        c.execute(QStringLiteral("CREATE TABLE sysjunk (X INTEGER)"));
+    }
+    ToolContext tool;
+    tool.registry = {{QStringLiteral("Src"), {}, dv::DbKind::Sqlite, false, srcFile},
+                     {QStringLiteral("Gone"), {}, dv::DbKind::Sqlite, false, home.filePath(QStringLiteral("gone.db"))}};
+    tool.timeoutSeconds = 17;
+    int loginsAsked = 0;
+    tool.login = [&](const QString &) -> std::optional<dv::Credentials> {
+        ++loginsAsked;
+        return std::nullopt;
+    };
+
+    const struct {
+        dv::CasePreference letterCase;
+        bool systemTables;
+        QStringList listed;
+    } cases[] = {
+        {dv::CasePreference::None, false, {QStringLiteral("Items")}},
+        {dv::CasePreference::Normal, false, {QStringLiteral("Items")}},
+        {dv::CasePreference::Upper, false, {QStringLiteral("ITEMS")}},
+        {dv::CasePreference::Lower, true, {QStringLiteral("items"), QStringLiteral("sysjunk")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.letterCase));
+        tool.letterCase = c.letterCase;
+        tool.displaySystemTables = c.systemTables;
+        const DtsSetup setup = DtsSetupFor(tool, {QStringLiteral("FromMainWindow")});
+        EXPECT_EQ(setup.timeoutSeconds, 17);
+        ASSERT_TRUE(setup.hooks.login);
+        setup.hooks.login(QStringLiteral("dsn"));
+        frmDTS form(setup);
+        EXPECT_EQ(texts(form.lstSourceDatabaseSources), (QStringList{QStringLiteral("Src"), QStringLiteral("Gone")}));
+        EXPECT_EQ(texts(form.lstSourceTables), QStringList{QStringLiteral("FromMainWindow")});
+        click(form.lstDestDatabaseSources, 0);
+        EXPECT_EQ(texts(form.lstDestTables), c.listed);
+    }
+    EXPECT_EQ(loginsAsked, int(std::size(cases)));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join('\n').toStdString();
+    EXPECT_TRUE(recorder.errors.isEmpty()) << recorder.errors.join('\n').toStdString();
+
+    // A registered file that has gone is said in the standard message box.
+    frmDTS form(DtsSetupFor(tool, {}));
+    click(form.lstSourceDatabaseSources, 1);
+    EXPECT_TRUE(texts(form.lstSourceTables).isEmpty());
+    EXPECT_EQ(recorder.messages, QStringList{dv::MissingDatabaseFileMessage(home.filePath(QStringLiteral("gone.db")))});
+    EXPECT_TRUE(recorder.errors.isEmpty()) << recorder.errors.join('\n').toStdString();
+}

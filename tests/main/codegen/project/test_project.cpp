@@ -211,6 +211,39 @@ TEST_F(ProjectRun, TheLoginGoesToAPrivateSettingsFileNeverIntoTheSource)
               QFileDevice::Permissions());
 }
 
+// The menu and dorvane-gen build the connection facts of a project the same way: the displayed
+// name, the Access file of an Access source only, and a login only for a DSN.
+TEST(ProjectConnection, BuiltFromTheSourceAndTheLoginOfADsn)
+{
+    const struct {
+        const char *what;
+        CurrentSource source;
+        bool loginKnown;
+        VbConnectionInfo expected;
+        bool loginAsked;
+    } cases[] = {
+        {"DSN with a login", {"shop", "ShopDsn", DbKind::MySql, true}, true, {"Shop (MySQL)", "", "shopper", "s3cr;et"}, true},
+        {"DSN without one", {"shop", "ShopDsn", DbKind::MySql, true}, false, {"Shop (MySQL)", "", "", ""}, true},
+        {"Access file", {"shop", "/data/Shop.mdb", DbKind::Access, false}, true, {"Shop (MySQL)", "/data/Shop.mdb", "", ""}, false},
+        {"SQLite file", {"shop", "/data/shop.db", DbKind::Sqlite, false}, true, {"Shop (MySQL)", "", "", ""}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        const VbConnectionInfo info = VbConnectionInfoOf(c.source, "Shop (MySQL)", [&](const QString &dsn) {
+            asked << dsn;
+            return c.loginKnown ? std::optional<Credentials>(Credentials{"shopper", "s3cr;et"}) : std::nullopt;
+        });
+        EXPECT_EQ(info.dataSourceEntry, c.expected.dataSourceEntry);
+        EXPECT_EQ(info.accessFile, c.expected.accessFile);
+        EXPECT_EQ(info.user, c.expected.user);
+        EXPECT_EQ(info.password, c.expected.password);
+        EXPECT_EQ(asked, c.loginAsked ? QStringList{"ShopDsn"} : QStringList{});
+    }
+    // No way to find a login: a DSN gets none.
+    EXPECT_TRUE(VbConnectionInfoOf({"shop", "ShopDsn", DbKind::MySql, true}, "shop", {}).user.isEmpty());
+}
+
 TEST(ProjectModule, AccessFilesOpenThroughTheProjectDirectoryOrTheirOwnPath)
 {
     VbProjectSettings settings;

@@ -38,13 +38,13 @@ TEST(Routines, MatchExpectedFiles)
         {"od_prep.txt", [&] { return VBPrep(od, kMySql); }},
         {"od_insert.txt", [&] { return VBInsert(od, kMySql); }},
         {"od_update.txt", [&] { return VBUpdate(od, kMySql); }},
-        {"od_insertupdate_menu.txt", [&] { return RoutineMenuText(RoutineMenuItem::InsertUpdate, od, kMySql); }},
+        {"od_insertupdate_menu.txt", [&] { return RoutineText(RoutineKind::InsertUpdate, od, kMySql); }},
         {"od_select.txt", [&] { return VBSelect(od, kMySql, true); }},
-        {"od_fillgrid.txt", [&] { return RoutineMenuText(RoutineMenuItem::FillGrid, od, kMySql); }},
-        {"od_upper_insert_menu.txt", [&] { return RoutineMenuText(RoutineMenuItem::Insert, od, upper); }},
+        {"od_fillgrid.txt", [&] { return RoutineText(RoutineKind::FillGrid, od, kMySql); }},
+        {"od_upper_insert_menu.txt", [&] { return RoutineText(RoutineKind::Insert, od, upper); }},
         {"kit_select_all_access.txt", [&] { return VBSelectSQLinVB(kit(), access, true); }},
         {"kit_insert.txt", [&] { return VBInsert(kit(), access); }},
-        {"color_selectbydescription.txt", [&] { return RoutineMenuText(RoutineMenuItem::SelectByDescription, color(), kMySql); }},
+        {"color_selectbydescription.txt", [&] { return RoutineText(RoutineKind::SelectByDescription, color(), kMySql); }},
     };
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.file);
@@ -55,10 +55,10 @@ TEST(Routines, MatchExpectedFiles)
 TEST(Routines, MenuTextsComposeTheirBlocks)
 {
     const TableDescription od = orderDetails();
-    EXPECT_EQ(RoutineMenuText(RoutineMenuItem::Update, od, kMySql),
+    EXPECT_EQ(RoutineText(RoutineKind::Update, od, kMySql),
               Indent(VBPrep(od, kMySql), 1) + "\r\n" + Indent(VBUpdate(od, kMySql), 1) + "    gDb.Execute strSQL\r\n");
     // Select from the menu leaves the combo fills out.
-    const QString select = RoutineMenuText(RoutineMenuItem::Select, od, kMySql);
+    const QString select = RoutineText(RoutineKind::Select, od, kMySql);
     EXPECT_EQ(select, VBSelect(od, kMySql, false));
     EXPECT_FALSE(select.contains("AddItem"));
     EXPECT_TRUE(select.endsWith("    Resume 0\r\n    \r\n"));
