@@ -181,7 +181,7 @@ CommandResult generateProject(const VbRequest &request, const CurrentSource &sou
 
     VbConnectionInfo info;
     info.dataSourceEntry = source.name;
-    if (!source.isDsn && source.kind == DbKind::Access) info.accessFile = source.dsnOrFile;
+    if (!source.isDsn && RulesOf(source.kind).vbOpensFileByPath) info.accessFile = source.dsnOrFile;
     if (source.isDsn) {
         const std::optional<Credentials> saved = ReadSavedCredentials(source.dsnOrFile);
         if (saved) {

@@ -241,7 +241,7 @@ codegen::VbConnectionInfo connectionInfoOf(const CurrentSource &current, const Q
     codegen::VbConnectionInfo info;
     info.dataSourceEntry = displayedName;
     if (!current.isDsn) {
-        if (current.kind == DbKind::Access) info.accessFile = current.dsnOrFile;
+        if (RulesOf(current.kind).vbOpensFileByPath) info.accessFile = current.dsnOrFile;
         return info;
     }
     std::optional<Credentials> login = credentialCache().find(current.dsnOrFile);
