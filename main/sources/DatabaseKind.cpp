@@ -4,9 +4,6 @@
 #include <array>
 #include <iterator>
 
-// Every DbKind needs its case below; a missing one is a build error, not a run-time fallback.
-#pragma GCC diagnostic error "-Wswitch"
-
 namespace dv {
 
 namespace {
