@@ -194,7 +194,7 @@ TEST_F(ConnectionStrings, AFamilyHandedDownDecidesTheDriverOptions)
          DriverFamily::SQLite, false},
     };
     for (const auto &c : cases) {
-        const OdbcTarget t = mapConnectionString(QString::fromLatin1(c.in), c.known);
+        const detail::OdbcTarget t = mapConnectionString(QString::fromLatin1(c.in), c.known);
         EXPECT_EQ(t.odbc, QString::fromLatin1(c.odbc)) << c.in;
         EXPECT_EQ(t.family, c.family) << c.in;
         EXPECT_EQ(t.wide, c.wide) << c.in;
