@@ -67,16 +67,15 @@ int ApplyWidthRule(int measuredWidth, const WidthOptions &options)
 
 QString RowLimitedSelect(DbKind kind, int rows, const QString &columns, const QString &table)
 {
-    const QString n = QString::number(rows);
-    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table;
-    switch (RowLimitOf(kind, RowLimitUse::SampleRows)) {
-    case RowLimit::Limit: return select + QStringLiteral(" LIMIT ") + n;
-    case RowLimit::RowNum: return select + QStringLiteral(" WHERE ROWNUM <= ") + n;
-    case RowLimit::SetRowCount: return QStringLiteral("SET ROWCOUNT ") + n + QStringLiteral(" ") + select;
-    case RowLimit::None: return select;
-    case RowLimit::Top: break;
-    }
-    return QStringLiteral("SELECT Top ") + n + QLatin1Char(' ') + columns + QStringLiteral(" FROM ") + table;
+    const RowLimitWords limit = RowLimitWordsOf(kind, RowLimitUse::SampleRows, rows);
+    QString out;
+    if (!limit.before.isEmpty()) out += limit.before + QLatin1Char(' ');
+    out += QStringLiteral("SELECT ");
+    if (!limit.head.isEmpty()) out += limit.head + QLatin1Char(' ');
+    out += columns + QStringLiteral(" FROM ") + table;
+    if (!limit.condition.isEmpty()) out += QStringLiteral(" WHERE ") + limit.condition;
+    if (!limit.tail.isEmpty()) out += QLatin1Char(' ') + limit.tail;
+    return out;
 }
 
 void ApplyLookupLabels(ColumnDescription &columns, const QList<FormFieldValues> &fields)

@@ -134,33 +134,32 @@ void AcceptLogin(const QString &dsn, const QString &user, const QString &passwor
 
 QString MissingDatabaseFileMessage(const QString &path)
 {
-    const bool access = KindFromFile(path) == DbKind::Access;
-    return (access ? QStringLiteral("Could not find Access Database file: ")
-                   : QStringLiteral("Could not find database file: ")) + path;
+    return QString::fromLatin1(RulesOf(KindFromFile(path).value_or(DbKind::Other)).missingFileMessage) + path;
 }
 
-static std::unique_ptr<db::Connection> newConnection(const QString &connectionString, int timeout)
+static std::unique_ptr<db::Connection> newConnection(const QString &connectionString, int timeout, DbKind kind)
 {
     auto c = std::make_unique<db::Connection>();
     c->setConnectionTimeout(timeout);
     c->setConnectionString(connectionString);
+    c->setDriverFamily(RulesOf(kind).driverFamily);
     return c;
 }
 
 // The refused DSN gets the login dialog, then two more attempts with the entered credentials.
-static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int timeout,
+static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int timeout, DbKind kind,
                                                       const OpenDbHooks &hooks)
 {
     const std::optional<Credentials> entered = hooks.login ? hooks.login(name) : std::nullopt;
     if (!entered) return nullptr;
     const QString cs = db::dsnConnectionString(name, entered->user, entered->password);
-    auto conn = newConnection(cs, timeout);
+    auto conn = newConnection(cs, timeout, kind);
     try {
         conn->open();
         return conn;
     } catch (const db::Error &) {
     }
-    conn = newConnection(cs, timeout);
+    conn = newConnection(cs, timeout, kind);
     try {
         conn->open();
         return conn;
@@ -190,7 +189,7 @@ std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, cons
             if (!c) c = credentialCache().find(source.dsnOrFile);
             cs = db::dsnConnectionString(source.dsnOrFile, c ? c->user : QString(), c ? c->password : QString());
         }
-        conn = newConnection(cs, source.timeoutSeconds);
+        conn = newConnection(cs, source.timeoutSeconds, source.kind);
     } catch (const db::Error &e) {
         hooks.standardError(e, true);
         return nullptr;
@@ -205,7 +204,7 @@ std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, cons
             return nullptr;
         }
     }
-    return openAfterLogin(source.dsnOrFile, source.timeoutSeconds, hooks);
+    return openAfterLogin(source.dsnOrFile, source.timeoutSeconds, source.kind, hooks);
 }
 
 } // namespace dv

@@ -1,10 +1,8 @@
 #include "main/sources/DatabaseKind.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
-
-// Every DbKind needs its case below; a missing one is a build error, not a run-time fallback.
-#pragma GCC diagnostic error "-Wswitch"
 
 namespace dv {
 
@@ -59,39 +57,69 @@ constexpr TransferTypes kAccessTypes{
 
 using RL = RowLimit;
 
+// Every kind hides the same system tables today: SQL Server's and Access's own, whatever the
+// source, as the table list always has.
+constexpr const char *kSystemTablePrefixes[] = {"sys", "msys", "spt_", nullptr};
+
+constexpr const char kDeleteFrom[] = "DELETE FROM";
+constexpr const char kMissingFile[] = "Could not find database file: ";
+constexpr const char kDsnOpen[] = "gDb.Open \"Provider=MSDASQL; DSN=%1;\"";
+constexpr const char kLoginOpen[] =
+    "gDb.Open \"Provider=MSDASQL; Driver={SQL Server};Server=%1;UID=\" & gDbUID & \";PWD=\" & gDbPWD & \";\"";
+
 constexpr KindRules rulesFor(DbKind kind)
 {
     switch (kind) {
     case DbKind::Access:
-        return {.name = "Access", .driverTexts = kAccessDrivers, .fileExtensions = kAccessFiles,
-                .cannedList = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
+        return {.kind = kind, .name = "Access", .driverTexts = kAccessDrivers, .fileExtensions = kAccessFiles,
+                .driverFamily = db::DriverFamily::MdbTools,
+                .cannedList = RL::Top, .cannedColumns = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
+                .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = false,
                 .hidesAccessObjects = true, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = "DELETE * FROM",
+                // The file is opened by path even when the source is a data source name.
+                .aspOpenFile = "gDb.Open \"DBQ=\" & APPL_PHYSICAL_PATH & \"%1;Driver={Microsoft Access Driver (*.mdb)}\"\r\n",
+                .aspOpenSource = nullptr, .aspUsesLogin = false,
+                .vbOpensFileByPath = true, .missingFileMessage = "Could not find Access Database file: ",
                 .transfer = kAccessTypes};
     case DbKind::SqlServer:
-        return {.name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
-                .cannedList = RL::SetRowCount, .generatedSelect = RL::SetRowCount, .sampleRows = RL::Top,
+        return {.kind = kind, .name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
+                .driverFamily = db::DriverFamily::Unknown,
+                .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::SetRowCount,
+                .sampleRows = RL::Top, .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kSqlServerTypes};
     case DbKind::MySql:
-        return {.name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
-                .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+        return {.kind = kind, .name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
+                .driverFamily = db::DriverFamily::MariaDB,
+                .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = true, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = true, .backslashEscapes = true,
                 .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kMySqlTypes};
     case DbKind::Oracle:
-        return {.name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
-                .cannedList = RL::RowNum, .generatedSelect = RL::RowNum, .sampleRows = RL::RowNum,
+        return {.kind = kind, .name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
+                .driverFamily = db::DriverFamily::Unknown,
+                .cannedList = RL::RowNum, .cannedColumns = RL::None, .generatedSelect = RL::RowNum,
+                .sampleRows = RL::RowNum, .webList = RL::RowNum, .generatedSelectRows = 100,
+                .ordersByCountAlias = false,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper, .quotedNameKeepsCase = true,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
@@ -100,35 +128,55 @@ constexpr KindRules rulesFor(DbKind kind)
                 .columnDictionarySql = "SELECT column_name, data_type, data_length, nullable \r\n"
                                        "FROM all_tab_columns \r\n"
                                        "WHERE table_name = '",
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kOracleTypes};
     case DbKind::PostgreSql:
-        return {.name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
-                .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+        return {.kind = kind, .name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
+                .driverFamily = db::DriverFamily::PostgreSQL,
+                .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower, .quotedNameKeepsCase = true,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kPostgreSqlTypes};
     case DbKind::Sqlite:
-        return {.name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
-                .cannedList = RL::Limit, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+        return {.kind = kind, .name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
+                .driverFamily = db::DriverFamily::SQLite,
+                .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
+                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = true, .backslashEscapes = false,
                 .dollarQuotes = false,
                 .holdsDeclaredLength = false, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"%1;\"\r\n",
+                .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kSqliteTypes};
     case DbKind::Other:
-        // Read like SQL Server (INFORMATION_SCHEMA, SET ROWCOUNT in the workbench); generated
-        // selects and sample rows carry no limit, as no limit syntax is known to work.
-        return {.name = "", .driverTexts = kNone, .fileExtensions = kNone,
-                .cannedList = RL::SetRowCount, .generatedSelect = RL::None, .sampleRows = RL::None,
+        // Read like SQL Server (INFORMATION_SCHEMA, SET ROWCOUNT in the workbench, TOP on the web
+        // pages, a SQL Server login); generated selects and sample rows carry no limit, as no
+        // limit syntax is known to work.
+        return {.kind = kind, .name = "", .driverTexts = kNone, .fileExtensions = kNone,
+                .driverFamily = db::DriverFamily::Unknown,
+                .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::None,
+                .sampleRows = RL::None, .webList = RL::Top, .generatedSelectRows = 0, .ordersByCountAlias = false,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
+                .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
+                .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
+                .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kOtherTypes};
     }
     return rulesFor(DbKind::Other);
@@ -138,11 +186,21 @@ constexpr KindRules rulesFor(DbKind kind)
 constexpr DbKind kRecognitionOrder[] = {DbKind::Access, DbKind::SqlServer, DbKind::MySql,
                                         DbKind::Oracle, DbKind::PostgreSql, DbKind::Sqlite};
 
-constexpr KindRules kRules[] = {rulesFor(DbKind::Other),  rulesFor(DbKind::Access), rulesFor(DbKind::SqlServer),
-                            rulesFor(DbKind::MySql),  rulesFor(DbKind::Oracle), rulesFor(DbKind::PostgreSql),
-                            rulesFor(DbKind::Sqlite)};
+// The rows in enum order: RulesOf indexes them by the kind's value.
+constexpr std::array<KindRules, kKindCount> kRules = [] {
+    std::array<KindRules, kKindCount> rows{};
+    for (int i = 0; i < kKindCount; ++i) rows[size_t(i)] = rulesFor(static_cast<DbKind>(i));
+    return rows;
+}();
 
-static_assert(std::size(kRules) == std::size(kRecognitionOrder) + 1, "every kind has its row");
+constexpr bool rowsInEnumOrder()
+{
+    for (int i = 0; i < kKindCount; ++i)
+        if (static_cast<int>(kRules[size_t(i)].kind) != i) return false;
+    return true;
+}
+static_assert(rowsInEnumOrder(), "row i of the table is the rules of DbKind value i");
+static_assert(std::size(kRecognitionOrder) == kKindCount - 1, "every kind but Other is recognised");
 
 bool asciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool asciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -157,17 +215,42 @@ QStringView trimBlanks(QStringView s)
 
 } // namespace
 
-const KindRules &RulesOf(DbKind kind) { return kRules[static_cast<int>(kind)]; }
+const KindRules &RulesOf(DbKind kind) { return kRules[static_cast<size_t>(kind)]; }
 
 RowLimit RowLimitOf(DbKind kind, RowLimitUse use)
 {
     const KindRules &r = RulesOf(kind);
     switch (use) {
     case RowLimitUse::CannedList: return r.cannedList;
+    case RowLimitUse::CannedColumns: return r.cannedColumns;
     case RowLimitUse::GeneratedSelect: return r.generatedSelect;
     case RowLimitUse::SampleRows: return r.sampleRows;
+    case RowLimitUse::WebList: return r.webList;
     }
     return r.cannedList;
+}
+
+RowLimitWords RowLimitWordsOf(DbKind kind, RowLimitUse use, int rows)
+{
+    const QString n = QString::number(rows);
+    RowLimitWords w;
+    switch (RowLimitOf(kind, use)) {
+    case RowLimit::None: break;
+    case RowLimit::Top: w.head = QStringLiteral("Top ") + n; break;
+    case RowLimit::SetRowCount: w.before = QStringLiteral("SET ROWCOUNT ") + n; break;
+    case RowLimit::RowNum: w.condition = QStringLiteral("ROWNUM <= ") + n; break;
+    case RowLimit::Limit: w.tail = QStringLiteral("LIMIT ") + n; break;
+    }
+    return w;
+}
+
+QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, const QString &fileInApp)
+{
+    const KindRules &r = RulesOf(kind);
+    const bool asFile = r.aspOpenFile && (isFile || !r.aspOpenSource);
+    if (asFile) return QString::fromLatin1(r.aspOpenFile).arg(fileInApp);
+    if (r.aspOpenSource) return QString::fromLatin1(r.aspOpenSource).arg(dataSource);
+    return QString();
 }
 
 QString KindName(DbKind kind) { return QString::fromLatin1(RulesOf(kind).name); }

@@ -6,6 +6,7 @@
 
 #include "main/store/GeneratorOptions.h"
 #include "main/store/Module1.h"
+#include "platform/dataaccess/DriverFamily.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +17,26 @@ namespace dv {
 
 // Other stands for a driver the program has not been taught (its stored name is "").
 enum class DbKind { Other, Access, SqlServer, MySql, Oracle, PostgreSql, Sqlite };
+// The last value of DbKind: a kind added after it must move this along.
+inline constexpr DbKind kLastKind = DbKind::Sqlite;
+inline constexpr int kKindCount = static_cast<int>(kLastKind) + 1;
 
 // How a statement limits its rows.
 enum class RowLimit { None, Top, SetRowCount, RowNum, Limit };
 
-// Where a row limit is used: the workbench's canned List/List Desc, the selects the generators
-// write into VB code, the sample rows read for form previews and control widths.
-enum class RowLimitUse { CannedList, GeneratedSelect, SampleRows };
+// Where a row limit is used: the workbench's canned List/List Desc, its Select All Fields, the
+// selects the generators write into VB code, the sample rows read for form previews and control
+// widths, the listing page of a generated web application.
+enum class RowLimitUse { CannedList, CannedColumns, GeneratedSelect, SampleRows, WebList };
+
+// The words that hold a select to some number of rows, by where they stand in it; "" where the
+// limit has none there.
+struct RowLimitWords {
+    QString before;      // a statement of its own ahead of the select: "SET ROWCOUNT n"
+    QString head;        // between SELECT and the column list: "Top n"
+    QString condition;   // a WHERE condition: "ROWNUM <= n"
+    QString tail;        // after the whole select: "LIMIT n"
+};
 
 // The letter case an unquoted name must have to mean itself.
 enum class PlainCase { Any, Lower, Upper };
@@ -41,10 +55,15 @@ struct TransferTypes {
 };
 
 struct KindRules {
+    DbKind kind;                            // the row's own kind (the table is in enum order)
     const char *name;                       // as stored and shown: "Access", "SQL Server", …, "" for Other
     const char *const *driverTexts;         // recognition: any of these in the driver description
     const char *const *fileExtensions;      // registered database files of the kind (lower case)
-    RowLimit cannedList, generatedSelect, sampleRows;
+    db::DriverFamily driverFamily;          // handed to its connections: the data layer's workarounds
+                                            // for the kind's ODBC driver (Unknown: told from the driver)
+    RowLimit cannedList, cannedColumns, generatedSelect, sampleRows, webList;
+    int generatedSelectRows;                // the rows a generated select reads
+    bool ordersByCountAlias;                // "ORDER BY Count" may name the "Count(*) as Count" column
     char16_t quoteOpen, quoteClose;         // the close character is doubled inside a quoted name
     PlainCase plainCase;
     bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
@@ -59,11 +78,28 @@ struct KindRules {
     bool holdsDeclaredLength;               // text values are held to their declared length
     const char *columnDictionarySql;        // Get Fields runs this + the quoted table name instead of
                                             // reading the column catalog (nullptr: the catalog)
+    const char *const *systemTablePrefixes; // a table name starting with one of these (any case) is
+                                            // the database's own
+    const char *deleteFrom;                 // the words before the table of a DELETE statement
+    // The web pages' ADO open statement, VBScript: for a registered database file ("%1": the file
+    // under the application's physical path; nullptr: opened as its data source) and for a data
+    // source ("%1": its name; nullptr: opened as a file). A login, when used, comes from the
+    // gDbUID and gDbPWD of the login file.
+    const char *aspOpenFile;
+    const char *aspOpenSource;
+    bool aspUsesLogin;
+    bool vbOpensFileByPath;                 // generated VB code opens a registered file of the kind by
+                                            // its path rather than through a data source
+    const char *missingFileMessage;         // said, with the path, when a registered file is gone
     TransferTypes transfer;
 };
 
 const KindRules &RulesOf(DbKind kind);
 RowLimit RowLimitOf(DbKind kind, RowLimitUse use);
+// The words that hold a select of the kind to `rows` rows where it is used that way.
+RowLimitWords RowLimitWordsOf(DbKind kind, RowLimitUse use, int rows);
+// The web pages' open statement for a database of the kind ("" when the kind has none).
+QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, const QString &fileInApp);
 
 // The stored/shown name of a kind, and back ("MariaDB" reads as MySQL; anything unknown is Other).
 QString KindName(DbKind kind);

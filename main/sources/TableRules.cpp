@@ -8,10 +8,19 @@
 
 namespace dv {
 
+bool IsSystemTableName(const QString &name, DbKind kind)
+{
+    const QString lower = name.toLower();   // the prefixes are lower case
+    for (const char *const *p = RulesOf(kind).systemTablePrefixes; *p; ++p)
+        if (lower.startsWith(QLatin1String(*p))) return true;
+    return false;
+}
+
 bool IsSystemTableName(const QString &name)
 {
-    const QString n = name.toLower();
-    return n.startsWith(u"sys") || n.startsWith(u"msys") || n.startsWith(u"spt_");
+    for (int k = 0; k < kKindCount; ++k)
+        if (IsSystemTableName(name, static_cast<DbKind>(k))) return true;
+    return false;
 }
 
 bool IsAccessHiddenObject(const QString &name)
@@ -121,7 +130,7 @@ QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, 
 {
     QStringList out;
     for (const QString &t : tables) {
-        if (!displaySystemTables && (IsSystemTableName(t) || (RulesOf(kind).hidesAccessObjects && IsAccessHiddenObject(t)))) continue;
+        if (!displaySystemTables && (IsSystemTableName(t, kind) || (RulesOf(kind).hidesAccessObjects && IsAccessHiddenObject(t)))) continue;
         if (!filter.isShown(t)) continue;
         out.append(ListedTableName(t, kind, upperCase, lowerCase));
     }

@@ -10,7 +10,9 @@
 
 namespace dv {
 
-// Names starting with "sys", "msys" or "spt_" (any case) are system tables.
+// True when the name starts (any case) with one of the kind's system-table prefixes.
+bool IsSystemTableName(const QString &name, DbKind kind);
+// The same for a name whose kind is not known: a system table of any kind.
 bool IsSystemTableName(const QString &name);
 
 // Access's own hidden objects that its catalog lists among the tables: saved query definitions

@@ -167,7 +167,7 @@ QString AspSavePageName(const QString &listedTable) { return AspFileStem(listedT
 
 bool AspUsesLogin(const AspConnection &connection)
 {
-    return connection.kind == DbKind::SqlServer || connection.kind == DbKind::Other;
+    return RulesOf(connection.kind).aspUsesLogin;
 }
 
 QString AspLoginFile(const AspConnection &connection)
@@ -183,22 +183,9 @@ QString AspLoginFile(const AspConnection &connection)
 
 QString ASPConnectionCode(const AspConnection &connection)
 {
-    const DbKind kind = connection.kind;
-    const QString db = VbsLiteral(connection.databaseInAsp);
-    const QString ds = VbsLiteral(connection.dataSource);
-    if (kind == DbKind::Access)
-        return QStringLiteral("gDb.Open \"DBQ=\" & APPL_PHYSICAL_PATH & \"%1;Driver={Microsoft Access Driver (*.mdb)}\"")
-                   .arg(db) + codegen::kCrLf;
-    if (kind == DbKind::Sqlite && connection.isFile)
-        return QStringLiteral("gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"%1;\"")
-                   .arg(db) + codegen::kCrLf;
-    // The login comes from the login file included above the code.
-    if (AspUsesLogin(connection))
-        return QStringLiteral("gDb.Open \"Provider=MSDASQL; Driver={SQL Server};Server=%1;UID=\" & gDbUID & \";PWD=\" & gDbPWD & \";\"")
-            .arg(ds);
-    if (kind == DbKind::Oracle || kind == DbKind::MySql || kind == DbKind::PostgreSql || kind == DbKind::Sqlite)
-        return QStringLiteral("gDb.Open \"Provider=MSDASQL; DSN=%1;\"").arg(ds);
-    return QString();
+    // A login comes from the login file included above the code.
+    return AspOpenStatement(connection.kind, connection.isFile, VbsLiteral(connection.dataSource),
+                            VbsLiteral(connection.databaseInAsp));
 }
 
 QString ASPCodeHead(AspPage page, const AspConnection &connection)
@@ -345,19 +332,15 @@ static QString listQuery(const PageTable &p, [[maybe_unused]] const AspOptions &
 {
     const QString t = VbsLiteral(p.Tsql), id = VbsLiteral(p.IDsql);
     QString out;
-    switch (RowLimitOf(options.routine.kind, RowLimitUse::CannedList)) {
-    case RowLimit::Limit:
-        addLine(out, QStringLiteral("    strSQL = \"SELECT * FROM %1 \"").arg(t));
-        addLine(out, QStringLiteral("    strSQL = strSQL & \"ORDER BY %1 LIMIT 300\"").arg(id));
-        break;
-    case RowLimit::RowNum:
-        addLine(out, QStringLiteral("    strSQL = \"SELECT * FROM %1 \"").arg(t));
-        addLine(out, QStringLiteral("    strSQL = strSQL & \"WHERE ROWNUM <= 300 ORDER BY %1\"").arg(id));
-        break;
-    default:
-        addLine(out, QStringLiteral("    strSQL = \"SELECT Top 300 * FROM %1 \"").arg(t));
-        addLine(out, QStringLiteral("    strSQL = strSQL & \"ORDER BY %1\"").arg(id));
-    }
+    const RowLimitWords limit = RowLimitWordsOf(options.routine.kind, RowLimitUse::WebList, 300);
+    QString select = QStringLiteral("SELECT ");
+    if (!limit.head.isEmpty()) select += limit.head + QLatin1Char(' ');
+    const QString before = limit.before.isEmpty() ? QString() : limit.before + QLatin1Char(' ');
+    addLine(out, QStringLiteral("    strSQL = \"%1%2* FROM %3 \"").arg(before, select, t));
+    QString order = QStringLiteral("ORDER BY ") + id;
+    if (!limit.condition.isEmpty()) order = QStringLiteral("WHERE ") + limit.condition + QLatin1Char(' ') + order;
+    if (!limit.tail.isEmpty()) order += QLatin1Char(' ') + limit.tail;
+    addLine(out, QStringLiteral("    strSQL = strSQL & \"%1\"").arg(order));
     return out;
 }
 
@@ -515,8 +498,7 @@ QString ASPSavePage(const TableDescription &table, const AspOptions &options)
 
     // Delete.
     lines(out, {"If OpMode = \"d\" Then"});
-    const QString del = options.routine.kind == DbKind::Access ? QStringLiteral("DELETE * FROM")
-                                                                         : QStringLiteral("DELETE FROM");
+    const QString del = QString::fromLatin1(RulesOf(options.routine.kind).deleteFrom);
     addLine(out, QStringLiteral("    strSQL = \"%1 %2 WHERE %3 = \" & %4 ").arg(del, VbsLiteral(p.Tsql), VbsLiteral(p.IDsql), mlng));
     lines(out, {"    'Response.write(strSQL)%><BR><BR><%", "    gDb.Execute(strSQL)  ", "    Response.write(\"<CENTER><B>\")"});
     addLine(out, QStringLiteral("    Response.write(\"%1:  \" & %2 & \" Deleted Successfully\")%><BR><BR><%")

@@ -5,7 +5,9 @@
 namespace dv::wb {
 
 namespace {
-RowLimit listLimit(DbKind kind) { return RowLimitOf(kind, RowLimitUse::CannedList); }
+// The canned statements read at most this many rows.
+constexpr int kListRows = 100;
+RowLimitWords listLimit(DbKind kind) { return RowLimitWordsOf(kind, RowLimitUse::CannedList, kListRows); }
 } // namespace
 
 CannedAction ActionOf(CannedKind kind)
@@ -20,36 +22,39 @@ CannedAction ActionOf(CannedKind kind)
         return {false, true};
     case CannedKind::SelectAllFields:
         return {true, false};
-    default:
-        return {false, false};
+    case CannedKind::CopyTable:
+    case CannedKind::DropColumn:
+    case CannedKind::ExtractSql:
+    case CannedKind::CopyTables:
+    case CannedKind::AddColumn:
+    case CannedKind::MultiTableJoin:
+        break;
     }
+    return {false, false};
 }
 
 QString ListSql(DbKind kind, const QString &table)
 {
-    switch (listLimit(kind)) {
-    case RowLimit::Top:
-        return QStringLiteral("SELECT TOP 100 * ") + kCrLf + QStringLiteral("FROM ") + table;
-    case RowLimit::RowNum:
-        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table +
-               QStringLiteral(" WHERE ROWNUM <= 100");
-    case RowLimit::Limit:
-        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + QStringLiteral(" LIMIT 100");
-    case RowLimit::None:
-        return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table;
-    case RowLimit::SetRowCount:
-        break;
-    }
-    return QStringLiteral("SET ROWCOUNT 100;") + kCrLf + QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") +
-           table;
+    // The List button's statement has always been written in capitals.
+    const RowLimitWords limit = listLimit(kind);
+    QString out;
+    if (!limit.before.isEmpty()) out += limit.before + QStringLiteral(";") + kCrLf;
+    out += QStringLiteral("SELECT ");
+    if (!limit.head.isEmpty()) out += limit.head.toUpper() + QStringLiteral(" ");
+    out += QStringLiteral("* ") + kCrLf + QStringLiteral("FROM ") + table;
+    if (!limit.condition.isEmpty()) out += QStringLiteral(" WHERE ") + limit.condition;
+    if (!limit.tail.isEmpty()) out += QStringLiteral(" ") + limit.tail;
+    return out;
 }
 
 QString ListDescSql(DbKind kind, const QString &table, const QString &firstColumn)
 {
     const QString ordering = QStringLiteral("ORDER BY ") + QuoteName(firstColumn, kind) + QStringLiteral(" DESC");
-    if (listLimit(kind) == RowLimit::Limit)
+    // A limit at the end of the statement has to follow the ordering.
+    const RowLimitWords limit = listLimit(kind);
+    if (!limit.tail.isEmpty())
         return QStringLiteral("SELECT * ") + kCrLf + QStringLiteral("FROM ") + table + kCrLf + ordering +
-               QStringLiteral(" LIMIT 100") + kCrLf;
+               QStringLiteral(" ") + limit.tail + kCrLf;
     return ListSql(kind, table) + kCrLf + ordering + kCrLf;
 }
 
@@ -67,31 +72,23 @@ QString CountBySql(const QString &table, const QString &field)
 
 QString CountByDescSql(DbKind kind, const QString &table, const QString &field)
 {
-    const bool limitDialect = listLimit(kind) == RowLimit::Limit;
+    const bool alias = RulesOf(kind).ordersByCountAlias;
     return QStringLiteral("SELECT ") + field +
-           (limitDialect ? QStringLiteral(", Count(*) as Count ") : QStringLiteral(", Count(*) ")) + kCrLf +
+           (alias ? QStringLiteral(", Count(*) as Count ") : QStringLiteral(", Count(*) ")) + kCrLf +
            QStringLiteral("FROM ") + table + QStringLiteral(" ") + kCrLf + QStringLiteral("GROUP BY ") + field +
            QStringLiteral(" ") + kCrLf +
-           (limitDialect ? QStringLiteral("ORDER BY Count DESC ") : QStringLiteral("ORDER BY Count(*) DESC ")) + kCrLf;
+           (alias ? QStringLiteral("ORDER BY Count DESC ") : QStringLiteral("ORDER BY Count(*) DESC ")) + kCrLf;
 }
 
 namespace {
 
 // The statement head in front of the first line of column names.
-QString SelectHead(RowLimit dialect, const QString &line, bool closedLine)
+QString SelectHead(const RowLimitWords &limit, const QString &line, bool closedLine)
 {
     const QString end = closedLine ? kCrLf : QString();
-    switch (dialect) {
-    case RowLimit::Top:
-        return QStringLiteral("SELECT Top 100 ") + line + end;
-    case RowLimit::SetRowCount:
-        return QStringLiteral("SET ROWCOUNT 100 ") + kCrLf + QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
-    case RowLimit::RowNum:
-    case RowLimit::Limit:
-    case RowLimit::None:
-        break;
-    }
-    return QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
+    const QString before = limit.before.isEmpty() ? QString() : limit.before + QStringLiteral(" ") + kCrLf;
+    if (!limit.head.isEmpty()) return before + QStringLiteral("SELECT ") + limit.head + QStringLiteral(" ") + line + end;
+    return before + QStringLiteral("SELECT ") + line + QStringLiteral(" ") + end;
 }
 
 } // namespace
@@ -99,7 +96,7 @@ QString SelectHead(RowLimit dialect, const QString &line, bool closedLine)
 QString SelectAllFieldsSql(DbKind kind, const QString &table, const QStringList &columns,
                            CasePreference casePreference)
 {
-    const RowLimit dialect = listLimit(kind);
+    const RowLimitWords dialect = RowLimitWordsOf(kind, RowLimitUse::CannedColumns, kListRows);
     QString statement;
     QString line;
     bool closedAny = false;

@@ -4,8 +4,8 @@
 // into the box, and runs it or sets the ignore-next-table-click flag as CannedAction says.
 #pragma once
 
-#include "main/store/RunState.h"
 #include "main/sources/DatabaseKind.h"
+#include "main/store/GeneratorOptions.h"
 #include "main/workbench/LineBreaks.h"
 
 #include <QList>

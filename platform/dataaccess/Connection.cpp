@@ -63,7 +63,7 @@ void Connection::Impl::freeHandles() noexcept
 
 void Connection::Impl::settleAfterCancel() noexcept
 {
-    if (kind != DriverKind::PostgreSQL || !dbc || transaction || !recordsets.empty()) return;
+    if (family != DriverFamily::PostgreSQL || !dbc || transaction || !recordsets.empty()) return;
     SQLHSTMT stmt = nullptr;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return;
     // Outside a transaction the server only warns; the driver follows the server's state.
@@ -77,6 +77,7 @@ void Connection::Impl::killServerQuery() const noexcept
     try {
         Connection killer;
         killer.setConnectionString(connectionString);
+        killer.setDriverFamily(knownFamily);
         killer.setConnectionTimeout(5);
         killer.open();
         killer.execute(QStringLiteral("KILL QUERY %1").arg(serverSessionId));
@@ -155,7 +156,7 @@ namespace {
                                    const QList<DiagRecord> &diags)
 {
     // SQLite opens existing files only and then says just "connect failed": name the file.
-    if (target.kind == DriverKind::SQLite && !target.databaseFile.isEmpty()
+    if (target.family == DriverFamily::SQLite && !target.databaseFile.isEmpty()
         && !QFileInfo::exists(target.databaseFile)) {
         QString text = QStringLiteral("Could not find database file: ") + target.databaseFile;
         if (!target.dsn.isEmpty()) text += QStringLiteral(" (data source %1)").arg(target.dsn);
@@ -174,6 +175,7 @@ Connection::Connection() : d(std::make_unique<Impl>()) {}
 Connection::~Connection() { close(); }
 
 void Connection::setConnectionString(const QString &s) { d->connectionString = s; }
+void Connection::setDriverFamily(DriverFamily family) { d->knownFamily = family; }
 QString Connection::connectionString() const { return d->connectionString; }
 void Connection::setConnectionTimeout(int seconds) { d->connectionTimeout = std::max(0, seconds); }
 void Connection::setCommandTimeout(int seconds) { d->commandTimeout = std::max(0, seconds); }
@@ -184,9 +186,9 @@ QString Connection::dbmsName() const { return d->dbmsName; }
 void Connection::open()
 {
     close();
-    const OdbcTarget target = mapConnectionString(d->connectionString);
+    const OdbcTarget target = mapConnectionString(d->connectionString, d->knownFamily);
     d->text.wide = target.wide;
-    d->kind = target.kind;
+    d->family = target.family;
 
     if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &d->env)))
         throw Error(kProviderFailure, QStringLiteral("Could not allocate an ODBC environment."));
@@ -211,11 +213,11 @@ void Connection::open()
     d->driverName = d->text.infoString(d->dbc, SQL_DRIVER_NAME);
     if (d->driverName.isEmpty()) d->driverName = QFileInfo(target.driverLibrary).fileName();   // mdbtools
     d->dbmsName = d->text.infoString(d->dbc, SQL_DBMS_NAME);
-    if (d->kind == DriverKind::Unknown) d->kind = kindOfDriver(d->driverName);
-    if (d->kind == DriverKind::SQLite && !ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &d->interruptHandle)))
+    if (d->family == DriverFamily::Unknown) d->family = familyOfDriver(d->driverName);
+    if (d->family == DriverFamily::SQLite && !ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &d->interruptHandle)))
         d->interruptHandle = nullptr;
     d->serverSessionId = 0;
-    if (d->kind == DriverKind::MariaDB) {
+    if (d->family == DriverFamily::MariaDB) {
         // On a handle of its own, which cancel() never sees.
         SQLHSTMT stmt = nullptr;
         if (ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &stmt))) {
@@ -288,14 +290,14 @@ void Connection::cancel()
     if (!d->current) return;
     d->cancelled.store(true, std::memory_order_release);
     if (!d->inCall) return;   // between fetches: the flag ends the record set at its next move
-    switch (d->kind) {
-    case DriverKind::SQLite:
+    switch (d->family) {
+    case DriverFamily::SQLite:
         // sqlite3_interrupt() on the connection, through a handle nobody else uses.
         if (d->interruptHandle) SQLCancel(d->interruptHandle);
         break;
-    case DriverKind::MdbTools:
+    case DriverFamily::MdbTools:
         break;   // reads from memory; the flag is enough
-    case DriverKind::MariaDB:
+    case DriverFamily::MariaDB:
         // Never its SQLCancel: when the driver is not inside a call at that instant (the worker
         // is just entering or leaving the execution) it closes the statement's cursor there and
         // then, unsynchronised with the worker's next use of the statement, which corrupts the
@@ -304,7 +306,8 @@ void Connection::cancel()
         // Results are read whole on execute, so fetches come from memory and the flag suffices.
         if (d->inExecute) d->killServerQuery();
         break;
-    default:
+    case DriverFamily::Unknown:
+    case DriverFamily::PostgreSQL:
         // psqlODBC sends a cancel request to the server while the statement executes and
         // does nothing otherwise; the ODBC standard asks the same of every driver.
         SQLCancel(d->current);
@@ -392,7 +395,7 @@ QString booleanText(const QString &t)
 // keep cell reads (sqliteodbc pads a bound buffer whole on every row).
 bool OdbcRecordset::bindBlock()
 {
-    if (m_d->kind != DriverKind::PostgreSQL) return false;
+    if (m_d->family != DriverFamily::PostgreSQL) return false;
     const SQLLEN perChar = m_d->text.wide ? SQLLEN(sizeof(SQLWCHAR)) : 4;
     SQLLEN rowBytes = 0;
     for (ColumnInfo &c : m_columns) {

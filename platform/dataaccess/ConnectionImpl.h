@@ -14,13 +14,14 @@ class OdbcRecordset;
 
 struct Connection::Impl {
     QString connectionString;
+    DriverFamily knownFamily = DriverFamily::Unknown;   // as the caller handed it down
     int connectionTimeout = 15;
     int commandTimeout = 0;
 
     SQLHENV env = nullptr;
     SQLHDBC dbc = nullptr;
     detail::Text text;
-    detail::DriverKind kind = detail::DriverKind::Unknown;
+    DriverFamily family = DriverFamily::Unknown;
     QString driverName, dbmsName;
 
     // Cancel: the statement that runs or streams now, whether a driver call is under way on it,

@@ -200,42 +200,46 @@ QString fileDriver(const QString &library, QString *resolved)
     return QString();
 }
 
-bool wideDriver(DriverKind kind, const QString &libraryOrName)
+bool wideDriver(DriverFamily family, const QString &libraryOrName)
 {
     const QString l = QFileInfo(libraryOrName).fileName().toLower();
-    switch (kind) {
-    case DriverKind::PostgreSQL:
+    switch (family) {
+    case DriverFamily::PostgreSQL:
         return l.contains(QLatin1String("psqlodbcw")) || l.contains(QLatin1String("unicode"));
-    case DriverKind::MariaDB:
+    case DriverFamily::MariaDB:
         return true;
-    default:
-        return false;
+    case DriverFamily::Unknown:
+    case DriverFamily::SQLite:
+    case DriverFamily::MdbTools:
+        break;
     }
+    return false;
 }
 
-void addStreamingOptions(QList<KeyValue> &pairs, DriverKind kind)
+void addStreamingOptions(QList<KeyValue> &pairs, DriverFamily family)
 {
     auto add = [&](const char *key, const char *value) {
         if (!hasKey(pairs, QLatin1String(key))) pairs.append({QLatin1String(key), QLatin1String(value)});
     };
-    switch (kind) {
-    case DriverKind::SQLite:
+    switch (family) {
+    case DriverFamily::SQLite:
         add("StepAPI", "1");
         // Open existing files only: the driver would otherwise leave a new empty database
         // behind for a mistyped or deleted file and list no tables, saying nothing.
         add("NoCreat", "1");
         break;
-    case DriverKind::PostgreSQL:
+    case DriverFamily::PostgreSQL:
         add("UseDeclareFetch", "1");
         add("Fetch", "1000");
         add("BoolsAsChar", "0");
         break;
-    case DriverKind::MariaDB:
+    case DriverFamily::MariaDB:
         // Left as it is: Debian 12's driver (3.1.15) reads the whole result on execute and has
         // no streaming option yet; the later NO_CACHE also forbids any other statement while a
         // result streams, which two open record sets or a schema read would need.
         break;
-    default:
+    case DriverFamily::Unknown:
+    case DriverFamily::MdbTools:
         break;
     }
 }
@@ -263,21 +267,22 @@ void requireUsableDsn(const QString &dsn)
                                    "source in odbc.ini.").arg(dsn));
 }
 
-OdbcTarget finish(QList<KeyValue> pairs, const QString &driverRef, const QString &library)
+OdbcTarget finish(QList<KeyValue> pairs, const QString &driverRef, const QString &library, DriverFamily known)
 {
     OdbcTarget t;
     const QString probe = library.isEmpty() ? driverRef : library;
-    t.kind = kindOfDriver(probe);
-    if (t.kind == DriverKind::Unknown) t.kind = kindOfDriver(driverRef);
-    t.wide = wideDriver(t.kind, probe.isEmpty() ? driverRef : probe) || wideDriver(t.kind, driverRef);
+    t.family = known;
+    if (t.family == DriverFamily::Unknown) t.family = familyOfDriver(probe);
+    if (t.family == DriverFamily::Unknown) t.family = familyOfDriver(driverRef);
+    t.wide = wideDriver(t.family, probe.isEmpty() ? driverRef : probe) || wideDriver(t.family, driverRef);
     t.driverLibrary = library;
     dropEmptyCredentials(pairs);
-    addStreamingOptions(pairs, t.kind);
+    addStreamingOptions(pairs, t.family);
     t.odbc = joinConnectionString(pairs);
     return t;
 }
 
-OdbcTarget mapFile(const QString &file)
+OdbcTarget mapFile(const QString &file, DriverFamily known)
 {
     const QString suffix = QFileInfo(file).suffix().toLower();
     QString library, key;
@@ -302,26 +307,26 @@ OdbcTarget mapFile(const QString &file)
         throw Error(kProviderFailure,
                     QStringLiteral("The ODBC driver %1 for %2 is not installed.").arg(library, file));
     QList<KeyValue> pairs{{QStringLiteral("Driver"), driver}, {key, file, true}};
-    OdbcTarget t = finish(pairs, driver, resolved);
+    OdbcTarget t = finish(pairs, driver, resolved, known);
     t.databaseFile = file;
     return t;
 }
 
 } // namespace
 
-DriverKind kindOfDriver(const QString &libraryOrName)
+DriverFamily familyOfDriver(const QString &libraryOrName)
 {
     const QString l = libraryOrName.toLower();
-    if (l.contains(QLatin1String("sqlite"))) return DriverKind::SQLite;
-    if (l.contains(QLatin1String("psqlodbc")) || l.contains(QLatin1String("postgres"))) return DriverKind::PostgreSQL;
-    if (l.contains(QLatin1String("mdbodbc")) || l.contains(QLatin1String("mdbtools"))) return DriverKind::MdbTools;
+    if (l.contains(QLatin1String("sqlite"))) return DriverFamily::SQLite;
+    if (l.contains(QLatin1String("psqlodbc")) || l.contains(QLatin1String("postgres"))) return DriverFamily::PostgreSQL;
+    if (l.contains(QLatin1String("mdbodbc")) || l.contains(QLatin1String("mdbtools"))) return DriverFamily::MdbTools;
     if (l.contains(QLatin1String("maodbc")) || l.contains(QLatin1String("myodbc")) || l.contains(QLatin1String("mariadb"))
         || l.contains(QLatin1String("mysql")))
-        return DriverKind::MariaDB;
-    return DriverKind::Unknown;
+        return DriverFamily::MariaDB;
+    return DriverFamily::Unknown;
 }
 
-OdbcTarget mapConnectionString(const QString &connection)
+OdbcTarget mapConnectionString(const QString &connection, DriverFamily known)
 {
     QList<KeyValue> pairs = parseConnectionString(connection);
     const QString provider = valueOf(pairs, QStringLiteral("Provider")).trimmed();
@@ -330,7 +335,7 @@ OdbcTarget mapConnectionString(const QString &connection)
         if (p.startsWith(QLatin1String("microsoft.jet.oledb")) || p.startsWith(QLatin1String("microsoft.ace.oledb"))) {
             const QString file = valueOf(pairs, QStringLiteral("Data Source")).trimmed();
             if (file.isEmpty()) throw Error(kProviderFailure, QStringLiteral("No Data Source in the connection string."));
-            return mapFile(file);
+            return mapFile(file, known);
         }
         if (!p.startsWith(QLatin1String("msdasql")))
             throw Error(kProviderFailure, QStringLiteral("Provider cannot be found. It may not be properly installed."));
@@ -348,9 +353,9 @@ OdbcTarget mapConnectionString(const QString &connection)
     for (KeyValue &kv : pairs)
         if (kv.key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) kv.verbatim = true;
     const QString library = driverRef.isEmpty() ? QString() : existingLibrary(libraryOfDriver(driverRef));
-    OdbcTarget t = finish(pairs, driverRef, library);
+    OdbcTarget t = finish(pairs, driverRef, library, known);
     t.dsn = dsn;
-    if (t.kind == DriverKind::SQLite) {
+    if (t.family == DriverFamily::SQLite) {
         t.databaseFile = valueOf(pairs, QStringLiteral("Database")).trimmed();
         if (t.databaseFile.isEmpty() && !dsn.isEmpty())
             t.databaseFile = profileString(dsn, QStringLiteral("Database"), "odbc.ini");

@@ -28,7 +28,7 @@ QString valueOf(const QList<KeyValue> &pairs, const QString &key);   // "" when 
 
 struct OdbcTarget {
     QString odbc;            // the string for SQLDriverConnect, streaming options included
-    DriverKind kind = DriverKind::Unknown;
+    DriverFamily family = DriverFamily::Unknown;
     bool wide = false;       // use the W calls and SQL_C_WCHAR
     QString driverLibrary;   // resolved library path when known
     QString dsn;             // the data source name, "" for the other forms
@@ -36,10 +36,12 @@ struct OdbcTarget {
 };
 
 // Maps the ADO (MSDASQL / Jet) forms and plain ODBC strings. Throws Error(kProviderFailure)
-// for an unknown provider, a file type without driver or a driver that is not installed.
-OdbcTarget mapConnectionString(const QString &connection);
+// for an unknown provider, a file type without driver or a driver that is not installed. A
+// known family decides the driver's options; Unknown has it told from the driver's names.
+OdbcTarget mapConnectionString(const QString &connection, DriverFamily known = DriverFamily::Unknown);
 
-DriverKind kindOfDriver(const QString &libraryOrName);
+// The family of a driver that nobody named, from its library or registered name.
+DriverFamily familyOfDriver(const QString &libraryOrName);
 
 inline constexpr char kMaskedPassword[] = "********";
 

@@ -3,6 +3,8 @@
 // store implements the same Recordset interface over SQLite.
 #pragma once
 
+#include "platform/dataaccess/DriverFamily.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -207,6 +209,9 @@ public:
     void setConnectionString(const QString &s);
     QString connectionString() const;
     void setConnectionTimeout(int seconds);   // default 15
+    // The driver's family when the caller knows it (its source's kind does); Unknown, the
+    // default, has it told from the driver's library or registered name.
+    void setDriverFamily(DriverFamily family);
     void setCommandTimeout(int seconds);      // 0 = none
 
     void open();                   // throws Error (kProviderFailure / kLoginRefused / other)

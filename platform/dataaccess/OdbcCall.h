@@ -22,8 +22,6 @@ struct DiagRecord {
     QString message;
 };
 
-// What the driver is, decided from its library before connecting.
-enum class DriverKind { Unknown, SQLite, PostgreSQL, MdbTools, MariaDB };
 
 struct Text {
     bool wide = false;

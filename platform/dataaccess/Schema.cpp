@@ -109,7 +109,7 @@ QString numberText(const Value &v) { return v.isNull ? QString() : v.text.trimme
 // tables a plain "SELECT * FROM name" reaches.
 QString schemaCatalog(Connection::Impl *d)
 {
-    if (d->kind != DriverKind::MariaDB) return QString();
+    if (d->family != DriverFamily::MariaDB) return QString();
     const QString current = d->text.infoString(d->dbc, SQL_DATABASE_NAME);
     return current.isEmpty() ? QString() : current;
 }
@@ -124,7 +124,7 @@ std::unique_ptr<Recordset> Connection::schemaTables()
         CatalogRows q(d.get());
         // psqlODBC's system tables are pg_catalog's, skipped anyway; the others list theirs
         // as ADO does (mdbtools ignores the filter and lists MSys* as SYSTEM TABLE).
-        const QString types = d->kind == DriverKind::PostgreSQL ? QStringLiteral("TABLE,VIEW")
+        const QString types = d->family == DriverFamily::PostgreSQL ? QStringLiteral("TABLE,VIEW")
                                                                 : QStringLiteral("TABLE,VIEW,SYSTEM TABLE");
         const QString catalog = schemaCatalog(d.get());
         SQLRETURN r;
@@ -137,7 +137,7 @@ std::unique_ptr<Recordset> Connection::schemaTables()
     QList<QList<Value>> out;
     for (const QList<Value> &row : rows) {
         const QString schema = cell(row, 2).str();
-        if (d->kind == DriverKind::PostgreSQL
+        if (d->family == DriverFamily::PostgreSQL
             && (schema == QLatin1String("pg_catalog") || schema == QLatin1String("information_schema")
                 || schema.startsWith(QLatin1String("pg_toast")) || schema.startsWith(QLatin1String("pg_temp"))))
             continue;

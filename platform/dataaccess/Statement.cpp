@@ -446,7 +446,7 @@ void Statement::bind(int index, const Param &value)
     if (index < 1 || index > d->parameterCount)
         throw Error(kStatementError, QStringLiteral("Parameter %1 is out of range (the statement has %2).")
                                          .arg(index).arg(d->parameterCount));
-    d->bound[index - 1] = d->conn && d->conn->kind == DriverKind::SQLite ? asLiteral(value) : value;
+    d->bound[index - 1] = d->conn && d->conn->family == DriverFamily::SQLite ? asLiteral(value) : value;
 }
 
 void Statement::bind(const QList<Param> &values)
@@ -454,7 +454,7 @@ void Statement::bind(const QList<Param> &values)
     if (values.size() != d->parameterCount)
         throw Error(kStatementError, QStringLiteral("%1 values given for %2 parameters.").arg(values.size()).arg(d->parameterCount));
     d->bound = values;
-    if (d->conn && d->conn->kind == DriverKind::SQLite)
+    if (d->conn && d->conn->family == DriverFamily::SQLite)
         for (Param &p : d->bound) p = asLiteral(p);
 }
 

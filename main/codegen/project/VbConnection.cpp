@@ -8,7 +8,7 @@ VbConnectionInfo VbConnectionInfoOf(const CurrentSource &source, const QString &
     VbConnectionInfo info;
     info.dataSourceEntry = displayedName;
     if (!source.isDsn) {
-        if (source.kind == DbKind::Access) info.accessFile = source.dsnOrFile;
+        if (RulesOf(source.kind).vbOpensFileByPath) info.accessFile = source.dsnOrFile;
         return info;
     }
     if (const std::optional<Credentials> found = login ? login(source.dsnOrFile) : std::nullopt) {

@@ -7,11 +7,11 @@ namespace dv::codegen {
 
 namespace {
 
-using Dialect = RowLimit;
-
-// Generated selects: a TOP kind reads the first 500 rows, a SET ROWCOUNT kind sets a row count
-// of 500, ROWNUM and LIMIT kinds stop at 100, a kind without a known limit reads all.
-Dialect dialectOf(DbKind kind) { return RowLimitOf(kind, RowLimitUse::GeneratedSelect); }
+// Generated selects read as many rows as the kind's row says, all when it knows no limit.
+RowLimitWords limitOf(DbKind kind)
+{
+    return RowLimitWordsOf(kind, RowLimitUse::GeneratedSelect, RulesOf(kind).generatedSelectRows);
+}
 
 struct SelectStatement {
     QString body;         // select, from and where lines
@@ -23,7 +23,7 @@ QString more(const QString &text) { return QStringLiteral("strSQL = strSQL & \""
 
 SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options, bool allRecords)
 {
-    const Dialect dialect = dialectOf(options.kind);
+    const RowLimitWords limit = limitOf(options.kind);
     SelectStatement s;
     int lookupsLeft = 0;
     for (const RoutineColumn &c : t.columns) lookupsLeft += c.lookup ? 1 : 0;
@@ -35,10 +35,11 @@ SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options
     const auto writeItems = [&] {
         if (!firstSelectLine) {
             addLine(s.body, more(items));
-        } else if (dialect == Dialect::Top) {
-            addLine(s.body, QStringLiteral("strSQL = \"SELECT Top 500 ") + items + QStringLiteral(" \""));
-        } else if (dialect == Dialect::SetRowCount) {
-            addLine(s.body, QStringLiteral("strSQL = \"SET ROWCOUNT 500 \""));
+        } else if (!limit.head.isEmpty()) {
+            addLine(s.body, QStringLiteral("strSQL = \"SELECT ") + limit.head + QLatin1Char(' ') + items +
+                                QStringLiteral(" \""));
+        } else if (!limit.before.isEmpty()) {
+            addLine(s.body, QStringLiteral("strSQL = \"") + limit.before + QStringLiteral(" \""));
             addLine(s.body, more(QStringLiteral("SELECT ") + items));
         } else {
             addLine(s.body, QStringLiteral("strSQL = \"SELECT ") + items + QStringLiteral(" \""));
@@ -77,12 +78,12 @@ SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options
         for (const QString &j : joinLines) addLine(s.body, more(j));
     }
     s.hasWhere = !allRecords || !joinLines.isEmpty();
-    if (dialect == Dialect::RowNum)
+    if (!limit.condition.isEmpty())
         // Without a WHERE clause the row limit has to open one; "AND" there would be rejected.
-        s.limitLine = s.hasWhere ? QStringLiteral("strSQL = strSQL & \"AND ROWNUM <= 100\"")
-                                 : QStringLiteral("strSQL = strSQL & \"WHERE ROWNUM <= 100\"");
-    else if (dialect == Dialect::Limit)
-        s.limitLine = QStringLiteral("strSQL = strSQL & \"LIMIT 100\"");
+        s.limitLine = QStringLiteral("strSQL = strSQL & \"") + (s.hasWhere ? QStringLiteral("AND ") : QStringLiteral("WHERE ")) +
+                      limit.condition + QLatin1Char('"');
+    else if (!limit.tail.isEmpty())
+        s.limitLine = QStringLiteral("strSQL = strSQL & \"") + limit.tail + QLatin1Char('"');
     return s;
 }
 
@@ -108,13 +109,17 @@ QString filterLines(const QString &Tid)
     return out;
 }
 
-// Oracle without joins: whether the limit continues or opens the WHERE clause depends on the
-// filter, known only when the generated program runs.
-QString oracleLimitAfterFilter()
+// A limit written as a condition, without joins: whether it continues or opens the WHERE clause
+// depends on the filter, known only when the generated program runs.
+QString conditionLimitAfterFilter(const QString &condition)
 {
-    return linesOf({"    If InStr(1, strSQL, \" WHERE \", vbTextCompare) > 0 Then",
-                    "        strSQL = strSQL & \"AND ROWNUM <= 100\"", "    Else",
-                    "        strSQL = strSQL & \"WHERE ROWNUM <= 100\"", "    End If"});
+    QString out;
+    addLine(out, QStringLiteral("    If InStr(1, strSQL, \" WHERE \", vbTextCompare) > 0 Then"));
+    addLine(out, QStringLiteral("        strSQL = strSQL & \"AND ") + condition + QLatin1Char('"'));
+    addLine(out, QStringLiteral("    Else"));
+    addLine(out, QStringLiteral("        strSQL = strSQL & \"WHERE ") + condition + QLatin1Char('"'));
+    addLine(out, QStringLiteral("    End If"));
+    return out;
 }
 
 // Headings, one grid row per record, and the measured column widths.
@@ -201,7 +206,8 @@ QString VBFillGrid(const RoutineTable &t, const RoutineOptions &options)
                     "    MSFlexGrid1.Rows = 1", "    OpenDb"});
     out += Indent(s.body, 1);
     out += filterLines(t.Tid);
-    if (dialectOf(options.kind) == Dialect::RowNum && !s.hasWhere) out += oracleLimitAfterFilter();
+    if (const RowLimitWords limit = limitOf(options.kind); !limit.condition.isEmpty() && !s.hasWhere)
+        out += conditionLimitAfterFilter(limit.condition);
     else if (!s.limitLine.isEmpty()) out += Indent(s.limitLine + kCrLf, 1);
     addLine(out, QStringLiteral("    gRS.Open strSQL, gDb"));
     out += fillGridRows();

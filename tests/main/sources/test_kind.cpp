@@ -7,6 +7,7 @@
 #include <QString>
 
 using namespace dv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -196,4 +197,105 @@ TEST(KindRules, EarlierListedForm)
     EXPECT_EQ(str(EarlierListedName(u"\"Order Details\"", DbKind::Sqlite)), "[Order Details]");
     EXPECT_EQ(str(EarlierListedName(u"\"Customer\"", DbKind::PostgreSql)), "Customer");
     EXPECT_EQ(str(EarlierListedName(u"Orders", DbKind::PostgreSql)), "Orders");
+}
+
+namespace {
+
+// A limit's words as one text: "before|head|condition|tail".
+std::string words(const RowLimitWords &w)
+{
+    return str(w.before + u'|' + w.head + u'|' + w.condition + u'|' + w.tail);
+}
+
+} // namespace
+
+TEST(KindRules, TableIsInEnumOrderAndComplete)
+{
+    for (int i = 0; i < kKindCount; ++i) {
+        const DbKind kind = static_cast<DbKind>(i);
+        EXPECT_EQ(RulesOf(kind).kind, kind) << i;
+        ASSERT_NE(RulesOf(kind).name, nullptr) << i;
+        ASSERT_NE(RulesOf(kind).deleteFrom, nullptr) << i;
+        ASSERT_NE(RulesOf(kind).systemTablePrefixes, nullptr) << i;
+        EXPECT_TRUE(RulesOf(kind).aspOpenFile || RulesOf(kind).aspOpenSource) << "no web connection for " << i;
+    }
+    EXPECT_EQ(kLastKind, DbKind::Sqlite);
+    // Every kind but Other is found again by its name: no two rows share one.
+    for (int i = 1; i < kKindCount; ++i)
+        EXPECT_EQ(KindFromName(KindName(static_cast<DbKind>(i))), static_cast<DbKind>(i)) << i;
+}
+
+TEST(KindRules, DialectWordsOfEveryKind)
+{
+    const struct {
+        DbKind kind;
+        const char *canned, *columns, *generated, *sample, *web;   // words for 100 rows
+        int generatedRows;
+        bool countAlias;
+        const char *deleteFrom;
+    } cases[] = {
+        {DbKind::Access, "|Top 100||", "|Top 100||", "|Top 100||", "|Top 100||", "|Top 100||", 500, false,
+         "DELETE * FROM"},
+        {DbKind::SqlServer, "SET ROWCOUNT 100|||", "SET ROWCOUNT 100|||", "SET ROWCOUNT 100|||", "|Top 100||",
+         "|Top 100||", 500, false, "DELETE FROM"},
+        {DbKind::MySql, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, true,
+         "DELETE FROM"},
+        {DbKind::Oracle, "||ROWNUM <= 100|", "|||", "||ROWNUM <= 100|", "||ROWNUM <= 100|", "||ROWNUM <= 100|", 100,
+         false, "DELETE FROM"},
+        {DbKind::PostgreSql, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, true,
+         "DELETE FROM"},
+        {DbKind::Sqlite, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, true,
+         "DELETE FROM"},
+        // Nobody taught: SQL Server's forms where the workbench and the web pages need a limit,
+        // none in generated code.
+        {DbKind::Other, "SET ROWCOUNT 100|||", "SET ROWCOUNT 100|||", "|||", "|||", "|Top 100||", 0, false,
+         "DELETE FROM"},
+    };
+    static_assert(std::size(cases) == kKindCount);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(RulesOf(c.kind).name);
+        EXPECT_EQ(words(RowLimitWordsOf(c.kind, RowLimitUse::CannedList, 100)), c.canned);
+        EXPECT_EQ(words(RowLimitWordsOf(c.kind, RowLimitUse::CannedColumns, 100)), c.columns);
+        EXPECT_EQ(words(RowLimitWordsOf(c.kind, RowLimitUse::GeneratedSelect, 100)), c.generated);
+        EXPECT_EQ(words(RowLimitWordsOf(c.kind, RowLimitUse::SampleRows, 100)), c.sample);
+        EXPECT_EQ(words(RowLimitWordsOf(c.kind, RowLimitUse::WebList, 100)), c.web);
+        EXPECT_EQ(RulesOf(c.kind).generatedSelectRows, c.generatedRows);
+        EXPECT_EQ(RulesOf(c.kind).ordersByCountAlias, c.countAlias);
+        EXPECT_STREQ(RulesOf(c.kind).deleteFrom, c.deleteFrom);
+    }
+    // The count is written as given.
+    EXPECT_EQ(words(RowLimitWordsOf(DbKind::Oracle, RowLimitUse::WebList, 300)), "||ROWNUM <= 300|");
+}
+
+TEST(KindRules, WebPagesOpenStatementOfEveryKind)
+{
+    const std::string dsn = "gDb.Open \"Provider=MSDASQL; DSN=ds;\"";
+    const std::string login =
+        "gDb.Open \"Provider=MSDASQL; Driver={SQL Server};Server=ds;UID=\" & gDbUID & \";PWD=\" & gDbPWD & \";\"";
+    const std::string accessFile =
+        "gDb.Open \"DBQ=\" & APPL_PHYSICAL_PATH & \"db\\a.mdb;Driver={Microsoft Access Driver (*.mdb)}\"\r\n";
+    const std::string sqliteFile =
+        "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"db\\a.mdb;\"\r\n";
+    const struct {
+        DbKind kind;
+        std::string asSource, asFile;
+        bool login;
+    } cases[] = {
+        {DbKind::Access, accessFile, accessFile, false},   // the file even for a data source name
+        {DbKind::SqlServer, login, login, true},
+        {DbKind::MySql, dsn, dsn, false},
+        {DbKind::Oracle, dsn, dsn, false},
+        {DbKind::PostgreSql, dsn, dsn, false},
+        {DbKind::Sqlite, dsn, sqliteFile, false},
+        {DbKind::Other, login, login, true},
+    };
+    static_assert(std::size(cases) == kKindCount);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(RulesOf(c.kind).name);
+        EXPECT_EQ(str(AspOpenStatement(c.kind, false, u"ds"_s, u"db\\a.mdb"_s)), c.asSource);
+        EXPECT_EQ(str(AspOpenStatement(c.kind, true, u"ds"_s, u"db\\a.mdb"_s)), c.asFile);
+        EXPECT_EQ(RulesOf(c.kind).aspUsesLogin, c.login);
+    }
+    // A name holding a place marker is written as it is.
+    EXPECT_EQ(str(AspOpenStatement(DbKind::MySql, false, u"%1%2"_s, QString())), "gDb.Open \"Provider=MSDASQL; DSN=%1%2;\"");
 }

@@ -88,6 +88,20 @@ TEST(TableRules, SystemTables)
         EXPECT_FALSE(IsSystemTableName(QString::fromLatin1(n))) << n;
 }
 
+TEST(TableRules, SystemTablesOfEveryKind)
+{
+    // Every kind hides the same prefixes, whatever database the list comes from.
+    for (int k = 0; k < kKindCount; ++k) {
+        const DbKind kind = static_cast<DbKind>(k);
+        for (const char *n : {"MSysObjects", "sysdiagrams", "SYSCOLUMNS", "spt_values"})
+            EXPECT_TRUE(IsSystemTableName(QString::fromLatin1(n), kind)) << n << " kind " << k;
+        for (const char *n : {"Customer", "ms_sys", "spt", "asys", ""})
+            EXPECT_FALSE(IsSystemTableName(QString::fromLatin1(n), kind)) << n << " kind " << k;
+        EXPECT_EQ(VisibleTables({"sysdiagrams", "Orders"}, TableFilter({}, {}), false, kind, false, false).size(), 1)
+            << k;
+    }
+}
+
 TEST(TableRules, IncludeAndExcludeFilters)
 {
     const QStringList tables = {"Customer", "CustomerHistory", "Orders", "OrderHistory", "sysdiagrams"};

@@ -170,6 +170,37 @@ TEST_F(ConnectionStrings, SqliteDsnStreams)
     EXPECT_EQ(odbcConnectionString("Provider=MSDASQL; DSN=path_dsn; UID=;PWD=;"), "DSN=path_dsn;StepAPI=1;NoCreat=1;");
 }
 
+TEST_F(ConnectionStrings, AFamilyHandedDownDecidesTheDriverOptions)
+{
+    using detail::mapConnectionString;
+    const struct {
+        const char *in;
+        DriverFamily known;
+        const char *odbc;
+        DriverFamily family;
+        bool wide;
+    } cases[] = {
+        // Nobody can tell this driver from its name: the caller's word decides.
+        {"Driver=Acme;Database=/tmp/z.db", DriverFamily::SQLite, "Driver=Acme;Database=/tmp/z.db;StepAPI=1;NoCreat=1;",
+         DriverFamily::SQLite, false},
+        {"Driver=Acme;Database=/tmp/z.db", DriverFamily::Unknown, "Driver=Acme;Database=/tmp/z.db;", DriverFamily::Unknown,
+         false},
+        {"DSN=nodsn", DriverFamily::PostgreSQL, "DSN=nodsn;UseDeclareFetch=1;Fetch=1000;BoolsAsChar=0;",
+         DriverFamily::PostgreSQL, false},
+        {"DSN=nodsn", DriverFamily::MariaDB, "DSN=nodsn;", DriverFamily::MariaDB, true},
+        {"DSN=nodsn", DriverFamily::MdbTools, "DSN=nodsn;", DriverFamily::MdbTools, false},
+        // Unknown leaves it to the driver's name, as before.
+        {"Driver=SQLite3;Database=/tmp/z.db", DriverFamily::Unknown, "Driver=SQLite3;Database=/tmp/z.db;StepAPI=1;NoCreat=1;",
+         DriverFamily::SQLite, false},
+    };
+    for (const auto &c : cases) {
+        const detail::OdbcTarget t = mapConnectionString(QString::fromLatin1(c.in), c.known);
+        EXPECT_EQ(t.odbc, QString::fromLatin1(c.odbc)) << c.in;
+        EXPECT_EQ(t.family, c.family) << c.in;
+        EXPECT_EQ(t.wide, c.wide) << c.in;
+    }
+}
+
 TEST_F(ConnectionStrings, PlainOdbcStringsPassThrough)
 {
     EXPECT_EQ(odbcConnectionString("Driver=SQLite3;Database=/tmp/z.db"), "Driver=SQLite3;Database=/tmp/z.db;StepAPI=1;NoCreat=1;");
