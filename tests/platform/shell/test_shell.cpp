@@ -3,7 +3,7 @@
 // arguments NUL-separated to a log file, then touches a marker.
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/Shell.h"
-#include "PrintQt.h"
+#include "tests/platform/PrintQt.h"
 
 #include <QDir>
 #include <QElapsedTimer>

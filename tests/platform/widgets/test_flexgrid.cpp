@@ -1,7 +1,7 @@
 // FlexGrid: text matrix and shape, clip text over selections, row removal, sorting,
 // widths in twips, text measuring, user selection and events, scrolling, bulk fills.
 #include "platform/widgets/FlexGrid.h"
-#include "PrintQt.h"
+#include "tests/platform/PrintQt.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
