@@ -51,7 +51,7 @@ bool emptyTableName(const QString &name)
 QString catalogName(const QStringList &names, const QString &requested, DbKind kind)
 {
     const QString trimmed = requested.trimmed();
-    const QString candidates[] = {UnquoteName(trimmed, kind), UnquoteName(trimmed, DbKind::Access), trimmed};
+    const QStringList candidates = BareNameCandidates(trimmed, kind);
     for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
         for (const QString &c : candidates)
             for (const QString &n : names)

@@ -366,6 +366,15 @@ QString EarlierListedName(QStringView listed, DbKind kind)
     return bare.contains(u' ') ? QLatin1Char('[') + bare + QLatin1Char(']') : bare;
 }
 
+QStringList BareNameCandidates(QStringView listed, DbKind kind)
+{
+    // The earlier listed form put a name with a blank in brackets whatever the kind.
+    QStringList out;
+    for (const QString &c : {UnquoteName(listed, kind), UnquoteName(listed, DbKind::Access), listed.toString()})
+        if (!out.contains(c)) out << c;
+    return out;
+}
+
 QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference)
 {
     if (IsPlainName(bare, kind)) return ApplyCase(bare, preference);

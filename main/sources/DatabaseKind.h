@@ -150,6 +150,9 @@ QString UnquoteAnyKind(QStringView listed);
 // The form a bare name was listed in before names were quoted per kind ("[x y]" for a name
 // with a blank, else the name itself): rows stored under it are still found.
 QString EarlierListedName(QStringView listed, DbKind kind);
+// The bare names a table given as listed may stand for, first to last, without repeats: the name
+// in the kind's quotes unquoted, in its earlier listed form ("[x y]") unquoted, and as given.
+QStringList BareNameCandidates(QStringView listed, DbKind kind);
 
 
 } // namespace dv

@@ -106,9 +106,7 @@ ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QSt
     traceAdd("GetColumns-2");
     // The name as listed (quoted for its kind), in its earlier listed form ("[x y]"), or as typed;
     // then the catalog's own spelling of any of them (the Case menu may have re-cased the list).
-    QStringList candidates;
-    for (const QString &c : {UnquoteName(table, kind), UnquoteName(table, DbKind::Access), table})
-        if (!candidates.contains(c)) candidates << c;
+    const QStringList candidates = BareNameCandidates(table, kind);
     QString name = candidates.first();
     std::unique_ptr<db::Recordset> rs;
     const auto tryName = [&](const QString &candidate) {
