@@ -80,22 +80,54 @@ void measureRows(db::Recordset &rs, const TableDescription &table, const TextWid
 
 } // namespace
 
-ControlWidths GetTextboxWidthsFromRS(UserSource &source, const TableDescription &table, const QString &sql,
-                                     const WidthOptions &options, const TextWidth &textWidth)
+namespace {
+
+// The widths before any row is read: the labels measured, every text box at the default.
+ControlWidths unmeasured(const TableDescription &table, const WidthOptions &options, const TextWidth &textWidth)
 {
     const int n = table.count();
     ControlWidths out;
     out.labelWidths = QList<int>(n, 0);
-    out.textBoxWidths = QList<int>(n, 0);
+    out.textBoxWidths = QList<int>(n, options.defaultTextBoxWidth);
     out.lineBreakCounts = QList<int>(n + 1, 0);
-    if (!source.ensureOpen()) return out;
     out.connected = true;
     for (int i = 0; i < n; ++i) {
         out.labelWidths[i] = textWidth(PutSpacesInLabels(table.column(i).label));
         out.maxLabelWidth = std::max(out.maxLabelWidth, out.labelWidths.at(i));
     }
-    out.textBoxWidths.fill(options.defaultTextBoxWidth);
     out.maxTextBoxWidth = 4000;
+    return out;
+}
+
+} // namespace
+
+ControlWidths DefaultWidthsFromCounts(const TableDescription &table, const WidthOptions &options,
+                                      const TextWidth &textWidth, bool hadRows, const QList<int> &lineBreaks)
+{
+    ControlWidths out = unmeasured(table, options, textWidth);
+    if (!hadRows) return out;
+    out.hadRows = true;
+    out.maxTextBoxWidth = 0;
+    for (int i = 0; i < table.count(); ++i) {
+        out.lineBreakCounts[i] = lineBreaks.value(i);
+        out.textBoxWidths[i] = ApplyWidthRule(0, options);
+        out.maxTextBoxWidth = std::max(out.maxTextBoxWidth, out.textBoxWidths.at(i));
+    }
+    return out;
+}
+
+ControlWidths GetTextboxWidthsFromRS(UserSource &source, const TableDescription &table, const QString &sql,
+                                     const WidthOptions &options, const TextWidth &textWidth)
+{
+    const int n = table.count();
+    if (!source.ensureOpen()) {
+        ControlWidths out;
+        out.labelWidths = QList<int>(n, 0);
+        out.textBoxWidths = QList<int>(n, 0);
+        out.lineBreakCounts = QList<int>(n + 1, 0);
+        return out;
+    }
+    ControlWidths out = unmeasured(table, options, textWidth);
     std::unique_ptr<db::Recordset> rs;
     try {
         rs = openWithRetry(source, table.table, sql);
@@ -183,6 +215,57 @@ std::optional<QString> SampleValue(UserSource &source, CasePreference casePrefer
     if (f.hasLookup())
         return FillTextBoxWithLookupData(source, casePreference, f.lookupTable, f.lookupField);
     return FillTextBox(source, casePreference, table.table, table.column(i).name);
+}
+
+namespace {
+
+// The first row of "SELECT Top 100 <fields> FROM <table>" into out[index[k]] for field k.
+void firstRowInto(UserSource &source, CasePreference casePreference, const QString &table, const QStringList &fields,
+                  const QList<int> &index, QList<std::optional<QString>> &out)
+{
+    QStringList columns;
+    for (const QString &f : fields) columns << CaseAndBrackets(f, casePreference, source.kind());
+    auto rs = sampleQuery(source, RowLimitedSelect(source.kind(), 100, columns.join(QStringLiteral(", ")),
+                                                   ListedName(table, source.kind(), casePreference)));
+    if (!rs) return;
+    if (!rs->eof())
+        for (qsizetype k = 0; k < index.size(); ++k) out[index.at(k)] = rs->value(int(k)).str();
+    rs->close();
+}
+
+} // namespace
+
+QList<std::optional<QString>> SampleValues(UserSource &source, CasePreference casePreference,
+                                           const TableDescription &table)
+{
+    QList<std::optional<QString>> out(table.count());
+    QStringList own;
+    QList<int> ownIndex;
+    // Lookup tables in order of first use, each with the fields read from it.
+    QStringList lookupTables;
+    QList<QStringList> lookupFields;
+    QList<QList<int>> lookupIndex;
+    for (int i = 0; i < table.count(); ++i) {
+        const FormFieldValues &f = table.field(i);
+        if (!f.hasLookup()) {
+            own << table.column(i).name;
+            ownIndex << i;
+            continue;
+        }
+        qsizetype t = lookupTables.indexOf(f.lookupTable);
+        if (t < 0) {
+            lookupTables << f.lookupTable;
+            lookupFields.append(QStringList());
+            lookupIndex.append(QList<int>());
+            t = lookupTables.size() - 1;
+        }
+        lookupFields[t] << f.lookupField;
+        lookupIndex[t] << i;
+    }
+    if (!own.isEmpty()) firstRowInto(source, casePreference, table.table, own, ownIndex, out);
+    for (qsizetype t = 0; t < lookupTables.size(); ++t)
+        firstRowInto(source, casePreference, lookupTables.at(t), lookupFields.at(t), lookupIndex.at(t), out);
+    return out;
 }
 
 } // namespace dv::codegen

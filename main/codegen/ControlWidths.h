@@ -37,6 +37,12 @@ struct ControlWidths {
 ControlWidths GetTextboxWidthsFromRS(UserSource &source, const TableDescription &table, const QString &sql,
                                      const WidthOptions &options, const TextWidth &textWidth);
 
+// What GetTextboxWidthsFromRS gives with the default text-box width when its statement's rows
+// were summed up elsewhere: whether there was a row, and the most CR LF pairs in one value of
+// each column of the statement (lineBreaks[i] for column i of the description).
+ControlWidths DefaultWidthsFromCounts(const TableDescription &table, const WidthOptions &options,
+                                      const TextWidth &textWidth, bool hadRows, const QList<int> &lineBreaks);
+
 // The first value of "SELECT Top 100 field FROM table" (names cased and bracketed, the row limit
 // in the kind's dialect); no value when the database cannot be reached or has no row. A rejected
 // statement throws db::Error.
@@ -63,5 +69,11 @@ ComboFill FillVBComboBox(UserSource &source, CasePreference casePreference, cons
 // else the column's own first value.
 std::optional<QString> SampleValue(UserSource &source, CasePreference casePreference,
                                    const TableDescription &table, int i);
+
+// The sample value of every column of a description (entry i for column i, as SampleValue gives
+// it), from one row of one select of the table's own columns and one select per lookup table of
+// the lookup fields it shows: a preview costs a statement per table, not one per control.
+QList<std::optional<QString>> SampleValues(UserSource &source, CasePreference casePreference,
+                                           const TableDescription &table);
 
 } // namespace dv::codegen

@@ -64,6 +64,7 @@ std::optional<QString> VerifyTable(UserSource &source, const QString &table)
 
 std::optional<QString> VerifyDb(UserSource &source, const QStringList &selectedTables)
 {
+    source.readColumns(selectedTables);
     for (const QString &table : selectedTables) {
         if (IsReservedName(table)) return ReservedTableMessage(table);
         if (auto message = VerifyTable(source, table)) return message;

@@ -132,6 +132,8 @@ void writePlan(InternalDb &store, const QString &database, const QString &table,
 std::optional<Lookup> GetTableContainingIDFieldAsFirstField(UserSource &source, const QString &idField)
 {
     const QString stem = idField.left(idField.size() - 2);
+    // The search may look at every listed table: their columns come in one catalog read.
+    source.readColumns(source.tables());
     // Table names compare ignoring case and quotes: the list may be re-cased by the Case menu.
     for (const QString &listed : source.tables()) {
         if (UnquoteName(listed, source.kind()).compare(stem, Qt::CaseInsensitive) != 0) continue;
@@ -212,6 +214,7 @@ void deleteRows(InternalDb &store, const QString &database, const QString *table
 RefreshResult refreshTables(UserSource &source, const QStringList &tables, bool deleteFirst, const Progress &progress)
 {
     RefreshResult total;
+    source.readColumns(tables);
     auto store = OpenInternalDb();
     for (int i = 0; i < tables.size(); ++i) {
         if (deleteFirst) deleteRows(*store, source.database(), &tables.at(i));
@@ -344,6 +347,7 @@ QList<TableDescription> LoadTableDescriptions(InternalDb &store, UserSource &sou
 {
     QList<TableDescription> out;
     out.reserve(tables.size());
+    source.readColumns(tables);
     for (const QString &table : tables)
         out.append(describe(source, table, [&](const ColumnDescription &columns) {
             adoptEarlierRows(store, source, table);

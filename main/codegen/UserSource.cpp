@@ -19,6 +19,16 @@ const ColumnDescription &UserSource::columns(const QString &table)
     return it->second;
 }
 
+void UserSource::readColumns(const QStringList &tables)
+{
+    QStringList missing;
+    for (const QString &table : tables)
+        if (m_columns.find(table) == m_columns.end() && !missing.contains(table)) missing << table;
+    if (missing.isEmpty() || !ensureOpen()) return;
+    const QList<ColumnDescription> read = ReadColumnsOfTables(m_connection, m_kind, missing);
+    for (qsizetype i = 0; i < missing.size() && i < read.size(); ++i) m_columns.emplace(missing.at(i), read.at(i));
+}
+
 bool UserSource::ensureOpen()
 {
     if (m_connection.isOpen()) return true;

@@ -25,6 +25,9 @@ public:
 
     // The table's columns in table order, read on first use and kept for this source's life.
     const ColumnDescription &columns(const QString &table);
+    // Reads the columns of those of the tables not read yet, all in one catalog read: a run
+    // asks for its tables' columns once, before it works through them one by one.
+    void readColumns(const QStringList &tables);
     // Drops what was read (after the schema may have changed, e.g. on a reconnect).
     void forgetColumns() { m_columns.clear(); }
 

@@ -85,7 +85,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = "gDb.Open \"DBQ=\" & APPL_PHYSICAL_PATH & \"%1;Driver={Microsoft Access Driver (*.mdb)}\"\r\n",
                 .aspOpenSource = nullptr, .aspUsesLogin = false,
                 .vbOpensFileByPath = true, .missingFileMessage = "Could not find Access Database file: ",
-                .transfer = kAccessTypes};
+                .transfer = kAccessTypes,
+                .lineBreakCountSql = nullptr};
     case DbKind::SqlServer:
         return {.kind = kind, .name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
@@ -99,7 +100,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kSqlServerTypes};
+                .transfer = kSqlServerTypes,
+                .lineBreakCountSql = nullptr};
     case DbKind::MySql:
         return {.kind = kind, .name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::MariaDB,
@@ -113,7 +115,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kMySqlTypes};
+                .transfer = kMySqlTypes,
+                .lineBreakCountSql = "((LENGTH(%1) - LENGTH(REPLACE(%1, CHAR(13, 10), ''))) DIV 2)"};
     case DbKind::Oracle:
         return {.kind = kind, .name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
@@ -131,7 +134,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kOracleTypes};
+                .transfer = kOracleTypes,
+                .lineBreakCountSql = nullptr};
     case DbKind::PostgreSql:
         return {.kind = kind, .name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::PostgreSQL,
@@ -145,7 +149,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kPostgreSqlTypes};
+                .transfer = kPostgreSqlTypes,
+                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHR(13) || CHR(10), ''))) / 2)"};
     case DbKind::Sqlite:
         return {.kind = kind, .name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
                 .driverFamily = db::DriverFamily::SQLite,
@@ -160,7 +165,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"%1;\"\r\n",
                 .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kSqliteTypes};
+                .transfer = kSqliteTypes,
+                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHAR(13) || CHAR(10), ''))) / 2)"};
     case DbKind::Other:
         // Read like SQL Server (INFORMATION_SCHEMA, SET ROWCOUNT in the workbench, TOP on the web
         // pages, a SQL Server login); generated selects and sample rows carry no limit, as no
@@ -177,7 +183,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kOtherTypes};
+                .transfer = kOtherTypes,
+                .lineBreakCountSql = nullptr};
     }
     return rulesFor(DbKind::Other);
 }

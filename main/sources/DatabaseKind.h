@@ -92,6 +92,10 @@ struct KindRules {
                                             // its path rather than through a data source
     const char *missingFileMessage;         // said, with the path, when a registered file is gone
     TransferTypes transfer;
+    // The number of CR LF pairs in a value ("%1": the value), for summing up the rows of many
+    // selects in one statement (WITH lists with column names, UNION ALL); nullptr: each select
+    // is read on its own.
+    const char *lineBreakCountSql;
 };
 
 const KindRules &RulesOf(DbKind kind);

@@ -5,6 +5,8 @@
 #include "main/sources/AdoTypes.h"
 #include "main/sources/DataSourceRegistry.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace dv {
@@ -96,6 +98,39 @@ static QString catalogSpelling(db::Connection &connection, const QString &name)
     return found;
 }
 
+// The column description of the rows of `name` in a column record set, in table order.
+static ColumnDescription describeColumns(db::Recordset &rs, DbKind kind, const QString &name)
+{
+    ColumnDescription out;
+    QList<SchemaRow> rows;
+    step([&] {
+        for (; !rs.eof(); rs.moveNext()) {
+            // The schema restriction already names the table; the test keeps other tables'
+            // rows out when a driver treats the name as a pattern.
+            if (rs.value(QStringLiteral("TABLE_NAME")).str().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            SchemaRow row;
+            step([&] { row.ordinal = rs.value(QStringLiteral("ORDINAL_POSITION")).str().toInt(); });
+            step([&] { row.info.name = rs.value(QStringLiteral("COLUMN_NAME")).str(); });
+            step([&] { row.info.dataType = rs.value(QStringLiteral("DATA_TYPE")).str().toInt(); });
+            step([&] { row.info.maxLength = rs.value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).str(); });
+            step([&] { row.info.isNullable = rs.value(QStringLiteral("IS_NULLABLE")).str(); });
+            row.info.label = row.info.name;
+            const AdoType t = AdoTypeInfo(row.info.dataType);
+            row.info.typeName = t.name;
+            row.info.category = t.category;
+            rows.append(row);
+        }
+    });
+    // Table order by ORDINAL_POSITION; gaps (dropped columns) do not lose any column.
+    if (!RulesOf(kind).columnsInCatalogOrder)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const SchemaRow &a, const SchemaRow &b) { return a.ordinal < b.ordinal; });
+    for (const SchemaRow &r : rows) out.columns.append(r.info);
+    out.count = int(out.columns.size());
+    return out;
+}
+
 ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QString &table,
                               ProcessTrace *trace)
 {
@@ -130,36 +165,49 @@ ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QSt
         const QString spelled = catalogSpelling(connection, candidates.at(i));
         if (!spelled.isEmpty() && !candidates.contains(spelled)) hit = tryName(spelled);
     }
-    QList<SchemaRow> rows;
-    step([&] {
-        for (; !rs->eof(); rs->moveNext()) {
-            // The schema restriction already names the table; the test keeps other tables'
-            // rows out when a driver treats the name as a pattern.
-            if (rs->value(QStringLiteral("TABLE_NAME")).str().compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            SchemaRow row;
-            step([&] { row.ordinal = rs->value(QStringLiteral("ORDINAL_POSITION")).str().toInt(); });
-            step([&] { row.info.name = rs->value(QStringLiteral("COLUMN_NAME")).str(); });
-            step([&] { row.info.dataType = rs->value(QStringLiteral("DATA_TYPE")).str().toInt(); });
-            step([&] { row.info.maxLength = rs->value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).str(); });
-            step([&] { row.info.isNullable = rs->value(QStringLiteral("IS_NULLABLE")).str(); });
-            row.info.label = row.info.name;
-            const AdoType t = AdoTypeInfo(row.info.dataType);
-            row.info.typeName = t.name;
-            row.info.category = t.category;
-            rows.append(row);
-        }
-    });
-    // Table order by ORDINAL_POSITION; gaps (dropped columns) do not lose any column.
-    if (!RulesOf(kind).columnsInCatalogOrder)
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const SchemaRow &a, const SchemaRow &b) { return a.ordinal < b.ordinal; });
-    for (const SchemaRow &r : rows) out.columns.append(r.info);
-    out.count = int(out.columns.size());
+    out = describeColumns(*rs, kind, name);
     traceAdd("GetColumns-3");
     rs->close();
     traceAdd("GetColumns-6");
     traceAdd("GetColumns-7");
+    return out;
+}
+
+QList<ColumnDescription> ReadColumnsOfTables(db::Connection &connection, DbKind kind, const QStringList &tables)
+{
+    QList<ColumnDescription> out;
+    if (tables.size() == 1) out.append(ReadColumns(connection, kind, tables.first()));
+    if (tables.size() <= 1) return out;
+    // Every candidate name of every table, looked up in one read of the column catalog.
+    QList<QStringList> candidates;
+    QStringList names;
+    for (const QString &table : tables) {
+        candidates.append(BareNameCandidates(table, kind));
+        for (const QString &c : candidates.last())
+            if (!names.contains(c)) names << c;
+    }
+    std::vector<std::unique_ptr<db::Recordset>> found;
+    step([&] { found = connection.schemaColumnsOfTables(names); });
+    // A record set is read once: two listed forms of one table share its description.
+    QHash<QString, ColumnDescription> described;
+    for (std::size_t i = 0; i < found.size() && i < std::size_t(names.size()); ++i) {
+        if (found.at(i)->eof()) continue;
+        described.insert(names.at(qsizetype(i)), describeColumns(*found.at(i), kind, names.at(qsizetype(i))));
+    }
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        ColumnDescription d;
+        for (const QString &c : candidates.at(t)) {
+            const auto it = described.constFind(c);
+            if (it == described.constEnd() || it->columns.isEmpty()) continue;
+            d = *it;
+            break;
+        }
+        // Not in the catalog under any candidate name (re-cased by the Case menu, a driver that
+        // lists no columns for a pattern, or the read failed): the table is looked up alone.
+        if (d.columns.isEmpty()) d = ReadColumns(connection, kind, tables.at(t));
+        out.append(d);
+    }
+    for (auto &rs : found) rs->close();
     return out;
 }
 

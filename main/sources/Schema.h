@@ -54,6 +54,11 @@ struct ColumnDescription {
 ColumnDescription ReadColumns(db::Connection &connection, DbKind kind, const QString &table,
                               ProcessTrace *trace = nullptr);
 
+// The same for several tables (as listed, each resolved as ReadColumns resolves it) from one
+// read of the column catalog; a table the read does not find is looked up alone. One description
+// per table, in order.
+QList<ColumnDescription> ReadColumnsOfTables(db::Connection &connection, DbKind kind, const QStringList &tables);
+
 // Opens the source, reads the table's columns and closes it again. False (and out empty) when
 // the connection could not be opened; the failure has been reported through the hooks.
 bool GetColumns(const CurrentSource &source, const OpenDbHooks &hooks, const QString &table,

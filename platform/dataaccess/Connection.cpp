@@ -46,6 +46,7 @@ void Connection::Impl::freeHandles() noexcept
     recordsets.clear();
     detachStatements();
     transaction = false;
+    searchEscapeRead = false;   // the next open may reach another driver
     if (interruptHandle) {
         SQLFreeHandle(SQL_HANDLE_STMT, interruptHandle);
         interruptHandle = nullptr;

@@ -23,6 +23,9 @@ struct Connection::Impl {
     detail::Text text;
     DriverFamily family = DriverFamily::Unknown;
     QString driverName, dbmsName;
+    // The driver's escape for catalog search patterns, read on first use.
+    QString searchEscape;
+    bool searchEscapeRead = false;
 
     // Cancel: the statement that runs or streams now, whether a driver call is under way on it,
     // and the flag the working thread checks after each call and between fetches.

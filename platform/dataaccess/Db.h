@@ -14,6 +14,7 @@
 #include <QTime>
 #include <atomic>
 #include <memory>
+#include <vector>
 #include <mutex>
 #include <stdexcept>
 
@@ -242,6 +243,9 @@ public:
     // and ODBC_DATA_TYPE. In table order; no rows for an unknown table. The name is matched
     // exactly (no pattern), else in lower case, else in upper case (PostgreSQL folds names).
     std::unique_ptr<Recordset> schemaColumns(const QString &table);
+    // The same for several tables from one read of the column catalog: one record set per name,
+    // in order, each holding what schemaColumns would give for it.
+    std::vector<std::unique_ptr<Recordset>> schemaColumnsOfTables(const QStringList &tables);
 
     // Driver facts after open.
     QString driverName() const;

@@ -1,6 +1,8 @@
 // Schema rows (tables, columns), the ODBC -> ADO type mapping and the DSN enumeration.
 #include "platform/dataaccess/ConnectionImpl.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace dv::db {
@@ -149,48 +151,94 @@ std::unique_ptr<Recordset> Connection::schemaTables()
         QList<int>{202, 202, 202, 202, 202}, out);
 }
 
-std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
+namespace {
+
+// The driver's column catalog for a table-name pattern, every row read as text.
+QList<QList<Value>> catalogColumnRows(Connection::Impl *d, const QString &pattern, const QString &catalog,
+                                      const QString &what)
 {
-    d->requireOpen();
-    // PostgreSQL folds unquoted names to lower case and matches exactly: try the name as given,
-    // then in lower and in upper case. SQLColumns takes a pattern ('_' matches any character):
-    // only rows of exactly that table count.
+    CatalogRows q(d);
+    SQLRETURN r;
+    {
+        CallScope call(d);
+        r = d->text.columns(q.stmt(), pattern, catalog);
+    }
+    return q.readAll(r, what);
+}
+
+// The catalog's rows of exactly the table `name`, those of the first schema that holds it (a
+// name may exist in several; the catalog lists them by catalog, schema and table).
+QList<QList<Value>> rowsOfTable(const QList<QList<Value>> &all, const QString &name)
+{
+    QList<QList<Value>> rows;
+    QString schema;
+    bool haveSchema = false;
+    for (const QList<Value> &row : all) {
+        if (cell(row, 3).str() != name) continue;
+        if (!haveSchema) {
+            schema = cell(row, 2).str();
+            haveSchema = true;
+        } else if (cell(row, 2).str() != schema) {
+            continue;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// PostgreSQL folds unquoted names to lower case and matches exactly: the name as given, then in
+// lower and in upper case.
+QStringList nameAttempts(const QString &table)
+{
     QStringList attempts{table};
     if (table.toLower() != table) attempts << table.toLower();
     if (table.toUpper() != table) attempts << table.toUpper();
-    const QString catalog = schemaCatalog(d.get());
-    QList<QList<Value>> rows;
-    QString found;
-    for (const QString &name : attempts) {
-        QList<QList<Value>> all;
-        {
-            CatalogRows q(d.get());
-            SQLRETURN r;
-            {
-                CallScope call(d.get());
-                r = d->text.columns(q.stmt(), name, catalog);
-            }
-            all = q.readAll(r, QStringLiteral("Could not read the columns of %1.").arg(table));
-        }
-        // Rows of the first schema that holds the table (a name may exist in several).
-        QString schema;
-        bool haveSchema = false;
-        for (const QList<Value> &row : all) {
-            if (cell(row, 3).str() != name) continue;
-            if (!haveSchema) {
-                schema = cell(row, 2).str();
-                haveSchema = true;
-            } else if (cell(row, 2).str() != schema) {
-                continue;
-            }
-            rows.append(row);
-        }
-        if (!rows.isEmpty()) {
-            found = name;
-            break;
-        }
-    }
+    return attempts;
+}
 
+// The name as a catalog search pattern that matches only itself: the driver's escape put before
+// its escape character, "_" and "%" (MariaDB would read "a\'b" as "a'b"). Without an escape the
+// name goes as it is; callers keep only rows of exactly the name anyway.
+QString literalPattern(Connection::Impl *d, const QString &name)
+{
+    // mdbtools compares the whole name, ignoring case, and would look for the escapes themselves.
+    if (d->family == DriverFamily::MdbTools) return name;
+    if (!d->searchEscapeRead) {
+        d->searchEscape = d->text.infoString(d->dbc, SQL_SEARCH_PATTERN_ESCAPE);
+        d->searchEscapeRead = true;
+    }
+    const QString &escape = d->searchEscape;
+    if (escape.isEmpty()) return name;
+    QString out;
+    out.reserve(name.size() + 8);
+    for (qsizetype i = 0; i < name.size();) {
+        if (name.mid(i, escape.size()) == escape) {
+            out += escape + escape;
+            i += escape.size();
+            continue;
+        }
+        const QChar c = name.at(i);
+        if (c == u'_' || c == u'%') out += escape;
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+const QStringList &columnFieldNames()
+{
+    static const QStringList names{
+        QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION"),
+        QStringLiteral("DATA_TYPE"), QStringLiteral("CHARACTER_MAXIMUM_LENGTH"),
+        QStringLiteral("IS_NULLABLE"), QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
+        QStringLiteral("NUMERIC_PRECISION"), QStringLiteral("NUMERIC_SCALE"), QStringLiteral("TYPE_NAME"),
+        QStringLiteral("ODBC_DATA_TYPE")};
+    return names;
+}
+
+// One table's catalog rows as the column record set.
+std::unique_ptr<Recordset> columnRecordset(QList<QList<Value>> rows)
+{
     // Table order by the driver's ORDINAL_POSITION, renumbered 1..n: PostgreSQL keeps the
     // numbers of dropped columns, and callers place columns by this number.
     std::stable_sort(rows.begin(), rows.end(), [](const QList<Value> &a, const QList<Value> &b) {
@@ -230,13 +278,49 @@ std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
                     Value::of(nullable), cell(row, 1), cell(row, 2), precision, scale, cell(row, 6),
                     Value::of(QString::number(sqlType))});
     }
-    return std::make_unique<MemoryRecordset>(
-        QStringList{QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION"),
-                    QStringLiteral("DATA_TYPE"), QStringLiteral("CHARACTER_MAXIMUM_LENGTH"),
-                    QStringLiteral("IS_NULLABLE"), QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
-                    QStringLiteral("NUMERIC_PRECISION"), QStringLiteral("NUMERIC_SCALE"), QStringLiteral("TYPE_NAME"),
-                    QStringLiteral("ODBC_DATA_TYPE")},
-        QList<int>{202, 202, 19, 18, 19, 11, 202, 202, 18, 2, 202, 2}, out);
+    return std::make_unique<MemoryRecordset>(columnFieldNames(),
+                                             QList<int>{202, 202, 19, 18, 19, 11, 202, 202, 18, 2, 202, 2}, out);
+}
+
+} // namespace
+
+std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
+{
+    d->requireOpen();
+    const QString catalog = schemaCatalog(d.get());
+    QList<QList<Value>> rows;
+    for (const QString &name : nameAttempts(table)) {
+        rows = rowsOfTable(catalogColumnRows(d.get(), literalPattern(d.get(), name), catalog,
+                                             QStringLiteral("Could not read the columns of %1.").arg(table)),
+                           name);
+        if (!rows.isEmpty()) break;
+    }
+    return columnRecordset(std::move(rows));
+}
+
+std::vector<std::unique_ptr<Recordset>> Connection::schemaColumnsOfTables(const QStringList &tables)
+{
+    d->requireOpen();
+    std::vector<std::unique_ptr<Recordset>> out;
+    out.reserve(tables.size());
+    if (tables.isEmpty()) return out;
+    // One catalog read for every table (an empty pattern is not "all" to every driver; "%" is),
+    // then each table's rows picked as schemaColumns picks them.
+    const QList<QList<Value>> all = catalogColumnRows(d.get(), QStringLiteral("%"), schemaCatalog(d.get()),
+                                                      QStringLiteral("Could not read the columns of the tables."));
+    QHash<QString, QList<QList<Value>>> byName;
+    for (const QList<Value> &row : all) byName[cell(row, 3).str()].append(row);
+    for (const QString &table : tables) {
+        QList<QList<Value>> rows;
+        for (const QString &name : nameAttempts(table)) {
+            const auto it = byName.constFind(name);
+            if (it == byName.constEnd()) continue;
+            rows = rowsOfTable(*it, name);
+            if (!rows.isEmpty()) break;
+        }
+        out.push_back(columnRecordset(std::move(rows)));
+    }
+    return out;
 }
 
 QList<DataSourceInfo> enumerateDataSources()

@@ -166,6 +166,7 @@ private:
     bool verify()
     {
         startStep(GenerationStep::VerifyDatabase);
+        m_source.readColumns(m_settings.tables);
         for (const QString &table : m_settings.tables) {
             m_events.summary(QStringLiteral("Verifying Table: ") + table +
                                  QStringLiteral(" adheres to required \"Database Rules\""),
@@ -261,8 +262,12 @@ private:
             !writeFile(QStringLiteral("frmMain.frm"), VBMainForm(m_settings, m_tables)))
             return finishStep(false), false;
         if (cancelled()) return false;
-        for (const TableDescription &table : m_tables) {
-            ControlWidths widths = MeasureControlWidths(m_source, table, routineOptions(), m_settings.widths, m_textWidth);
+        // Every table's data in as few statements as the kind allows.
+        const QList<ControlWidths> all =
+            MeasureControlWidthsOfTables(m_source, m_tables, routineOptions(), m_settings.widths, m_textWidth);
+        for (int i = 0; i < m_tables.size(); ++i) {
+            const TableDescription &table = m_tables.at(i);
+            ControlWidths widths = all.at(i);
             if (!widths.connected)
                 throw db::Error(db::kProviderFailure, QStringLiteral("The database could not be reached."));
             // The data could not be read: the table's controls keep the default widths and the

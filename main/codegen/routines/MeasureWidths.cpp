@@ -93,4 +93,109 @@ ControlWidths MeasureControlWidths(UserSource &source, const TableDescription &t
     return out;
 }
 
+namespace {
+
+// The position, among the columns of the joined measuring select (each column, then its lookup
+// field after a lookup column), of the result column that measures each description column, as
+// the result's names would be looked up (the name as the statement writes it, ignoring case).
+// No value when a name would not be found.
+std::optional<QList<int>> measuredPositions(const TableDescription &table, const RoutineOptions &options,
+                                            int *resultColumns)
+{
+    QStringList names;
+    for (int i = 0; i < table.count(); ++i) {
+        names << UnquoteName(columnSql(table.column(i).name, options), options.kind);
+        if (table.field(i).hasLookup()) names << UnquoteName(columnSql(table.field(i).lookupField, options), options.kind);
+    }
+    *resultColumns = int(names.size());
+    QList<int> out;
+    for (int i = 0; i < table.count(); ++i) {
+        const FormFieldValues &f = table.field(i);
+        const QString name = f.hasLookup() ? f.lookupField : table.column(i).name;
+        int found = -1;
+        for (int k = 0; k < names.size() && found < 0; ++k)
+            if (names.at(k).compare(name, Qt::CaseInsensitive) == 0) found = k;
+        if (found < 0) return std::nullopt;
+        out << found;
+    }
+    return out;
+}
+
+bool isBinary(int adoType) { return adoType == 128 || adoType == 204 || adoType == 205; }
+
+} // namespace
+
+QList<ControlWidths> MeasureControlWidthsOfTables(UserSource &source, const QList<TableDescription> &tables,
+                                                  const RoutineOptions &options, const WidthOptions &widths,
+                                                  const TextWidth &textWidth)
+{
+    QList<ControlWidths> out;
+    const char *countSql = RulesOf(options.kind).lineBreakCountSql;
+    // The tables summed up together, with the position of each description column's result column.
+    QList<int> batched;
+    QList<QList<int>> positions;
+    QList<int> resultColumns;
+    if (widths.useDefaultTextBoxWidth && countSql && MeasuresWithJoins(options.kind))
+        for (int t = 0; t < tables.size(); ++t) {
+            int k = 0;
+            const std::optional<QList<int>> p = tables.at(t).count() > 0 ? measuredPositions(tables.at(t), options, &k)
+                                                                        : std::nullopt;
+            if (!p) continue;
+            batched << t;
+            positions << *p;
+            resultColumns << k;
+        }
+    QList<std::optional<ControlWidths>> measured(tables.size());
+    if (batched.size() > 1 && source.ensureOpen()) {
+        // WITH m0(c1, c2, ...) AS (<measuring select>), ... SELECT 0, COUNT(*), MAX(<line breaks of c1>), ...
+        // FROM m0 UNION ALL ...: one row per table, padded to the widest.
+        const int widest = *std::max_element(resultColumns.cbegin(), resultColumns.cend());
+        QStringList ctes, selects;
+        for (int b = 0; b < batched.size(); ++b) {
+            const TableDescription &table = tables.at(batched.at(b));
+            QStringList cols, items{QString::number(b), QStringLiteral("COUNT(*)")};
+            // A binary value is read as hexadecimal digits: it holds no line break as text.
+            QList<bool> binary(resultColumns.at(b), false);
+            for (int i = 0; i < table.count(); ++i)
+                if (isBinary(table.column(i).dataType)) binary[positions.at(b).at(i)] = !table.field(i).hasLookup();
+            for (int k = 0; k < widest; ++k) {
+                if (k < resultColumns.at(b)) {
+                    const QString c = QStringLiteral("c%1").arg(k + 1);
+                    cols << c;
+                    items << (binary.at(k) ? QStringLiteral("0")
+                                           : QStringLiteral("MAX(%1)").arg(QString::fromLatin1(countSql).arg(c)));
+                } else {
+                    items << QStringLiteral("NULL");
+                }
+            }
+            ctes << QStringLiteral("m%1(%2) AS (%3)").arg(QString::number(b), cols.join(QStringLiteral(", ")),
+                                                          WidthMeasuringSelect(table, options).trimmed());
+            selects << QStringLiteral("SELECT %1 FROM m%2").arg(items.join(QStringLiteral(", ")), QString::number(b));
+        }
+        const QString sql = QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                            selects.join(QStringLiteral(" UNION ALL "));
+        try {
+            auto rs = source.connection().openRecordset(sql);
+            for (; !rs->eof(); rs->moveNext()) {
+                bool ok = false;
+                const int b = rs->value(0).str().toInt(&ok);
+                if (!ok || b < 0 || b >= batched.size()) continue;
+                const TableDescription &table = tables.at(batched.at(b));
+                QList<int> lineBreaks;
+                for (int i = 0; i < table.count(); ++i)
+                    lineBreaks << rs->value(2 + positions.at(b).at(i)).str().toInt();
+                measured[batched.at(b)] = DefaultWidthsFromCounts(table, widths, textWidth,
+                                                                  rs->value(1).str().toLongLong() > 0, lineBreaks);
+            }
+            rs->close();
+        } catch (const db::Error &) {
+            // Read table by table instead, which reports the table that fails.
+            measured = QList<std::optional<ControlWidths>>(tables.size());
+        }
+    }
+    for (int t = 0; t < tables.size(); ++t)
+        out << (measured.at(t) ? *measured.at(t) : MeasureControlWidths(source, tables.at(t), options, widths, textWidth));
+    return out;
+}
+
 } // namespace dv::codegen

@@ -22,4 +22,12 @@ QString WidthMeasuringSelect(const TableDescription &table, const RoutineOptions
 ControlWidths MeasureControlWidths(UserSource &source, const TableDescription &table, const RoutineOptions &options,
                                    const WidthOptions &widths, const TextWidth &textWidth);
 
+// MeasureControlWidths for each table, in order. With the default text-box width only whether a
+// table has rows and how many line breaks its values hold count; where the kind can sum that up
+// on the server, every table's measuring select runs as part of one statement. Otherwise, or
+// when that statement fails, each table is measured on its own.
+QList<ControlWidths> MeasureControlWidthsOfTables(UserSource &source, const QList<TableDescription> &tables,
+                                                  const RoutineOptions &options, const WidthOptions &widths,
+                                                  const TextWidth &textWidth);
+
 } // namespace dv::codegen

@@ -85,13 +85,16 @@ QWidget *frmDesignVBEditForm::createControl(UserSource &source, const Options &o
     const QString id = c.column >= 0 ? RemoveBracketsAndSpaces(m_table.column(c.column).name) : QString();
     const QString spaced = c.column >= 0 ? PutSpacesInLabels(m_table.column(c.column).label) : QString();
     auto sample = [&]() -> QString {
-        try {
-            return SampleValue(source, options.casePreference, m_table, c.column).value_or(QString());
-        } catch (const db::Error &e) {
-            // A preview without a sample value is still a preview; the user is told once.
-            if (!m_sampleError) m_sampleError = e;
-            return QString();
+        if (!m_samples) {
+            try {
+                m_samples = SampleValues(source, options.casePreference, m_table);
+            } catch (const db::Error &e) {
+                // A preview without sample values is still a preview; the user is told once.
+                m_sampleError = e;
+                m_samples = QList<std::optional<QString>>(m_table.count());
+            }
         }
+        return m_samples->value(c.column).value_or(QString());
     };
     QWidget *w = nullptr;
     switch (c.kind) {

@@ -31,6 +31,7 @@ private:
     TableDescription m_table;
     ControlWidths m_widths;
     std::optional<db::Error> m_sampleError;   // the first sample value that could not be read
+    std::optional<QList<std::optional<QString>>> m_samples;   // read once, on the first control needing one
     PreviewLayout m_layout;
 };
 
