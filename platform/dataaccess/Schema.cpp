@@ -196,33 +196,19 @@ QStringList nameAttempts(const QString &table)
     return attempts;
 }
 
-// The name as a catalog search pattern that matches only itself: the driver's escape put before
-// its escape character, "_" and "%" (MariaDB would read "a\'b" as "a'b"). Without an escape the
-// name goes as it is; callers keep only rows of exactly the name anyway.
-QString literalPattern(Connection::Impl *d, const QString &name)
+// True when the driver would read the name as a search pattern with an escape in it (MariaDB
+// takes "a\\'b" for "a'b"; psqlODBC finds neither form): such a table is looked up among all
+// tables' rows instead. "_" and "%" need nothing: they only widen the match, and only rows of
+// exactly the name are kept.
+bool holdsPatternEscape(Connection::Impl *d, const QString &name)
 {
-    // mdbtools compares the whole name, ignoring case, and would look for the escapes themselves.
-    if (d->family == DriverFamily::MdbTools) return name;
+    // mdbtools compares the whole name, ignoring case: it has no pattern.
+    if (d->family == DriverFamily::MdbTools) return false;
     if (!d->searchEscapeRead) {
         d->searchEscape = d->text.infoString(d->dbc, SQL_SEARCH_PATTERN_ESCAPE);
         d->searchEscapeRead = true;
     }
-    const QString &escape = d->searchEscape;
-    if (escape.isEmpty()) return name;
-    QString out;
-    out.reserve(name.size() + 8);
-    for (qsizetype i = 0; i < name.size();) {
-        if (name.mid(i, escape.size()) == escape) {
-            out += escape + escape;
-            i += escape.size();
-            continue;
-        }
-        const QChar c = name.at(i);
-        if (c == u'_' || c == u'%') out += escape;
-        out += c;
-        ++i;
-    }
-    return out;
+    return !d->searchEscape.isEmpty() && name.contains(d->searchEscape);
 }
 
 const QStringList &columnFieldNames()
@@ -288,11 +274,17 @@ std::unique_ptr<Recordset> Connection::schemaColumns(const QString &table)
 {
     d->requireOpen();
     const QString catalog = schemaCatalog(d.get());
-    QList<QList<Value>> rows;
+    const QString what = QStringLiteral("Could not read the columns of %1.").arg(table);
+    QList<QList<Value>> rows, all;
+    bool haveAll = false;
     for (const QString &name : nameAttempts(table)) {
-        rows = rowsOfTable(catalogColumnRows(d.get(), literalPattern(d.get(), name), catalog,
-                                             QStringLiteral("Could not read the columns of %1.").arg(table)),
-                           name);
+        if (holdsPatternEscape(d.get(), name)) {
+            if (!haveAll) all = catalogColumnRows(d.get(), QStringLiteral("%"), catalog, what);
+            haveAll = true;
+            rows = rowsOfTable(all, name);
+        } else {
+            rows = rowsOfTable(catalogColumnRows(d.get(), name, catalog, what), name);
+        }
         if (!rows.isEmpty()) break;
     }
     return columnRecordset(std::move(rows));

@@ -66,16 +66,16 @@ protected:
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         if (engine() == Engine::PostgreSQL)
-            f.write(QStringLiteral("[dv_count_src]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
-                                   "Database=%2\n").arg(envValue("pg.env", "PGPORT"), kDatabase).toUtf8());
+            f.write(QStringLiteral("[%3]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
+                                   "Database=%2\n").arg(envValue("pg.env", "PGPORT"), kDatabase, source()).toUtf8());
         else
-            f.write(QStringLiteral("[dv_count_src]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%1\n"
-                                   "DATABASE=%2\n").arg(envValue("mariadb.env", "MARIADB_PORT"), kDatabase).toUtf8());
+            f.write(QStringLiteral("[%3]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nPORT=%1\n"
+                                   "DATABASE=%2\n").arg(envValue("mariadb.env", "MARIADB_PORT"), kDatabase, source()).toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
         { auto store = OpenInternalDb(); }
         credentialCache().clear();
-        SaveCredentials(QStringLiteral("dv_count_src"), kUser, kPassword);
+        SaveCredentials(source(), kUser, kPassword);
         makeTables();
     }
     void TearDown() override
@@ -85,6 +85,11 @@ protected:
         qputenv("ODBCINI", oldIni);
     }
     Engine engine() const { return GetParam(); }
+    // One DSN name per server: unixODBC keeps an odbc.ini it has read for the process's life.
+    QString source() const
+    {
+        return engine() == Engine::PostgreSQL ? QStringLiteral("dv_count_pg") : QStringLiteral("dv_count_maria");
+    }
 
     // Statements run as the server's administrator (the fixture's socket login).
     bool admin(const QString &sql, QString *out = nullptr)
@@ -133,7 +138,7 @@ protected:
     // A lookup table and kTables tables pointing at it, a few rows each, one value with line breaks.
     void makeTables()
     {
-        auto conn = dvtest::open(db::dsnConnectionString(QStringLiteral("dv_count_src"), kUser, kPassword));
+        auto conn = dvtest::open(db::dsnConnectionString(source(), kUser, kPassword));
         conn->execute(QStringLiteral("CREATE TABLE Category (CategoryID INTEGER PRIMARY KEY, CategoryName VARCHAR(40))"));
         conn->execute(QStringLiteral("INSERT INTO Category VALUES (1, 'Tools'), (2, 'Toys')"));
         for (int t = 1; t <= kTables; ++t) {
@@ -188,13 +193,13 @@ protected:
     }
     QStringList vb(int n) const
     {
-        return {"vb", "--source", "dv_count_src", "--tables", tables(n).join(u','), "--project", "P",
+        return {"vb", "--source", source(), "--tables", tables(n).join(u','), "--project", "P",
                 "--dir", home.filePath(QStringLiteral("vb%1").arg(n))};
     }
     QStringList asp(int n) const
     {
         QDir(home.path()).mkpath(QStringLiteral("www/app%1").arg(n));
-        return {"asp", "--source", "dv_count_src", "--tables", tables(n).join(u','), "--project", "P",
+        return {"asp", "--source", source(), "--tables", tables(n).join(u','), "--project", "P",
                 "--root", home.filePath(QStringLiteral("www")), "--dir", home.filePath(QStringLiteral("www/app%1").arg(n))};
     }
 
