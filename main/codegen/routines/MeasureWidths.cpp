@@ -146,12 +146,22 @@ QList<ControlWidths> MeasureControlWidthsOfTables(UserSource &source, const QLis
             resultColumns << k;
         }
     QList<std::optional<ControlWidths>> measured(tables.size());
-    if (batched.size() > 1 && source.ensureOpen()) {
+    // A statement names at most kTablesPerStatement tables (MariaDB refuses a statement over 61):
+    // the tables go in groups, each table with its lookup tables.
+    constexpr int kTablesPerStatement = 48;
+    for (int first = 0; batched.size() > 1 && first < batched.size() && source.ensureOpen();) {
+        int last = first, named = 0;
+        for (; last < batched.size(); ++last) {
+            int lookups = 0;
+            for (const FormFieldValues &f : tables.at(batched.at(last)).fields) lookups += f.hasLookup() ? 1 : 0;
+            if (last > first && named + 1 + lookups > kTablesPerStatement) break;
+            named += 1 + lookups;
+        }
         // WITH m0(c1, c2, ...) AS (<measuring select>), ... SELECT 0, COUNT(*), MAX(<line breaks of c1>), ...
         // FROM m0 UNION ALL ...: one row per table, padded to the widest.
-        const int widest = *std::max_element(resultColumns.cbegin(), resultColumns.cend());
+        const int widest = *std::max_element(resultColumns.cbegin() + first, resultColumns.cbegin() + last);
         QStringList ctes, selects;
-        for (int b = 0; b < batched.size(); ++b) {
+        for (int b = first; b < last; ++b) {
             const TableDescription &table = tables.at(batched.at(b));
             QStringList cols, items{QString::number(b), QStringLiteral("COUNT(*)")};
             // A binary value is read as hexadecimal digits: it holds no line break as text.
@@ -179,7 +189,7 @@ QList<ControlWidths> MeasureControlWidthsOfTables(UserSource &source, const QLis
             for (; !rs->eof(); rs->moveNext()) {
                 bool ok = false;
                 const int b = rs->value(0).str().toInt(&ok);
-                if (!ok || b < 0 || b >= batched.size()) continue;
+                if (!ok || b < first || b >= last) continue;
                 const TableDescription &table = tables.at(batched.at(b));
                 QList<int> lineBreaks;
                 for (int i = 0; i < table.count(); ++i)
@@ -189,9 +199,10 @@ QList<ControlWidths> MeasureControlWidthsOfTables(UserSource &source, const QLis
             }
             rs->close();
         } catch (const db::Error &) {
-            // Read table by table instead, which reports the table that fails.
-            measured = QList<std::optional<ControlWidths>>(tables.size());
+            // This group is read table by table instead, which reports the table that fails.
+            for (int b = first; b < last; ++b) measured[batched.at(b)].reset();
         }
+        first = last;
     }
     for (int t = 0; t < tables.size(); ++t)
         out << (measured.at(t) ? *measured.at(t) : MeasureControlWidths(source, tables.at(t), options, widths, textWidth));
