@@ -72,14 +72,15 @@ bool linkIsTrusted(int dir, const char *name)
 
 // Opens the directory `path` (absolute, cleaned) one level at a time from "/", never following
 // a link another user could have planted in a directory on the way (a shared folder holding
-// "sub -> someone's folder"). Returns the descriptor (close-on-exec) or -1 with `error` and
-// errno set; *planted tells a refused link from a failure of the system.
+// "sub -> someone's folder"). Returns the descriptor (O_PATH: search permission is enough;
+// close-on-exec) or -1 with `error` and errno set; *planted tells a refused link from a failure
+// of the system.
 int openDirectoryChain(const QByteArray &path, const QString &forPath, QString *error, bool *planted)
 {
     *planted = false;
     QList<QByteArray> pending = path.split('/');
     std::reverse(pending.begin(), pending.end());   // taken from the back
-    int dir = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         *error = systemText(errno);
         return -1;
@@ -90,7 +91,7 @@ int openDirectoryChain(const QByteArray &path, const QString &forPath, QString *
         const QByteArray part = pending.takeLast();
         if (part.isEmpty() || part == ".")
             continue;
-        const int next = ::openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = ::openat(dir, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next >= 0) {
             ::close(dir);
             dir = next;
@@ -124,7 +125,7 @@ int openDirectoryChain(const QByteArray &path, const QString &forPath, QString *
         for (auto it = parts.rbegin(); it != parts.rend(); ++it)
             pending.append(*it);
         if (to.startsWith('/')) {
-            const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
             ::close(dir);
             if (root < 0) {
                 *error = systemText(errno);

@@ -320,9 +320,10 @@ TEST(SafeWriter, TakesNoModeFromAFileSwappedInMeanwhile)
                 const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
                 if (fd < 0)
                     continue;
-                ::fchown(fd, 65533, 65533);
-                ::fchmod(fd, 06777);
+                const bool made = ::fchown(fd, 65533, 65533) == 0 && ::fchmod(fd, 06777) == 0;
                 ::close(fd);
+                if (!made)
+                    continue;
                 std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 400));
                 if (::rename(spare.constData(), target.constData()) == 0)
                     ++swaps;
@@ -389,7 +390,7 @@ TEST(PlantedNames, ALinkInPlaceOfAFolderOnTheWayIsNeverFollowed)
             writeAll(file, "the user's own file");
             ASSERT_EQ(::chown(QFile::encodeName(file), dvtest::kNobody, dvtest::kNobody), 0);
         }
-        // Sticky and not: the link is root's (another user's) either way.
+        // Sticky and not: the link is another user's either way.
         for (const char *folder : {"shared-sticky", "shared-open"}) {
             const QString shared = root.path() + QLatin1Char('/') + QLatin1String(folder);
             ASSERT_TRUE(QDir().mkdir(shared));
@@ -397,6 +398,8 @@ TEST(PlantedNames, ALinkInPlaceOfAFolderOnTheWayIsNeverFollowed)
             ASSERT_EQ(::symlink(QFile::encodeName(victim), QFile::encodeName(shared + QStringLiteral("/sub"))), 0);
             // Two levels down through the link as well.
             ASSERT_EQ(::symlink(QFile::encodeName(root.path()), QFile::encodeName(shared + QStringLiteral("/up"))), 0);
+            for (const char *link : {"/sub", "/up"})   // the links are another user's
+                ASSERT_EQ(::lchown(QFile::encodeName(shared + QLatin1String(link)), 65533, 65533), 0);
         }
         QProcessEnvironment env;
         env.insert(QStringLiteral("DORVANE_PLANTED_PARENT"), root.path());
@@ -409,9 +412,9 @@ TEST(PlantedNames, ALinkInPlaceOfAFolderOnTheWayIsNeverFollowed)
         for (const Writer &w : writers())
             EXPECT_EQ(readAll(victim + QLatin1Char('/') + QLatin1String(w.name)), QByteArray("the user's own file"))
                 << w.name;
+        // Nothing of ours left in the user's folder (beside the files, the child's own folder and link).
         EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
-                  qsizetype(writers().size()))
-            << "nothing of ours left in the user's folder";
+                  qsizetype(writers().size()) + 2);
         return;
     }
 
