@@ -381,7 +381,7 @@ TEST_F(ForeignSchema, OnlyWhatAnEarlierGenerationListedIsRemovedAndEachIsNamed)
     EXPECT_EQ(listed, written);
 
     // The next generation, with another table, removes the forms of this one and nothing of the user's.
-    settings.tables = {"Zone"};
+    settings.tables = {"Exit"};
     Recorder again;
     const GenerationResult r2 = run(again);
     ASSERT_EQ(r2.outcome, GenerationOutcome::Written) << r2.message.toStdString();
@@ -391,7 +391,7 @@ TEST_F(ForeignSchema, OnlyWhatAnEarlierGenerationListedIsRemovedAndEachIsNamed)
     }
     const QMap<QString, QByteArray> last = listing(settings.directory);
     for (auto it = users.begin(); it != users.end(); ++it) EXPECT_EQ(last.value(it.key()), it.value()) << it.key().toStdString();
-    EXPECT_TRUE(last.contains("frmZone.frm"));
+    EXPECT_TRUE(last.contains("frmExit2.frm"));
 }
 
 // A list that another user planted, or one reached through a link, names nothing; the run
