@@ -300,6 +300,7 @@ CommandResult generateAsp(const AspRequest &request, const CurrentSource &source
     settings.allTables = tables.all;
     settings.options.routine = RoutineOptions{request.casePreference, source.kind};
     settings.options.connection = aspConnectionOf(source, settings.rootDirectory);
+    settings.protectedDirs = InstallationDirectories();
 
     UserSource user(connection, source.kind, source.name, tables.all);
     PrintedAspEvents events;
@@ -328,8 +329,13 @@ CommandResult generateHtml(const HtmlRequest &request, const CurrentSource &sour
     TableDescription table;
     table.table = tables.wanted.first();
     table.columns = user.columns(table.table);
+    const QString directory = QDir::cleanPath(QDir::current().absoluteFilePath(request.directory));
+    const ProtectedDirectories protectedDirs = InstallationDirectories();
+    // A directory that may not receive pages is a wrong choice (status 2), not a failed write.
+    if (const QString refusal = web::AspTargetRefusal(directory, protectedDirs); !refusal.isEmpty())
+        return failure(kBadUsage, refusal);
     QString error;
-    const QString path = web::WriteHtmlForm(table, QDir::current().absoluteFilePath(request.directory), &error);
+    const QString path = web::WriteHtmlForm(table, directory, protectedDirs, &error);
     if (path.isEmpty()) return failure(kWriteFailed, error);
     CommandResult r;
     r.out = QDir::toNativeSeparators(path) + kNewLine;

@@ -2,6 +2,7 @@
 
 #include "main/codegen/FormFields.h"
 #include "main/codegen/ui/HelpWindows.h"
+#include "main/codegen/project/VbProject.h"
 #include "main/codegen/ui/frmGenVBApp.h"
 #include "main/web/AspRun.h"
 #include "main/web/GenASPAppRules.h"
@@ -412,7 +413,7 @@ void FeatureMenus::htmlForm()
         codegen::TableDescription description;
         description.table = table->text();
         description.columns = source.columns(table->text());
-        path = web::WriteHtmlForm(description, stored.directory, &error);
+        path = web::WriteHtmlForm(description, stored.directory, codegen::InstallationDirectories(), &error);
     });
     QGuiApplication::restoreOverrideCursor();
     SourcesController::closeDb(connection);

@@ -22,16 +22,19 @@ QString setting(const char *env, const QString &key, const QString &fallback)
     return stored.isEmpty() ? fallback : stored;
 }
 
-// Desktop entry Exec values: quote when needed, escaping ", `, $ and \.
+// Desktop entry Exec values: quote when needed, escaping ", `, $ and \, and "%" doubled.
 QString quoteExec(const QString &arg)
 {
-    static const QString special = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    // "%" starts a field code anywhere in an Exec value: a literal one is written "%%".
+    static const QString special = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
     if (!std::any_of(arg.begin(), arg.end(), [](QChar c) { return special.contains(c); }))
-        return arg;
+        return QString(arg).replace(u'%', QStringLiteral("%%"));
     QString out = QStringLiteral("\"");
     for (QChar c : arg) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             out += u'\\';
+        else if (c == u'%')
+            out += u'%';
         out += c;
     }
     out += u'"';

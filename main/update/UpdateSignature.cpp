@@ -1,6 +1,9 @@
 #include "main/update/UpdateSignature.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <algorithm>
 #include <sodium.h>
 
 namespace dv {
@@ -46,6 +49,33 @@ bool versionIsLower(const QString &running, const QString &other)
     return QString::compare(running, other, Qt::CaseSensitive) < 0;
 }
 
+bool versionIsHigher(const QString &candidate, const QString &running)
+{
+    if (!isVersionText(candidate) || !isVersionText(running))
+        return false;
+    const QStringList a = candidate.split(QLatin1Char('.'));
+    const QStringList b = running.split(QLatin1Char('.'));
+    // Digits only, so a part compares by its length without leading zeros, then by its text:
+    // no part is ever too long for a number type.
+    const auto number = [](const QStringList &parts, qsizetype i) {
+        if (i >= parts.size())
+            return QString();
+        QString part = parts.at(i);
+        qsizetype zeros = 0;
+        while (zeros < part.size() && part.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        return part.mid(zeros);
+    };
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = number(a, i), y = number(b, i);
+        if (x.size() != y.size())
+            return x.size() > y.size();
+        if (const int c = QString::compare(x, y, Qt::CaseSensitive); c != 0)
+            return c > 0;
+    }
+    return false;
+}
+
 bool isVersionText(const QString &version)
 {
     if (version.isEmpty() || version.size() > 64 || !version.front().isDigit() || !version.back().isDigit())
@@ -82,7 +112,7 @@ SignatureCheck checkUpdate(const QByteArray &download, const UpdateManifest &man
     const SignatureCheck signature = verifyUpdateSignature(manifestBytes(manifest), signatureHex, publicKeyHex);
     if (signature != SignatureCheck::Valid)
         return signature;
-    if (!versionIsLower(runningVersion, manifest.version))
+    if (!versionIsHigher(manifest.version, runningVersion))
         return SignatureCheck::NotNewer;
     if (sha256Hex(download) != manifest.sha256.trimmed().toLower())
         return SignatureCheck::DigestMismatch;

@@ -22,8 +22,15 @@ enum class SignatureCheck {
     DigestMismatch,   // the bytes are not the ones the manifest names
 };
 
-// Versions compare as plain texts, character by character ("4.10.000" < "4.9.000").
+// Versions compare as plain texts, character by character ("4.10.000" < "4.9.000"). This is
+// what the update offer uses, and the service counts on it.
 bool versionIsLower(const QString &running, const QString &other);
+
+// Whether `candidate` is a strictly higher version than `running`, compared as numbers part by
+// part ("4.10.000" > "4.9.000", "10.0.000" > "9.9.999"); a missing part counts as 0, so "4.2"
+// equals "4.2.000". False when either is not a version text. A signed manifest must pass this:
+// a text comparison would take an older build as newer once a part gains a digit.
+bool versionIsHigher(const QString &candidate, const QString &running);
 
 // A version as the service may send it: digits and dots, starting and ending with a digit.
 bool isVersionText(const QString &version);
@@ -41,8 +48,8 @@ struct UpdateManifest {
 QByteArray manifestBytes(const UpdateManifest &manifest);
 
 // Everything Dorvane and Upgrade check before an update is used: the key, the version's form,
-// the signature over the manifest, that the version is above the running one and that the
-// bytes are the ones named.
+// the signature over the manifest, that the version is above the running one (by number, see
+// versionIsHigher) and that the bytes are the ones named.
 SignatureCheck checkUpdate(const QByteArray &download, const UpdateManifest &manifest, const QString &signatureHex,
                            const QString &publicKeyHex, const QString &runningVersion);
 

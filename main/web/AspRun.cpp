@@ -60,7 +60,8 @@ private:
         if (!sub) return stop(AspOutcome::Refused, kNotASubdirectory);
         m_result.subdirectory = *sub;
         if (m_settings.tables.isEmpty()) return stop(AspOutcome::Refused, QStringLiteral("You must select at least one table"));
-        if (const QString refusal = AspTargetRefusal(m_settings.projectDirectory); !refusal.isEmpty())
+        if (const QString refusal = AspTargetRefusal(m_settings.projectDirectory, m_settings.protectedDirs);
+            !refusal.isEmpty())
             return stop(AspOutcome::Refused, refusal);
         return true;
     }
@@ -141,8 +142,12 @@ private:
 
 } // namespace
 
-QString AspTargetRefusal(const QString &projectDirectory)
+QString AspTargetRefusal(const QString &projectDirectory, const codegen::ProtectedDirectories &protectedDirs)
 {
+    if (const QString refusal =
+            codegen::ProjectDirectoryRefusal(projectDirectory, protectedDirs, codegen::GeneratedFiles::WebPages);
+        !refusal.isEmpty())
+        return refusal;
     const QFileInfo info(QDir::cleanPath(projectDirectory));
     if (info.isSymLink())
         return QStringLiteral("The directory %1 is a symbolic link; choose the directory it points to.")
@@ -174,7 +179,7 @@ AspRunResult WriteAspApplication(codegen::UserSource &source, const AspRunSettin
 }
 
 PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspOptions &options, const QString &root,
-                              const QString &projectDirectory)
+                              const QString &projectDirectory, const codegen::ProtectedDirectories &protectedDirs)
 {
     PreviewResult r;
     if (root.trimmed().isEmpty() || projectDirectory.trimmed().isEmpty()) {
@@ -186,7 +191,7 @@ PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspO
         r.message = kNotASubdirectory;
         return r;
     }
-    if (const QString refusal = AspTargetRefusal(projectDirectory); !refusal.isEmpty()) {
+    if (const QString refusal = AspTargetRefusal(projectDirectory, protectedDirs); !refusal.isEmpty()) {
         r.message = refusal;
         return r;
     }
@@ -205,10 +210,11 @@ PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspO
 
 QString HtmlFormFileName(const QString &listedTable) { return AspFileStem(listedTable) + QStringLiteral(".html"); }
 
-QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory, QString *error)
+QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory,
+                      const codegen::ProtectedDirectories &protectedDirs, QString *error)
 {
     const QString dir = QDir::cleanPath(projectDirectory);
-    QString problem = AspTargetRefusal(dir);
+    QString problem = AspTargetRefusal(dir, protectedDirs);
     if (problem.isEmpty()) problem = WriteWebFile(dir, HtmlFormFileName(table.table), HTMLFormPage(table));
     if (!problem.isEmpty()) {
         if (error) *error = problem;

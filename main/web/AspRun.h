@@ -4,6 +4,7 @@
 // writes of the edit-page preview and of the HTML form.
 #pragma once
 
+#include "main/codegen/ProjectDirectory.h"
 #include "main/codegen/UserSource.h"
 #include "main/web/AspPages.h"
 
@@ -26,6 +27,7 @@ struct AspRunSettings {
     QStringList tables;         // the selected tables as listed, in list order
     QStringList allTables;      // every table of the main window's list, for the main page
     AspOptions options;
+    codegen::ProtectedDirectories protectedDirs;   // the data and program directories are refused
 };
 
 enum class AspStep { VerifyDatabase = 1, AnalyzeData = 2, GenerateSourceCode = 3, RunApplication = 4 };
@@ -50,8 +52,9 @@ struct AspRunResult {
 };
 
 // The target checks of generated files, in one place: the directory must not be a symbolic
-// link. Returns the refusal, or "" when the directory may receive files.
-QString AspTargetRefusal(const QString &projectDirectory);
+// link, nor the program's data or program directory. Returns the refusal, or "" when the
+// directory may receive files.
+QString AspTargetRefusal(const QString &projectDirectory, const codegen::ProtectedDirectories &protectedDirs);
 
 AspRunResult WriteAspApplication(codegen::UserSource &source, const AspRunSettings &settings, AspRunEvents &events);
 
@@ -69,11 +72,12 @@ struct PreviewResult {
 inline const QString kPreviewDirectoriesMissing = QStringLiteral(
     "Project Directory and LocalHost Directories must be completed first, on Set Director Tab.");
 PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspOptions &options, const QString &root,
-                              const QString &projectDirectory);
+                              const QString &projectDirectory, const codegen::ProtectedDirectories &protectedDirs);
 
 // The HTML form: {T}.html in the project directory, created when missing. Returns the file's
 // path, or "" with *error set.
-QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory, QString *error);
+QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory,
+                      const codegen::ProtectedDirectories &protectedDirs, QString *error);
 QString HtmlFormFileName(const QString &listedTable);
 
 } // namespace dv::web

@@ -1,8 +1,10 @@
 // Writing files into directories the programs did not create (a renamer's folder, the working
 // directory, a project folder chosen by the user). Such a folder may be shared with other users,
 // who can plant a name there beforehand: a symbolic link to one of the user's own files, a hard
-// link to one, or a file of their own. Every routine here refuses those names and never opens a
-// path that follows a link, so the content written lands only in the file the program meant.
+// link to one, or a file of their own, or a link in place of a folder on the way to the file
+// ("shared/sub -> the user's folder"). Every routine here refuses those names, and opens the
+// folders on the way one level at a time, following a link only where no other user could have
+// put it, so the content written lands only in the file the program meant.
 #pragma once
 
 #include <QByteArray>
@@ -17,8 +19,10 @@ namespace dv {
 QString unsafeTargetReason(const QString &path);
 
 // Replaces the file whole: the bytes go to a new temporary file beside it (created exclusively,
-// never through a link) which is then renamed over the name. An existing file keeps its
-// permission bits; a new one gets `mode` less the umask. On failure nothing is left behind, an
+// never through a link) which is then renamed over the name. An existing file keeps the
+// permission bits it had when it was checked (never setuid, setgid or sticky), whatever stands at
+// the name by the time of the rename; a new one gets `mode` less the umask. Names up to the
+// longest the file system allows can be written (the temporary name is shortened). On failure nothing is left behind, an
 // existing file is untouched, and `error` says why (a refusal or the system's text).
 // `errorNumber`, when given, receives the errno of a system failure (0 for a refusal).
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error, mode_t mode = 0666,

@@ -134,8 +134,16 @@ QStringList expandDesktopExec(const QString &exec, const QString &argument)
         QString expanded;
         bool dropToken = false;
         for (qsizetype i = 0; i < token.size(); ++i) {
-            if (token[i] != QLatin1Char('%') || i + 1 == token.size() || quoted[t]) {
+            if (token[i] != QLatin1Char('%') || i + 1 == token.size()) {
                 expanded += token[i];
+                continue;
+            }
+            // Inside quotes no field code is expanded, but "%%" is still a percent sign (a
+            // literal one is written so everywhere in the value).
+            if (quoted[t]) {
+                expanded += token[i];
+                if (token[i + 1] == QLatin1Char('%'))
+                    ++i;
                 continue;
             }
             const QChar code = token[++i];

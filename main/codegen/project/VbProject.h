@@ -27,7 +27,7 @@ struct VbProjectSettings {
     QString directory;         // absolute; created level by level when missing
     QStringList tables;        // as listed, in list order
     bool addAbout = true;      // "Add \"About\" Form"
-    bool deleteExisting = true;   // "Delete All Existing Files …": only the files VbOwnFiles names
+    bool deleteExisting = true;   // "Delete All Existing Files …": only those an earlier generation listed
     ProtectedDirectories protectedDirs;   // refused as the project directory
     WidthOptions widths;       // "Use Default TextBox Width" and its width
     FormOptions forms;         // case, database kind, design screen, spreadsheet library present
@@ -71,8 +71,9 @@ ProtectedDirectories InstallationDirectories();
 QList<TableStem> VbTableStems(const QStringList &tables);
 // The names of the project's own modules and forms and those of its tables, in project order.
 QStringList VbModuleAndFormNames(const QList<TableStem> &stems);
-// The files the VB generator writes, which are the only ones it clears before generating:
-// forms and their binary parts, modules, project and workspace files, its settings file and the icon.
+// The kinds of file the VB generator writes: forms and their binary parts, modules, project and
+// workspace files, its settings file and the icon. It removes only those an earlier generation
+// listed (kGeneratedFileList); the others of these kinds it reports as kept.
 OwnFiles VbOwnFiles(const QString &projectName);
 
 // The shipped resources of generated projects (POINT06.ICO, frmMain.frx, Graphics/ with the step
@@ -124,6 +125,7 @@ struct GenerationResult {
     QString message;           // the user message for every outcome but Written
     QStringList written;       // every file written, in order
     QStringList removed;       // every old file removed before writing, in order
+    QStringList kept;          // files named like generated ones that stayed, each with the reason
 };
 
 // Steps 1 to 3: checks that every file can be written, verifies each table and creates its

@@ -72,6 +72,7 @@ public:
             finishStep(false);
             stop(GenerationOutcome::Failed, StandardErrorText(e.number(), e.description()));
         }
+        settleList();
         return m_result;
     }
 
@@ -112,7 +113,8 @@ private:
         return true;
     }
 
-    QStringList filesToWrite() const
+    // Every file this generation writes, by name.
+    QStringList generatedNames() const
     {
         const QString &p = m_settings.projectName;
         QStringList names = {p + QStringLiteral(".vbw"), p + QStringLiteral(".vbp"), QStringLiteral("frmMain.frm"),
@@ -123,8 +125,15 @@ private:
                   << QStringLiteral("frmEdit") + t.stem + QStringLiteral(".frm")
                   << QStringLiteral("frmSelect") + t.stem + QStringLiteral(".frm");
         if (WritesSettingsFile(m_connection)) names << VBSettingsFileName(m_settings);
-        names << QStringLiteral("frmMain.frx") << QStringLiteral("POINT06.ICO") << p + QStringLiteral(".exe");
+        names << QStringLiteral("frmMain.frx") << QStringLiteral("POINT06.ICO");
         return names;
+    }
+
+    // What must be writable before anything is written: the files, the list of them, and the
+    // program a build of the project makes (it may be running).
+    QStringList filesToWrite() const
+    {
+        return generatedNames() << kGeneratedFileList << m_settings.projectName + QStringLiteral(".exe");
     }
 
     bool prepare()
@@ -196,13 +205,46 @@ private:
         return true;
     }
 
-    // Only the generator's own files go (an earlier project's forms, modules and the like);
-    // databases, keys and the user's other files stay. Each removal is reported.
-    void deleteExistingFiles()
+    // Only the files an earlier generation listed as written, and those this one writes, go;
+    // the user's own files stay, also when they are named like generated ones (the run names
+    // those). Each removal is reported.
+    void deleteExistingFiles(const QStringList &listed)
     {
-        m_result.removed = RemoveOwnFiles(m_dir.path(), VbOwnFiles(m_settings.projectName));
+        const OldFiles old = RemoveGeneratedFiles(m_dir.path(), VbOwnFiles(m_settings.projectName), listed,
+                                                  generatedNames());
+        m_result.removed = old.removed;
+        m_result.kept = old.kept;
         for (const QString &f : m_result.removed)
             m_events.summary(QStringLiteral("Removed old file: ") + QDir::toNativeSeparators(f), false);
+        for (const QString &f : m_result.kept)
+            m_events.summary(QStringLiteral("Kept file: ") + QDir::toNativeSeparators(f), false);
+    }
+
+    // The list of what this generation writes goes down before the first file, so a run that
+    // stops halfway still knows its files next time; earlier entries that still exist stay on it.
+    bool recordList()
+    {
+        const QStringList listed = ReadGeneratedFileList(m_dir.path());
+        if (m_settings.deleteExisting) deleteExistingFiles(listed);
+        m_listed.clear();
+        for (const QString &name : listed)
+            if (QFileInfo(path(name)).isFile() || QFileInfo(path(name)).isSymLink()) m_listed << name;
+        for (const QString &name : generatedNames())
+            if (!m_listed.contains(name)) m_listed << name;
+        if (const QString error = WriteGeneratedFileList(m_dir.path(), m_listed); !error.isEmpty())
+            return stop(GenerationOutcome::Unwritable, unableToWrite(path(kGeneratedFileList), error));
+        m_listWritten = true;
+        return true;
+    }
+
+    // After the run, whatever its end: the list keeps only the names that are there now.
+    void settleList()
+    {
+        if (!m_listWritten) return;
+        QStringList present;
+        for (const QString &name : m_listed)
+            if (QFileInfo(path(name)).isFile() || QFileInfo(path(name)).isSymLink()) present << name;
+        if (present != m_listed) WriteGeneratedFileList(m_dir.path(), present);
     }
 
     bool writeFile(const QString &name, const QString &text, bool listed = true, bool privateFile = false)
@@ -245,7 +287,7 @@ private:
     bool analyze()
     {
         startStep(GenerationStep::AnalyzeData);
-        if (m_settings.deleteExisting) deleteExistingFiles();
+        if (!recordList()) return finishStep(false), false;
         m_tables = LoadTableDescriptions(m_source, m_settings.tables);
         for (int i = 0; i < m_tables.size(); ++i) {
             const TableStem &s = m_stems.at(i);
@@ -338,6 +380,8 @@ private:
     QList<TableDescription> m_tables;
     QList<ControlWidths> m_widths;
     GenerationResult m_result;
+    QStringList m_listed;   // the names on the list in the directory
+    bool m_listWritten = false;
 };
 
 } // namespace

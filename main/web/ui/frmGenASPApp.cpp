@@ -333,6 +333,7 @@ bool frmGenASPApp::generate()
     settings.tables = selectedTables();
     settings.allTables = m_inputs.tables;
     settings.options = aspOptions();
+    settings.protectedDirs = codegen::InstallationDirectories();
 
     m_state.beginRun();
     m_tabs->setCurrentIndex(GenerateApplication);
@@ -386,7 +387,8 @@ bool frmGenASPApp::previewPage()
         }
         codegen::RefreshFormFields(m_source, table);
         const codegen::TableDescription description = codegen::LoadTableDescription(m_source, table);
-        const PreviewResult r = WriteAspPreview(description, aspOptions(), m_root->text(), m_projectDir->text());
+        const PreviewResult r = WriteAspPreview(description, aspOptions(), m_root->text(), m_projectDir->text(),
+                                                  codegen::InstallationDirectories());
         if (!r.written) {
             report(r.message);
             return false;

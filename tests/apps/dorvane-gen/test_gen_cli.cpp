@@ -509,6 +509,67 @@ TEST_F(GenCommand, VbFromAnAccessFileAndNeverIntoTheDataDirectory)
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
 }
 
+// The user's own files beside a generated project (named like generated ones) stay, and the run
+// says so; what an earlier generation wrote and listed goes when it is not written again.
+TEST_F(GenCommand, VbKeepsTheUsersOwnFilesBesideAProject)
+{
+    const QString dir = home.filePath("shop");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QStringList mine = {"Module9.bas", "old.frm", "Other.vbp"};
+    for (const QString &name : mine) {
+        QFile f(QDir(dir).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own " + name.toUtf8());
+    }
+    const Outcome first = run({"vb", "--source", "Sample", "--tables", "Customers,Products", "--project", "Shop",
+                               "--dir", dir});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const Outcome second = run({"vb", "--source", "Sample", "--tables", "Customers", "--project", "Shop", "--dir", dir});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    for (const Outcome &r : {first, second})
+        for (const QString &name : mine) {
+            EXPECT_TRUE(r.out.contains("Kept file: " + QDir(dir).filePath(name) + " (not written by an earlier generation)\n"))
+                << r.out.toStdString();
+            EXPECT_FALSE(r.out.contains("Removed old file: " + QDir(dir).filePath(name))) << r.out.toStdString();
+        }
+    for (const QString &name : mine)
+        EXPECT_EQ(fileBytes(QDir(dir).filePath(name)), "the user's own " + name.toUtf8()) << name.toStdString();
+    // The forms of the table left out went: the first run had written them.
+    for (const char *gone : {"frmProducts.frm", "frmEditProducts.frm", "frmSelectProducts.frm"}) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir).filePath(gone))) << gone;
+        EXPECT_TRUE(second.out.contains("Removed old file: " + QDir(dir).filePath(gone) + "\n")) << gone;
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath("frmCustomers.frm")));
+}
+
+// No generator writes into the data directory (store, keys, vault) or the directory the
+// programs are installed in; each refuses with status 2 and leaves the directory as it was.
+TEST_F(GenCommand, NoGeneratorWritesIntoTheDataOrProgramDirectory)
+{
+    { auto store = OpenInternalDb(); }
+    const QString programs = QStringLiteral(DORVANE_BIN_DIR);
+    const struct {
+        QString dir;
+        const char *what;
+    } dirs[] = {{home.path(), "is Dorvane's data directory"}, {programs, "is the directory the programs are installed in"}};
+    for (const auto &d : dirs) {
+        const QStringList before = QDir(d.dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QList<QStringList> commands = {
+            {"vb", "--source", "Sample", "--tables", "Customers", "--project", "Shop", "--dir", d.dir},
+            {"asp", "--source", "Sample", "--tables", "Customers", "--project", "Shop", "--root", "/", "--dir", d.dir},
+            {"html", "--source", "Sample", "--table", "Customers", "--dir", d.dir},
+        };
+        for (const QStringList &args : commands) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.err.startsWith("The directory " + d.dir + " " + d.what)) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+        EXPECT_EQ(QDir(d.dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+}
+
 namespace {
 class SilentAspEvents : public web::AspRunEvents {
 public:

@@ -12,6 +12,8 @@
 #include "apps/dorvane/FeatureMenus.h"
 #include "apps/dorvane/frmMain.h"
 #include "TestSupport.h"
+#include "ListDriving.h"
+#include "main/web/GenASPAppRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -211,4 +214,26 @@ TEST_F(FeatureMenusTest, ToolAndLibraryWindowsOpenFromTheirItems)
     // Nothing is left open.
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w != &window && w->isVisible() && qobject_cast<QDialog *>(w)) << w->objectName().toStdString();
+}
+
+// HTML > HTML Form never writes the form into the data directory (store, keys, vault), even
+// when that is the stored ASP project directory; it says why and opens nothing.
+TEST_F(FeatureMenusTest, HtmlFormRefusesTheDataDirectory)
+{
+    QListWidgetItem *sample = findItem(window.lstDataSources, "Sample");
+    ASSERT_NE(sample, nullptr);
+    doubleClick(window.lstDataSources, sample);
+    QListWidgetItem *customers = findItem(window.lstTables, "Customers");
+    ASSERT_NE(customers, nullptr);
+    doubleClick(window.lstTables, customers);
+    ASSERT_GT(window.lstFields->count(), 0);
+    window.lstFields->item(0)->setSelected(true);
+    ASSERT_EQ(web::SaveAspLocations({"Shop", home.path(), "/", QFileInfo(home.path()).absolutePath()}), "");
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    rec.messages.clear();
+    window.menus().mnuHTMLForm->trigger();
+    ASSERT_EQ(rec.messages.size(), 1) << rec.messages.join('\n').toStdString();
+    EXPECT_TRUE(rec.messages.first().contains("is Dorvane's data directory")) << rec.messages.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file("Customers.html")));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }

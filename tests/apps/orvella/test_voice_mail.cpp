@@ -58,6 +58,32 @@ TEST(VoiceMail, LauncherStartsThisProgramWhateverItsPath)
     }
 }
 
+TEST(VoiceMail, LauncherExecIsWrittenAsTheDesktopEntryFormatRequires)
+{
+    // Quoted arguments escape " ` $ \ with a backslash, and the string value doubles every
+    // backslash once more; a percent sign is always doubled (else %U is a field code).
+    struct Case { const char *program, *exec; };
+    const Case cases[] = {
+        {"/opt/app%U/Orvella", "/opt/app%%U/Orvella"},
+        {"/opt/100%/Orvella", "/opt/100%%/Orvella"},
+        {"/opt/a b%f/Orvella", R"("/opt/a b%%f/Orvella")"},
+        {"/opt/$HOME/Orvella", R"("/opt/\\$HOME/Orvella")"},
+        {"/opt/`id`/Orvella", R"("/opt/\\`id\\`/Orvella")"},
+        {"/opt/say \"hi\"/Orvella", R"("/opt/say \\"hi\\"/Orvella")"},
+        {"/opt/back\\slash/Orvella", R"("/opt/back\\\\slash/Orvella")"},
+        {"/opt/plain/Orvella", "/opt/plain/Orvella"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        const QString text = launcherText(QString::fromUtf8(c.program), QStringLiteral("/tmp"));
+        EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + QString::fromUtf8(c.exec) + QStringLiteral("\n")))
+            << text.toStdString();
+        const QStringList command = dv::shell::expandDesktopExec(dv::shell::desktopEntryExec(text), QStringLiteral("doc"));
+        ASSERT_FALSE(command.isEmpty());
+        EXPECT_EQ(command.first(), QString::fromUtf8(c.program));
+    }
+}
+
 TEST(VoiceMail, LauncherValuesCannotAddLinesOfTheirOwn)
 {
     // A directory (or program path) whose name holds a line break must stay inside its key.

@@ -108,6 +108,13 @@ TEST_F(UpgradeDir, ReplacesAtomicallyKeepingItExecutable)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Dorvane"});
 }
 
+TEST_F(UpgradeDir, AVersionPartGainingADigitIsNewer)
+{
+    placeDownload(signedNew("4.10.000"), "4.10.000");
+    EXPECT_EQ(replace(key.publicHex(), "4.9.000").result, ReplaceResult::Replaced);
+    EXPECT_EQ(readAll(path("Dorvane")), newProgram);
+}
+
 TEST_F(UpgradeDir, RefusesBadSignaturesAndKeepsTheOldProgram)
 {
     TestSigningKey stranger;
@@ -128,6 +135,11 @@ TEST_F(UpgradeDir, RefusesBadSignaturesAndKeepsTheOldProgram)
         {"older signed build", key.signUpdate("4.1.000", newProgram), key.publicHex(), "4.1.000", kRunning, {},
          SignatureCheck::NotNewer},
         {"same version again", key.signUpdate("4.2.000", newProgram), key.publicHex(), "4.2.000", kRunning, {},
+         SignatureCheck::NotNewer},
+        // Older builds whose parts have fewer digits: above the running version as text only.
+        {"4.9 replayed on 4.10", key.signUpdate("4.9.000", newProgram), key.publicHex(), "4.9.000", "4.10.000", {},
+         SignatureCheck::NotNewer},
+        {"9.9 replayed on 10.0", key.signUpdate("9.9.999", newProgram), key.publicHex(), "9.9.999", "10.0.000", {},
          SignatureCheck::NotNewer},
         {"version relabelled", key.signUpdate("4.1.000", newProgram), key.publicHex(), "4.3.000", kRunning, {},
          SignatureCheck::Invalid},

@@ -329,6 +329,52 @@ TEST_F(UpdateService, AReplayedOlderSignedBuildIsNeverOffered)
     EXPECT_EQ(checkUpdate(binary, old, signedFor("4.1.000"), key.publicHex(), "4.0.999"), SignatureCheck::Valid);
 }
 
+TEST(UpdateSignature, TheSignedVersionMustBeHigherByNumberPartByPart)
+{
+    struct Case { const char *candidate, *running; bool higher; };
+    const Case cases[] = {
+        {"4.10.000", "4.9.000", true},   {"4.9.000", "4.10.000", false}, {"10.0.000", "9.9.999", true},
+        {"4.9.000", "10.0.000", false},  {"4.2.001", "4.2.000", true},   {"4.2.000", "4.2.000", false},
+        {"4.2", "4.2.000", false},       {"4.2.000.1", "4.2", true},     {"04.10.0", "4.9.999", true},
+        {"4.010.000", "4.10.000", false}, {"99999999999999999999.0", "99999999999999999998.9", true},
+        {"4.3.000", "", false},          {"", "4.2.000", false},         {"4.3.x", "4.2.000", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(versionIsHigher(c.candidate, c.running), c.higher) << c.candidate << " over " << c.running;
+
+    // A validly signed manifest of an older build whose parts have fewer digits: refused.
+    TestSigningKey key;
+    const QByteArray program("an older build");
+    struct Replay { const char *signedVersion, *running; SignatureCheck expected; };
+    const Replay replays[] = {
+        {"4.9.000", "4.10.000", SignatureCheck::NotNewer}, {"9.9.999", "10.0.000", SignatureCheck::NotNewer},
+        {"4.10.000", "4.10.000", SignatureCheck::NotNewer}, {"4.10.000", "4.9.000", SignatureCheck::Valid},
+        {"10.0.000", "9.12.000", SignatureCheck::Valid},
+    };
+    for (const Replay &r : replays) {
+        const UpdateManifest manifest{QString::fromLatin1(r.signedVersion), sha256Hex(program)};
+        EXPECT_EQ(checkUpdate(program, manifest, key.signUpdate(manifest.version, program), key.publicHex(), r.running),
+                  r.expected)
+            << r.signedVersion << " running " << r.running;
+    }
+}
+
+TEST_F(UpdateService, AnOlderSignedBuildWithFewerDigitsIsRefusedAfterTheOffer)
+{
+    // The offer still compares texts: 4.9.000 reads as above 4.10.000 and is offered. The signed
+    // version is checked by number before anything is kept or started.
+    settings.runningVersion = QStringLiteral("4.10.000");
+    server.route("/Dorvane", {200, binary});
+    serveReply(QStringLiteral("|10=4.9.000|") + addressFields(server.base() + "/Dorvane", "", "", signedFor("4.9.000")));
+    EXPECT_EQ(run(true), UpdateOutcome::SignatureRefused);
+    EXPECT_EQ(questions, QStringList{"Upgrade to Version 4.9.000 of Dorvane? "});
+    EXPECT_EQ(messages, QStringList{signatureFailureText(SignatureCheck::NotNewer)});
+    EXPECT_FALSE(QFileInfo::exists(temp()));
+    EXPECT_FALSE(QFileInfo::exists(signatureFileFor(temp())));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(ended, 0);
+}
+
 TEST_F(UpdateService, ARichTextVersionIsNeitherShownNorOffered)
 {
     const char *versions[] = {"<h1><font color=red>4.3.000 security fix</font></h1>", "4.3.000<b>", "4..3",

@@ -52,7 +52,7 @@ TEST(Browser, MainPageAndHtmlFormLoadWithoutErrors)
     const QStringList tables = {"Region", "Customer", "[Order Details]", "[Bad \"Name\" <b>%>]"};
     ASSERT_EQ(WriteWebFile(dir.path(), kAspMainPageName, ASPMainPage("Shop <App>", "Shop Data", tables)), "");
     QString error;
-    const QString form = WriteHtmlForm(CustomerTable(), dir.path(), &error);
+    const QString form = WriteHtmlForm(CustomerTable(), dir.path(), codegen::ProtectedDirectories{}, &error);
     ASSERT_FALSE(form.isEmpty()) << error.toStdString();
 
     const struct {

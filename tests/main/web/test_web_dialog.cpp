@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -125,6 +126,27 @@ TEST_F(AspDialog, DirectoryChecksStopBeforeAnythingIsCountedOrWritten)
         EXPECT_EQ(counter(SetupCounter::ASPAppsAttempted), attempted);
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// The data directory (store, keys, vault) never receives pages from the dialog: neither a run
+// nor the preview writes there.
+TEST_F(AspDialog, TheDataDirectoryIsRefusedForARunAndThePreview)
+{
+    frmGenASPApp dialog(*source, inputs, hooks);
+    dialog.setRootDirectory(QFileInfo(home.path()).absolutePath());
+    dialog.setProjectDirectory(home.path());
+    EXPECT_FALSE(dialog.generate());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains("is Dorvane's data directory")) << messages.first().toStdString();
+    dialog.findChild<QTabWidget *>("SSTab1")->setCurrentIndex(frmGenASPApp::FormDesign);
+    dialog.findChild<QListWidget *>("lstFormDesign")->setCurrentRow(1);
+    messages.clear();
+    EXPECT_FALSE(dialog.previewPage());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains("is Dorvane's data directory")) << messages.first().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    for (const char *page : {"main.html", "Region.asp", "TempEdit.asp"})
+        EXPECT_FALSE(QFile::exists(home.filePath(page))) << page;
 }
 
 TEST_F(AspDialog, SaveLocationsNeedsAProjectName)

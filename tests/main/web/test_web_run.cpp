@@ -102,6 +102,7 @@ protected:
         settings.options.connection.dataSource = "Shop";
         settings.options.connection.isFile = true;
         settings.options.connection.databaseInAsp = "/../shop.sqlite";
+        settings.protectedDirs = codegen::ProtectedDirectories{home.path(), out.filePath("programs"), QString()};
     }
     void TearDown() override
     {
@@ -267,17 +268,21 @@ TEST_F(AspRunTest, PreviewAndHtmlForm)
 {
     ASSERT_EQ(int(WriteAspApplication(*source, settings, *std::make_unique<Recorder>()).outcome), int(AspOutcome::Written));
     const codegen::TableDescription customer = codegen::LoadTableDescription(*source, "Customer");
-    const PreviewResult p = WriteAspPreview(customer, settings.options, out.path() + "/", settings.projectDirectory);
+    const PreviewResult p =
+        WriteAspPreview(customer, settings.options, out.path() + "/", settings.projectDirectory, settings.protectedDirs);
     ASSERT_TRUE(p.written) << p.message.toStdString();
     EXPECT_EQ(p.address, "http://localhost/Apps/Shop/TempEdit.asp?mlng=e&mlngCustomerID=1");
     EXPECT_EQ(bytesOf(project("TempEdit.asp")), bytesOf(project("CustomerEdit.asp")));
-    EXPECT_EQ(WriteAspPreview(customer, settings.options, " ", settings.projectDirectory).message, kPreviewDirectoriesMissing);
-    EXPECT_EQ(WriteAspPreview(customer, settings.options, out.filePath("www"), settings.projectDirectory).message,
+    EXPECT_EQ(WriteAspPreview(customer, settings.options, " ", settings.projectDirectory, settings.protectedDirs).message,
+              kPreviewDirectoriesMissing);
+    EXPECT_EQ(WriteAspPreview(customer, settings.options, out.filePath("www"), settings.projectDirectory,
+                              settings.protectedDirs)
+                  .message,
               kNotASubdirectory);
 
     QString error;
     const QString formDir = out.filePath("forms/new");
-    const QString path = WriteHtmlForm(customer, formDir, &error);
+    const QString path = WriteHtmlForm(customer, formDir, settings.protectedDirs, &error);
     ASSERT_EQ(path, QDir(formDir).filePath("Customer.html")) << error.toStdString();
     const QString form = QString::fromLatin1(bytesOf(path));
     EXPECT_TRUE(form.contains("<tr><td align=right>User Password:</td> <td><input type=password name=\"UserPassword\" size=48> </td></tr> \r\n"));
@@ -342,4 +347,57 @@ TEST_F(RealSchemas, AccessFile)
     const QString fixture = QStringLiteral(DORVANE_SOURCE_ROOT "/tests/platform/dataaccess/fixtures/node-adodb.mdb");
     if (!QFile::exists(fixture)) GTEST_SKIP() << "the Access fixture is missing";
     generateAll(fixture, DbKind::Access, "Users");
+}
+
+// The data directory (store, keys, vault) and the program directory never receive pages: not
+// from a run, not from the preview, not as the HTML form's directory. Nothing is written there.
+TEST_F(AspRunTest, TheDataAndProgramDirectoriesAreRefusedByEveryWebGenerator)
+{
+    ASSERT_TRUE(QDir().mkpath(settings.protectedDirs.programDirectory));
+    // The web root above both, so only the directory check can refuse them.
+    settings.rootDirectory = "/";
+    const codegen::TableDescription customer = codegen::LoadTableDescription(*source, "Customer");
+    for (const QString &dir : {home.path(), home.path() + "/", settings.protectedDirs.programDirectory}) {
+        SCOPED_TRACE(dir.toStdString());
+        const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        settings.projectDirectory = dir;
+        Recorder events;
+        const AspRunResult r = WriteAspApplication(*source, settings, events);
+        EXPECT_EQ(int(r.outcome), int(AspOutcome::Refused));
+        EXPECT_TRUE(r.message.startsWith("The directory " + dir + " is ")) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains("Generated pages cannot be written there")) << r.message.toStdString();
+        const PreviewResult p = WriteAspPreview(customer, settings.options, "/", dir, settings.protectedDirs);
+        EXPECT_FALSE(p.written);
+        EXPECT_EQ(p.message, r.message);
+        QString error;
+        EXPECT_TRUE(WriteHtmlForm(customer, dir, settings.protectedDirs, &error).isEmpty());
+        EXPECT_TRUE(error.contains("Generated pages cannot be written there")) << error.toStdString();
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+    // A folder of its own below the data directory is fine.
+    settings.projectDirectory = home.filePath("www");
+    Recorder events;
+    EXPECT_EQ(int(WriteAspApplication(*source, settings, events).outcome), int(AspOutcome::Written));
+}
+
+// The login include file is owner-only, also when a file of that name was there before with
+// wider permissions.
+TEST_F(AspRunTest, AnExistingLoginFileComesOutOwnerOnly)
+{
+    settings.options.connection = AspConnection{DbKind::SqlServer, "Shop", QString(), false, "shopper", "s3cret"};
+    settings.options.routine.kind = DbKind::SqlServer;
+    ASSERT_TRUE(AspUsesLogin(settings.options.connection));
+    ASSERT_TRUE(QDir().mkpath(project()));
+    QFile old(project(kAspLoginFileName));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier login");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(project(kAspLoginFileName)), 0644), 0);
+    Recorder events;
+    const AspRunResult r = WriteAspApplication(*source, settings, events);
+    ASSERT_EQ(int(r.outcome), int(AspOutcome::Written)) << r.message.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(project(kAspLoginFileName)), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(bytesOf(project(kAspLoginFileName)).contains("s3cret"));
 }

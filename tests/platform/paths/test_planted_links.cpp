@@ -16,9 +16,15 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,4 +265,180 @@ TEST(SafeWriter, RefusesLinksAndKeepsWhatItReplaces)
     // A write that fails leaves the old file as it was and no temporary file.
     EXPECT_FALSE(writeFileSafely(dir.filePath("no/such/folder.txt"), "x", &error));
     EXPECT_EQ(readAll(path), QByteArray("replaced"));
+}
+
+TEST(SafeWriter, NamesUpToTheLongestAndNoSpecialBitsKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The longest name a file may have (255 bytes, some of them two-byte characters): the
+    // temporary name beside it must fit too.
+    const QString longest = QString(240, u'n') + QString::fromUtf8("äöüßé") + QStringLiteral(".txt") + u'x';
+    ASSERT_EQ(QFile::encodeName(longest).size(), 255);
+    QString error;
+    ASSERT_TRUE(writeFileSafely(dir.filePath(longest), "long", &error)) << error.toStdString();
+    ASSERT_TRUE(writeFileSafely(dir.filePath(longest), "longer", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath(longest)), QByteArray("longer"));
+    EXPECT_FALSE(writeFileSafely(dir.filePath(longest + u'x'), "too long", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{longest});
+
+    // A file of the user's own with setuid, setgid and sticky bits keeps only its permissions.
+    const QString path = dir.filePath("tool.sh");
+    writeAll(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path), 07750), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path), &st), 0);
+    ASSERT_NE(st.st_mode & 07000, 0u) << "the file system keeps no special bits";
+    ASSERT_TRUE(writeFileSafely(path, "new", &error, 0755)) << error.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(path), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
+// Another user swaps a file of theirs with every bit set (06777) in at the name while the user
+// replaces their own file in a folder anyone may write: the new file never takes its bits.
+TEST(SafeWriter, TakesNoModeFromAFileSwappedInMeanwhile)
+{
+    const QByteArray given = qgetenv("DORVANE_SWAPPED");
+    if (!dvtest::inChildRun()) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "swapping in another user's file needs root (CI runs as root)";
+        QTemporaryDir root(QDir::tempPath() + QStringLiteral("/swapped-XXXXXX"));
+        ASSERT_TRUE(root.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()), 0755), 0);
+        const QString shared = root.path() + QStringLiteral("/shared");
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared), 0777), 0);   // not sticky: anyone may rename over
+        const QByteArray target = QFile::encodeName(shared + QStringLiteral("/notes.txt"));
+        const QByteArray spare = QFile::encodeName(shared + QStringLiteral("/.spare"));
+
+        // The other user (root here): keeps renaming a fresh 06777 file of theirs over the name.
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread attacker([&] {
+            while (!stop) {
+                const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0)
+                    continue;
+                const bool made = ::fchown(fd, 65533, 65533) == 0 && ::fchmod(fd, 06777) == 0;
+                ::close(fd);
+                if (!made)
+                    continue;
+                std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 400));
+                if (::rename(spare.constData(), target.constData()) == 0)
+                    ++swaps;
+            }
+        });
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("DORVANE_SWAPPED"), shared);
+        QString output;
+        const int code = dvtest::rerunCurrentTest({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                                   QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                                                   QStringLiteral("--")},
+                                                  env, &output);
+        stop = true;
+        attacker.join();
+        EXPECT_GT(swaps.load(), 0);
+        dvtest::takeChildOutcome(code, output, "the run as nobody");
+        return;
+    }
+
+    // As the user (nobody): 256 writes; each either is refused or leaves a file of the user's
+    // own with the bits it had (0640) or those of a new file (0644), never the other file's.
+    const QString shared = QString::fromLocal8Bit(given);
+    ASSERT_FALSE(shared.isEmpty());
+    ::umask(022);
+    const QString path = shared + QStringLiteral("/notes.txt");
+    int written = 0;
+    for (int i = 0; i < 256; ++i) {
+        QString error;
+        const bool ok = writeFileSafely(path, "the user's notes", &error, 0666);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path), &st) != 0)
+            continue;
+        if (st.st_uid != ::geteuid()) {
+            QFile::remove(path);   // the other user's file: the folder lets anyone remove it
+            continue;
+        }
+        if (!ok)
+            continue;
+        ++written;
+        const mode_t bits = st.st_mode & 07777;
+        EXPECT_TRUE(bits == 0640 || bits == 0644) << "write " << i << " came out " << std::oct << bits;
+        ::chmod(QFile::encodeName(path), 0640);   // the user's own file as the next write finds it
+    }
+    EXPECT_GT(written, 0);
+    std::cout << written << " of 256 writes went through\n";
+}
+
+// A link planted by another user in place of a folder on the way to the file: the shared
+// folder holds "sub -> the user's own folder", and the user writes shared/sub/<name>.
+TEST(PlantedNames, ALinkInPlaceOfAFolderOnTheWayIsNeverFollowed)
+{
+    const QByteArray given = qgetenv("DORVANE_PLANTED_PARENT");
+    if (!dvtest::inChildRun()) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "planting links as another user needs root (CI runs as root)";
+        QTemporaryDir root(QDir::tempPath() + QStringLiteral("/planted-parent-XXXXXX"));
+        ASSERT_TRUE(root.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()), 0755), 0);
+        const QString victim = root.path() + QStringLiteral("/home");
+        ASSERT_TRUE(QDir().mkdir(victim));
+        ASSERT_EQ(::chown(QFile::encodeName(victim), dvtest::kNobody, dvtest::kNobody), 0);
+        for (const Writer &w : writers()) {
+            const QString file = victim + QLatin1Char('/') + QLatin1String(w.name);
+            writeAll(file, "the user's own file");
+            ASSERT_EQ(::chown(QFile::encodeName(file), dvtest::kNobody, dvtest::kNobody), 0);
+        }
+        // Sticky and not: the link is another user's either way.
+        for (const char *folder : {"shared-sticky", "shared-open"}) {
+            const QString shared = root.path() + QLatin1Char('/') + QLatin1String(folder);
+            ASSERT_TRUE(QDir().mkdir(shared));
+            ASSERT_EQ(::chmod(QFile::encodeName(shared), QByteArray(folder).endsWith("sticky") ? 01777 : 0777), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(victim), QFile::encodeName(shared + QStringLiteral("/sub"))), 0);
+            // Two levels down through the link as well.
+            ASSERT_EQ(::symlink(QFile::encodeName(root.path()), QFile::encodeName(shared + QStringLiteral("/up"))), 0);
+            for (const char *link : {"/sub", "/up"})   // the links are another user's
+                ASSERT_EQ(::lchown(QFile::encodeName(shared + QLatin1String(link)), 65533, 65533), 0);
+        }
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("DORVANE_PLANTED_PARENT"), root.path());
+        QString output;
+        const int code = dvtest::rerunCurrentTest({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                                   QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                                                   QStringLiteral("--")},
+                                                  env, &output);
+        dvtest::takeChildOutcome(code, output, "the run as nobody");
+        for (const Writer &w : writers())
+            EXPECT_EQ(readAll(victim + QLatin1Char('/') + QLatin1String(w.name)), QByteArray("the user's own file"))
+                << w.name;
+        // Nothing of ours left in the user's folder (beside the files, the child's own folder and link).
+        EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  qsizetype(writers().size()) + 2);
+        return;
+    }
+
+    // As the user (nobody).
+    const QString root = QString::fromLocal8Bit(given);
+    ASSERT_FALSE(root.isEmpty());
+    for (const char *folder : {"shared-sticky", "shared-open"}) {
+        for (const char *via : {"/sub/", "/up/home/"}) {
+            for (const Writer &w : writers()) {
+                const QString target = root + QLatin1Char('/') + QLatin1String(folder) + QLatin1String(via)
+                    + QLatin1String(w.name);
+                SCOPED_TRACE(target.toStdString());
+                EXPECT_FALSE(unsafeTargetReason(target).isEmpty());
+                EXPECT_FALSE(w.write(target));
+            }
+        }
+    }
+    // The user's own folder reached without the planted link is written as ever, and a link the
+    // user made in a folder of their own is followed.
+    const QString own = root + QStringLiteral("/home/mine");
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_TRUE(QFile::link(own, root + QStringLiteral("/home/shortcut")));
+    QString error;
+    EXPECT_TRUE(writeFileSafely(own + QStringLiteral("/direct.txt"), "x", &error)) << error.toStdString();
+    EXPECT_TRUE(writeFileSafely(root + QStringLiteral("/home/shortcut/linked.txt"), "x", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(own + QStringLiteral("/linked.txt")), QByteArray("x"));
 }

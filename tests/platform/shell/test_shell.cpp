@@ -29,6 +29,7 @@ TEST(DesktopEntry, ExpandsExecLines)
         {"prog 100%% %f", {"prog", "100%", "A B"}},
         {"prog \"say \\\"hi\\\" \\$HOME\" %F", {"prog", "say \"hi\" $HOME", "A B"}},
         {"prog \"%u\"", {"prog", "%u", "A B"}},                      // quoted: literal text
+        {"\"/opt/a b%%U/prog\"", {"/opt/a b%U/prog", "A B"}},         // "%%" is "%" inside quotes too
         {"prog %u %U", {"prog", "A B"}},                             // the argument goes once
         {"  prog   -a  ", {"prog", "-a", "A B"}},
         {"prog \"unclosed", {}},

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace dv;
 using namespace dv::codegen;
 
@@ -57,7 +59,8 @@ QMap<QString, QByteArray> listing(const QString &dir)
 {
     QMap<QString, QByteArray> out;
     for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out.insert(f.fileName(), f.isSymLink() ? QByteArray("-> ") + f.symLinkTarget().toUtf8() : bytesOf(f.filePath()));
+        if (f.fileName() != kGeneratedFileList)   // the generator's list of its files, looked at on its own
+            out.insert(f.fileName(), f.isSymLink() ? QByteArray("-> ") + f.symLinkTarget().toUtf8() : bytesOf(f.filePath()));
     return out;
 }
 
@@ -313,23 +316,31 @@ TEST_F(ForeignSchema, RulesFailuresStopBeforeAnyFileIsWrittenOrRemoved)
                     .startsWith(QString::fromUtf8("The column \"Имя\" in table: \"People\" ")));
 }
 
-TEST_F(ForeignSchema, OnlyTheGeneratorsOwnFilesAreRemovedAndEachIsNamed)
+TEST_F(ForeignSchema, OnlyWhatAnEarlierGenerationListedIsRemovedAndEachIsNamed)
 {
     settings.tables = {"Color"};
     ASSERT_TRUE(QDir().mkpath(settings.directory + "/sub"));
     const QString outside = out.filePath("outside.frm");
     writeFile(outside, "not in the project");
+    // The user's files, some named like generated ones; an earlier Foreign.ini is written again.
     const QMap<QString, QByteArray> users = {
         {"Sample.db", "SQLite format 3"}, {"credentials.key", "key"}, {"PasswordVault.txt", "vault"},
         {"notes.txt", "my notes"},        {"Shop.mdb", "mdb"},        {"MSSCCPRJ.SCC", "scc"},
         {".hidden", "hidden"},            {"Other.ini", "another program's settings"},
+        {"Module9.bas", "my module"},     {"old.frm", "my old form"}, {"Other.vbp", "my other project"},
     };
     for (auto it = users.begin(); it != users.end(); ++it) writeFile(project(it.key()), it.value());
     writeFile(project("sub/kept.frm"), "below the directory");
-    for (const char *old : {"frmOld.frm", "frmOld.frx", "basOld.bas", "Old.vbp", "Old.vbw", "Foreign.ini"})
+    writeFile(project("Foreign.ini"), "an earlier login file");
+    // What an earlier generation wrote, and its list (which also names things no run may take:
+    // paths out of the directory, a FIFO).
+    for (const char *old : {"frmOld.frm", "frmOld.frx", "basOld.bas", "Old.vbp", "Old.vbw", "Old.ini"})
         writeFile(project(old), "an earlier generation");
     QFile::setPermissions(project("frmOld.frm"), QFileDevice::ReadOwner);   // read-only goes too
     ASSERT_TRUE(QFile::link(outside, project("link.frm")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(project("x.frm")), 0600), 0);
+    writeFile(project(kGeneratedFileList), "# an earlier list\nfrmOld.frm\nfrmOld.frx\nbasOld.bas\nOld.vbp\nOld.vbw\n"
+                                           "Old.ini\nlink.frm\nx.frm\n../outside.frm\nsub/kept.frm\nsub\n");
 
     Recorder events;
     const GenerationResult r = run(events);
@@ -337,18 +348,70 @@ TEST_F(ForeignSchema, OnlyTheGeneratorsOwnFilesAreRemovedAndEachIsNamed)
 
     QStringList removed;
     for (const QString &p : r.removed) removed << QFileInfo(p).fileName();
-    EXPECT_EQ(removed, QStringList({"Foreign.ini", "Old.vbp", "Old.vbw", "basOld.bas", "frmOld.frm", "frmOld.frx",
-                                    "link.frm"}));
+    EXPECT_EQ(removed, QStringList({"Foreign.ini", "Old.ini", "Old.vbp", "Old.vbw", "basOld.bas", "frmOld.frm",
+                                    "frmOld.frx", "link.frm"}));
     for (const QString &p : r.removed)
         EXPECT_EQ(events.top.count("Removed old file: " + QDir::toNativeSeparators(p)), 1) << p.toStdString();
+    // Named like generated files but not written by a generation, or not a plain file: kept, and said.
+    const QStringList kept = {project("Module9.bas") + " (not written by an earlier generation)",
+                              project("Other.vbp") + " (not written by an earlier generation)",
+                              project("old.frm") + " (not written by an earlier generation)",
+                              project("x.frm") + " (not a regular file)"};
+    EXPECT_EQ(r.kept, kept);
+    for (const QString &k : kept) EXPECT_EQ(events.top.count("Kept file: " + k), 1) << k.toStdString();
+    struct stat fifo {};
+    ASSERT_EQ(::lstat(QFile::encodeName(project("x.frm")), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    ASSERT_TRUE(QFile::remove(project("x.frm")));   // reading the listing would wait on it
+
     const QMap<QString, QByteArray> after = listing(settings.directory);
     for (auto it = users.begin(); it != users.end(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-    for (const char *gone : {"frmOld.frm", "frmOld.frx", "basOld.bas", "Old.vbp", "Old.vbw", "link.frm"})
+    for (const char *gone : {"frmOld.frm", "frmOld.frx", "basOld.bas", "Old.vbp", "Old.vbw", "Old.ini", "link.frm"})
         EXPECT_FALSE(after.contains(gone)) << gone;
     EXPECT_EQ(bytesOf(outside), "not in the project") << "a link goes, what it points to stays";
     EXPECT_EQ(bytesOf(project("sub/kept.frm")), "below the directory");
     EXPECT_TRUE(after.contains("frmColor.frm"));
-    checkLoads(settings.directory);
+
+    // The new list names exactly what this generation wrote.
+    QStringList listed = ReadGeneratedFileList(settings.directory);
+    QStringList written;
+    for (const QString &p : r.written) written << QFileInfo(p).fileName();
+    listed.sort();
+    written.sort();
+    EXPECT_EQ(listed, written);
+
+    // The next generation, with another table, removes the forms of this one and nothing of the user's.
+    settings.tables = {"Exit"};
+    Recorder again;
+    const GenerationResult r2 = run(again);
+    ASSERT_EQ(r2.outcome, GenerationOutcome::Written) << r2.message.toStdString();
+    for (const char *gone : {"frmColor.frm", "frmEditColor.frm", "frmSelectColor.frm"}) {
+        EXPECT_TRUE(r2.removed.contains(project(gone))) << gone;
+        EXPECT_FALSE(QFileInfo::exists(project(gone))) << gone;
+    }
+    const QMap<QString, QByteArray> last = listing(settings.directory);
+    for (auto it = users.begin(); it != users.end(); ++it) EXPECT_EQ(last.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(last.contains("frmExit2.frm"));
+}
+
+// A list that another user planted, or one reached through a link, names nothing; the run
+// refuses to write a list that is not its own.
+TEST_F(ForeignSchema, AListThatIsNotTheUsersOwnNamesNothing)
+{
+    settings.tables = {"Color"};
+    ASSERT_TRUE(QDir().mkpath(settings.directory));
+    writeFile(project("mine.frm"), "my form");
+    const QString elsewhere = out.filePath("elsewhere.txt");
+    writeFile(elsewhere, "mine.frm\n");
+    ASSERT_TRUE(QFile::link(elsewhere, project(kGeneratedFileList)));
+    EXPECT_TRUE(ReadGeneratedFileList(settings.directory).isEmpty());
+    Recorder events;
+    const GenerationResult r = run(events);
+    EXPECT_EQ(r.outcome, GenerationOutcome::Unwritable);
+    EXPECT_TRUE(r.message.contains(kGeneratedFileList)) << r.message.toStdString();
+    EXPECT_EQ(bytesOf(project("mine.frm")), "my form");
+    EXPECT_EQ(bytesOf(elsewhere), "mine.frm\n");
+    EXPECT_TRUE(r.written.isEmpty());
 }
 
 TEST_F(ForeignSchema, DataProgramAndHomeDirectoriesAreRefusedUntouched)

@@ -114,7 +114,9 @@ protected:
     QString project(const QString &name) const { return QDir(settings.directory).filePath(name); }
     QStringList filesInProject() const
     {
-        return QDir(settings.directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList files = QDir(settings.directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeOne(kGeneratedFileList);   // the generator's list of its files, looked at on its own
+        return files;
     }
 
     QTemporaryDir home, out;
@@ -295,6 +297,7 @@ TEST_F(ProjectRun, DeletingOldFilesKeepsEverythingTheGeneratorDidNotWrite)
     ASSERT_TRUE(QDir().mkpath(settings.directory));
     for (const char *name : {"old.frm", "Shop.mdb", "ARCHIVE.MDB", "MSSCCPRJ.SCC", ".hidden"}) touch(project(name));
     QFile::setPermissions(project("old.frm"), QFileDevice::ReadOwner);   // read-only goes too
+    ASSERT_EQ(WriteGeneratedFileList(settings.directory, {"old.frm"}), "");   // an earlier generation wrote it
     Recorder events;
     ASSERT_EQ(run(events).outcome, GenerationOutcome::Written);
     for (const char *kept : {"Shop.mdb", "ARCHIVE.MDB", "MSSCCPRJ.SCC", ".hidden"})

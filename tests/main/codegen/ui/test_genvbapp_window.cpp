@@ -423,6 +423,7 @@ TEST_F(GenVBAppWindow, UsersFilesStayAndTheDataDirectoryIsRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("mine");
     }
+    ASSERT_EQ(WriteGeneratedFileList(projectDir(), {"frmOld.frm"}), "");   // an earlier generation's form
     {
         frmGenVBApp dialog(*source, inputs, hooks);
         choose(dialog, {"Region"});
