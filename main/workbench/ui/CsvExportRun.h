@@ -7,11 +7,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <atomic>
 #include <memory>
 
-class QProgressDialog;
 class QThread;
 class QTimer;
 class QWidget;

@@ -185,7 +185,7 @@ TEST(SqlCompletion, ReadsWhatTheCaretWants)
 TEST(SqlCompletion, FindsTheTableOfAnAliasAndTheTablesOfTheStatement)
 {
     const QStringList tables{"Customers", "\"Order Lines\"", "orders"};
-    const QString sql = "SELECT * FROM Customers c JOIN \"Order Lines\" AS ol ON ol.x = c.y, orders "
+    const QString sql = "SELECT * FROM Customers c, orders JOIN \"Order Lines\" AS ol ON ol.x = c.y "
                         "WHERE 'FROM Customers z' = z.a -- JOIN orders q\n";
     EXPECT_EQ(TableOfQualifier(sql, "c", tables), "Customers");
     EXPECT_EQ(TableOfQualifier(sql, "OL", tables), "\"Order Lines\"");
@@ -193,7 +193,7 @@ TEST(SqlCompletion, FindsTheTableOfAnAliasAndTheTablesOfTheStatement)
     EXPECT_EQ(TableOfQualifier(sql, "\"order lines\"", tables), "\"Order Lines\"");
     EXPECT_EQ(TableOfQualifier(sql, "z", tables), "");   // only inside a literal
     EXPECT_EQ(TableOfQualifier(sql, "q", tables), "");   // only inside a comment
-    EXPECT_EQ(TablesNamedIn(sql, tables), (QStringList{"Customers", "\"Order Lines\"", "orders"}));
+    EXPECT_EQ(TablesNamedIn(sql, tables), (QStringList{"Customers", "orders", "\"Order Lines\""}));
     EXPECT_EQ(CompletionsFor({"Customers", "\"Order Lines\"", "orders", "`ord`"}, "or"),
               (QStringList{"\"Order Lines\"", "orders", "`ord`"}));
     EXPECT_EQ(CompletionsFor({"Customers", "\"Order Lines\""}, "\"Ord"), (QStringList{"\"Order Lines\""}));
