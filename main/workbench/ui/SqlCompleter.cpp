@@ -26,6 +26,8 @@ SqlCompleter::SqlCompleter(QPlainTextEdit *box, Tables tables, Columns columns)
     m_completer->popup()->setAccessibleDescription(QStringLiteral("lstCompletions"));
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &SqlCompleter::insert);
     box->installEventFilter(this);
+    // Ahead of the completer's own filter, which hands Enter to the box (a line break) first.
+    m_completer->popup()->installEventFilter(this);
     // While the pop-up is open it hands typed keys to the box directly; the text tells.
     connect(box, &QPlainTextEdit::textChanged, this, [this] {
         if (std::exchange(m_typed, false) || m_completer->popup()->isVisible()) complete(false);
@@ -77,7 +79,24 @@ void SqlCompleter::insert(const QString &name)
 
 bool SqlCompleter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_completer->popup()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Enter: case Qt::Key_Return: case Qt::Key_Tab: {
+            const QModelIndex current = m_completer->popup()->currentIndex();
+            m_completer->popup()->hide();
+            if (current.isValid()) insert(current.data().toString());
+            return true;
+        }
+        case Qt::Key_Escape:
+            m_completer->popup()->hide();
+            return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+    if (watched != m_box)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool popupShown = m_completer->popup()->isVisible();

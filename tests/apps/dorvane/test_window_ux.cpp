@@ -331,7 +331,9 @@ TEST_P(WindowUx, ExportIsCancelledLeavingNoFileAndRefusesAPlantedLink)
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->objectName(), QStringLiteral("dlgExportCsv"));
     QTest::qWait(300);
-    progress->cancel();
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
     EXPECT_TRUE(outcome->cancelled);
     EXPECT_FALSE(QFile::exists(path));
