@@ -1,6 +1,7 @@
 #include "apps/dorvane/MainMenus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,6 +45,7 @@ void buildFile(MainMenus &x, QMenuBar *bar)
     x.mnuSaveQueries = item(x.mnuMyQueries, "mnuSaveQueries", QStringLiteral("&Save Queries"));
     x.mnuLoadQueries = item(x.mnuMyQueries, "mnuLoadQueries", QStringLiteral("&Load Queries"));
     x.mnuPrint = item(x.mnuFile, "mnuPrint", QStringLiteral("&Print"));
+    x.mnuExportCsv = item(x.mnuFile, "mnuExportCsv", QStringLiteral("Export Result To CSV..."));
     x.mnuPrintingPreferences = menu(x.mnuFile, "mnuPrintingPreferences", QStringLiteral("P&rinting Preferences"));
     x.mnuPageOrientation = menu(x.mnuPrintingPreferences, "mnuPageOrientation", QStringLiteral("Page Orientation..."));
     x.mnuOrientationAutomatic = check(x.mnuPageOrientation, "mnuOrientationAutomatic", QStringLiteral("Automatic"), true);
@@ -68,6 +70,8 @@ void buildEditAndPreferences(MainMenus &x, QMenuBar *bar)
     x.mnuPasteFromVBCode = item(x.mnuEdit, "mnuPasteFromVBCode", QStringLiteral("Paste From VB Code To SQL"));
     x.mnuCopyGrid = item(x.mnuEdit, "mnuCopyGrid", QStringLiteral("Copy Grid "));
     x.mnuCopyGridToText = item(x.mnuEdit, "mnuCopyGridToText", QStringLiteral("Copy Grid To Text"));
+    x.mnuCopyWithHeadings = item(x.mnuEdit, "mnuCopyWithHeadings", QStringLiteral("Copy Grid With Headings"));
+    x.mnuSortByColumn = item(x.mnuEdit, "mnuSortByColumn", QStringLiteral("Sort Grid By Current Column"));
 
     x.mnuPreferences = menu(bar, "mnuPreferences", QStringLiteral("&Preferences"));
     x.mnuSetup = item(x.mnuPreferences, "mnuSetup", QStringLiteral("Setup"));
@@ -113,6 +117,11 @@ void buildDatabaseAndSQL(MainMenus &x, QMenuBar *bar)
     x.mnuCopyTables = item(x.mnuSQL, "mnuCopyTables", QStringLiteral("Copy Tables (INSERT INTO TABLE1 SELECT FROM TABLE2)"));
     x.mnuExtractSQL = item(x.mnuSQL, "mnuExtractSQL",
                            QStringLiteral("Extract SQL: CreateTable [Table] {field1 type, field2 type, ....}  (not supported by Access)"));
+    x.mnuSQL->addSeparator();
+    x.mnuExecuteSQL = item(x.mnuSQL, "mnuExecuteSQL", QStringLiteral("Execute SQL"));
+    x.mnuExecuteSQL->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    x.mnuExecuteSQL->setShortcutContext(Qt::WindowShortcut);
 }
 
 void buildGenerators(MainMenus &x, QMenuBar *bar)

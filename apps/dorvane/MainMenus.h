@@ -19,9 +19,11 @@ struct MainMenus {
     QAction *mnuAddAccessDatabase, *mnuDSNPasswords, *mnuTableFilters, *mnuSaveQueries, *mnuLoadQueries,
         *mnuPrint, *mnuOrientationAutomatic, *mnuOrientationPortrait, *mnuOrientationLandscape,
         *mnuPrintOneLinePerGridRow, *mnuPrintMultipleLinesPerGridRow, *mnuPrintSpaceBetweenRows, *mnuExit;
+    QAction *mnuExportCsv;
 
     QMenu *mnuEdit;
     QAction *mnuUndo, *mnuCopySQLToVBCode, *mnuPasteFromVBCode, *mnuCopyGrid, *mnuCopyGridToText;
+    QAction *mnuCopyWithHeadings, *mnuSortByColumn;
 
     QMenu *mnuPreferences, *mnuFontName, *mnuFontSize, *mnuCase;
     QAction *mnuSetup, *mnuFontArial, *mnuFontCourier, *mnuNormalCase, *mnuUpperCase, *mnuLowerCase;
@@ -34,6 +36,8 @@ struct MainMenus {
     QAction *mnuListRecords, *mnuLast100Records, *mnuSelectAllFields, *mnuMultiTableJoin, *mnuCountSQL,
         *mnuCountBySQL, *mnuCountByDescSQL, *mnuCopyTable, *mnuAddColumn, *mnuDropColumn, *mnuCopyTables,
         *mnuExtractSQL;
+    // Execute SQL from the keyboard: F5 and Ctrl+Enter (Ctrl+E is the window's own shortcut).
+    QAction *mnuExecuteSQL;
 
     QMenu *mnuVB, *mnuGenerateVBCodeFunctions;
     // The "Generate VB Code Functions" items, one per row of kRoutineKinds and in its order.

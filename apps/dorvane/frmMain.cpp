@@ -65,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         .lstDataSources = lstDataSources, .lstTables = lstTables, .lstFields = lstFields,
         .lstCommands = lstCommands, .lstConnectors = lstConnectors, .lstOperators = lstOperators,
         .MSFlexGrid1 = MSFlexGrid1, .lblTimeDiff = lblTimeDiff, .lblQueryNumber = lblQueryNumber,
+        .lblRowCount = lblRowCount,
         .cmdExecuteSQL = cmdExecuteSQL, .cmdStop = cmdStop, .cmdListRecords = cmdListRecords,
         .cmdListDesc = cmdListDesc, .cmdCount = cmdCount, .cmdGetCount = cmdGetCount,
         .cmdGetCountDesc = cmdGetCountDesc, .cmdNew = cmdNew, .cmdCopyNew = cmdCopyNew, .cmdClear = cmdClear,
@@ -76,7 +77,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
                            m.mnuLoadQueries, m.mnuUndo, m.mnuCopySQLToVBCode, m.mnuPasteFromVBCode,
                            m.mnuCopyGrid, m.mnuCopyGridToText, m.mnuPrint, m.mnuOrientationAutomatic,
                            m.mnuOrientationPortrait, m.mnuOrientationLandscape, m.mnuPrintOneLinePerGridRow,
-                           m.mnuPrintMultipleLinesPerGridRow, m.mnuPrintSpaceBetweenRows},
+                           m.mnuPrintMultipleLinesPerGridRow, m.mnuPrintSpaceBetweenRows, m.mnuExportCsv,
+                           m.mnuCopyWithHeadings, m.mnuSortByColumn},
         .sourcesController = m_sources.get(),
         .SetFontName = [this](const QString &name) { SetFontName(name); },
         .SetFontSize = [this](int points) { SetFontSize(points); }});

@@ -118,6 +118,7 @@ public:
     QLineEdit *txtQueryTimeOut = nullptr;
     QLabel *lblTime = nullptr, *lblTimeDiff = nullptr, *lblQuery = nullptr, *lblQueryNumber = nullptr,
            *lblFontSize = nullptr, *lblMessage = nullptr;
+    QLabel *lblRowCount = nullptr;   // the status line: rows shown, and whether the result has more
     QSlider *Slider1 = nullptr;
     SpinButton *SpinButton1 = nullptr;
     QPlainTextEdit *txtSQL = nullptr;

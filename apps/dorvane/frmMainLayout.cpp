@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -133,6 +134,14 @@ void frmMain::buildLayout()
     gridSizer->setAccessibleName(QStringLiteral("lblGridSizer"));
     gridSizer->setAccessibleDescription(QStringLiteral("Drag to share the height between the SQL text and the grid"));
     v->addWidget(splSQLGrid, 1);
+
+    // The status line under the grid: how many rows the grid shows, and whether there are more.
+    lblRowCount = new QLabel(this);
+    lblRowCount->setObjectName(QStringLiteral("lblRowCount"));
+    lblRowCount->setAccessibleDescription(QStringLiteral("lblRowCount"));
+    statusBar()->setObjectName(QStringLiteral("staMain"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lblRowCount, 1);
 
     fraDownloadingNewVersion = new QFrame(central);
     fraDownloadingNewVersion->setObjectName(QStringLiteral("fraDownloadingNewVersion"));
@@ -356,6 +365,8 @@ void frmMain::wireControls()
     ctrlE->setObjectName(QStringLiteral("shortcutExecuteSQL"));
     ctrlE->setContext(Qt::WindowShortcut);
     connect(ctrlE, &QShortcut::activated, this, &frmMain::ExecuteSQL);
+    connect(m_menus.mnuExecuteSQL, &QAction::triggered, this, &frmMain::ExecuteSQL);
+    cmdExecuteSQL->setToolTip(QStringLiteral("Run the SQL, or only the selected text (F5, Ctrl+Enter, Ctrl+E)"));
 
     connect(MSFlexGrid1, &widgets::FlexGrid::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) {

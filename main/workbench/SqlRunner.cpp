@@ -42,6 +42,8 @@ void ReadRows(db::Connection &connection, const QString &statement, const std::a
         rs->moveNext();
     }
     r.moreRows = !rs->eof();
+    // A count is believed only where it says more than was read: some drivers count one block.
+    if (r.moreRows && rs->reportedRowCount() > r.rows.size()) r.totalRows = rs->reportedRowCount();
     rs->close();   // the rest of the result is never fetched
 }
 
@@ -65,6 +67,7 @@ ExecutionResult RunStatement(db::Connection &connection, const QString &statemen
         r.errorText = e.description();
         r.rows.clear();
         r.moreRows = false;
+        r.totalRows = -1;
     }
     r.elapsedMs = timer.elapsed();
     return r;

@@ -27,6 +27,7 @@ struct ExecutionResult {
     QStringList headings;          // ResultHeading of each field
     QList<QStringList> rows;       // at most kMaxResultRows; a Null reads as ""
     bool moreRows = false;         // the result had rows beyond those read (not fetched)
+    long long totalRows = -1;      // rows of the whole result when the driver reported it, else -1
     qint64 elapsedMs = 0;
     long errorNumber = 0;          // 0 when the statement ran
     QString errorText;             // the driver's / server's description

@@ -328,6 +328,9 @@ OdbcRecordset::OdbcRecordset(Connection::Impl *d, SQLHSTMT stmt) : m_d(d), m_stm
             return;
         }
         m_eof = false;
+        // Drivers that hold the whole result (MariaDB) know its size now; streaming ones say -1.
+        SQLLEN count = -1;
+        if (ok(SQLRowCount(m_stmt, &count)) && count >= 0) m_reportedRows = count;
         bindBlock();
         fetch();
     } catch (...) {

@@ -65,6 +65,9 @@ public:
     virtual int fieldAdoType(int index) const = 0;      // ADO DataTypeEnum number
     virtual Value value(int index) const = 0;           // throws Error at EOF
     virtual void close() = 0;                           // harmless when already closed
+    // The number of rows in the whole result when the driver says so as the statement opens
+    // (no second query, nothing more fetched); -1 when it does not.
+    virtual long long reportedRowCount() const { return -1; }
 
     // Case-insensitive lookup; -1 when there is no such field.
     int fieldIndex(const QString &name) const {

@@ -35,6 +35,7 @@ public:
     int fieldAdoType(int index) const override { return m_columns.value(index).adoType; }
     Value value(int index) const override;
     void close() override;
+    long long reportedRowCount() const override { return m_reportedRows; }
     using Recordset::value;
 
     // Called by the connection when it closes first.
@@ -54,6 +55,7 @@ private:
     QList<ColumnInfo> m_columns;
     QList<Value> m_row;
     bool m_eof = true;
+    long long m_reportedRows = -1;
     detail::CellReader m_reader;
     // Block reads: rows in the arrays, rows the last fetch returned, the current one.
     SQLULEN m_blockRows = 0;

@@ -13,6 +13,10 @@
 #include "main/workbench/ExecuteRules.h"
 #include "main/codegen/routines/MultiTableJoin.h"
 #include "main/workbench/ui/ResultGridView.h"
+#include "main/workbench/ui/CsvExportRun.h"
+#include "main/workbench/ui/SqlCompleter.h"
+#include "main/workbench/ResultStatus.h"
+#include "main/sources/DatabaseKind.h"
 #include "main/workbench/SavedQueries.h"
 #include "main/workbench/SqlVbConversion.h"
 #include "platform/print/QtPrintSurface.h"
@@ -23,6 +27,11 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QProgressDialog>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -47,7 +56,10 @@ const QString kLf = QStringLiteral("\n");
 WorkbenchController::WorkbenchController(WorkbenchView view) : w(std::move(view))
 {
     qRegisterMetaType<wb::ExecutionResult>();
-    new SqlHighlighter(w.txtSQL->document());
+    new SqlHighlighter(w.txtSQL->document(), w.txtSQL);
+    m_completer = new SqlCompleter(
+        w.txtSQL, [this] { return completionTables(); }, [this](const QString &t) { return completionColumns(t); });
+    showRowCount(QString());
     // A status label is heard by the text it shows (the elapsed time), so it gets no fixed name.
     w.lblTimeDiff->setAccessibleDescription(QStringLiteral("Elapsed time of the last execution"));
     // Room for a whole "HH:MM:SS" in a crowded button row.
@@ -66,6 +78,7 @@ WorkbenchController::WorkbenchController(WorkbenchView view) : w(std::move(view)
 
 WorkbenchController::~WorkbenchController()
 {
+    m_exportRun.reset();
     sourcesUi().printGrid = nullptr;
     w.sources()->setExecuteSql(nullptr);
 }
@@ -101,6 +114,14 @@ void WorkbenchController::wire()
     });
     connect(w.cmdView, &QPushButton::clicked, this, &WorkbenchController::showView);
     connect(w.Slider1, &QSlider::valueChanged, this, &WorkbenchController::setFontFromSlider);
+
+    // A click on a heading sorts the rows shown by that column; the arrow shows the direction.
+    if (auto *view = w.MSFlexGrid1->findChild<QTableView *>()) {
+        QHeaderView *header = view->horizontalHeader();
+        header->setSectionsClickable(true);
+        header->setSortIndicatorShown(false);
+        connect(header, &QHeaderView::sectionClicked, this, &WorkbenchController::sortByColumn);
+    }
 }
 
 void WorkbenchController::wireMenus()
@@ -128,6 +149,10 @@ void WorkbenchController::wireMenus()
     connect(m.mnuCopyGrid, &QAction::triggered, this, [this] { copyGrid(false); });
     connect(m.mnuCopyGridToText, &QAction::triggered, this, [this] { copyGrid(true); });
     connect(m.mnuPrint, &QAction::triggered, this, &WorkbenchController::print);
+    connect(m.mnuExportCsv, &QAction::triggered, this, [this] { exportCsv(); });
+    connect(m.mnuCopyWithHeadings, &QAction::triggered, this, &WorkbenchController::copyWithHeadings);
+    connect(m.mnuSortByColumn, &QAction::triggered, this, [this] { sortByColumn(w.MSFlexGrid1->col()); });
+    m.mnuExportCsv->setEnabled(false);
 
     auto *orientation = new QActionGroup(this);
     for (QAction *a : {m.mnuOrientationAutomatic, m.mnuOrientationPortrait, m.mnuOrientationLandscape})
@@ -352,15 +377,18 @@ void WorkbenchController::executeSql(std::function<void(bool gridFilled)> done)
     SourcesController &sources = *w.sources();
     sources.resetSelectedDSNToTheOneThatIsCurrentlyOpen();
     sources.trace().start(QStringLiteral("cmdExecuteSQL_Click-1"));
-    if (w.txtSQL->toPlainText().trimmed().isEmpty())
+    // With text selected in the box, only the selection runs, and the box is left as it is.
+    const bool selectionOnly = w.txtSQL->textCursor().hasSelection();
+    const QString source = textToRun();
+    if (source.trimmed().isEmpty())
         return;
 
     // The box's own line breaks (LF) are kept: inside a literal they are data.
     const wb::QuoteForms quotes =
         wb::QuoteFormsOf(sources.currentSource() ? sources.currentSource()->kind : DbKind::Other);
-    const QString display = wb::NormaliseForDisplay(w.txtSQL->toPlainText(), quotes);
+    const QString display = wb::NormaliseForDisplay(source, quotes);
     const QString statement = wb::StatementToSend(display, quotes);
-    if (w.txtSQL->toPlainText() != display) {
+    if (!selectionOnly && w.txtSQL->toPlainText() != display) {
         const int caret = w.txtSQL->textCursor().position();
         w.txtSQL->setPlainText(display);
         QTextCursor c = w.txtSQL->textCursor();
@@ -375,6 +403,7 @@ void WorkbenchController::executeSql(std::function<void(bool gridFilled)> done)
     sources.trace().add(isAction ? QStringLiteral("cmdExecuteSQL_Click-2 ActionQuery")
                                  : QStringLiteral("cmdExecuteSQL_Click-4 Non-ActionQuery"));
     clearGrid();
+    forgetResult();
     w.cmdExecuteSQL->setEnabled(false);
     w.cmdStop->setEnabled(true);
     if (!isAction)
@@ -448,8 +477,11 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
         wb::ResultGrid(result.headings, result.rows, [grid](const QString &text) { return grid->textWidth(text); },
                        wb::CellMarginTwips(*grid));
     showGrid(content);
-    w.lblTimeDiff->setAccessibleDescription(
-        QStringLiteral("Elapsed time of the last execution; %1 rows").arg(result.rows.size()));
+    const QString count = wb::RowCountText(result.rows.size(), result.moreRows, result.totalRows);
+    w.lblTimeDiff->setAccessibleDescription(QStringLiteral("Elapsed time of the last execution; ") + count);
+    showRowCount(count);
+    m_resultStatement = m_statement;
+    w.menus().mnuExportCsv->setEnabled(true);
     over(true);
 }
 
@@ -484,9 +516,174 @@ wb::GridContent GridContentOf(const widgets::FlexGrid &grid)
     return c;
 }
 
-void WorkbenchController::showGrid(const wb::GridContent &content) { wb::ShowResultGrid(*w.MSFlexGrid1, content); }
+void WorkbenchController::showGrid(const wb::GridContent &content)
+{
+    wb::ShowResultGrid(*w.MSFlexGrid1, content);
+    m_sort = {};
+    if (auto *view = w.MSFlexGrid1->findChild<QTableView *>())
+        view->horizontalHeader()->setSortIndicatorShown(false);
+}
 
-void WorkbenchController::clearGrid() { wb::ClearResultGrid(*w.MSFlexGrid1); }
+void WorkbenchController::clearGrid()
+{
+    wb::ClearResultGrid(*w.MSFlexGrid1);
+    m_sort = {};
+    if (auto *view = w.MSFlexGrid1->findChild<QTableView *>())
+        view->horizontalHeader()->setSortIndicatorShown(false);
+    showRowCount(QString());
+}
+
+void WorkbenchController::showRowCount(const QString &text)
+{
+    w.lblRowCount->setText(text);
+    w.lblRowCount->setVisible(!text.isEmpty());
+}
+
+void WorkbenchController::forgetResult()
+{
+    m_resultStatement.clear();
+    showRowCount(QString());
+    w.menus().mnuExportCsv->setEnabled(false);
+}
+
+QString WorkbenchController::textToRun() const
+{
+    const QTextCursor c = w.txtSQL->textCursor();
+    if (!c.hasSelection())
+        return w.txtSQL->toPlainText();
+    QString text = c.selectedText();
+    // A selection spells its line breaks as paragraph separators.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void WorkbenchController::sortByColumn(int column)
+{
+    widgets::FlexGrid *g = w.MSFlexGrid1;
+    if (m_runner.isRunning() || column < 0 || column >= g->cols() || g->fixedRows() < 1)
+        return;
+    wb::GridContent content = gridContent();
+    if (content.rows.isEmpty() || content.headings.value(column).isEmpty())
+        return;   // no result, or the empty grid between runs
+    m_sort.clickOn(column);
+    const wb::GridSortState kept = m_sort;
+    content.rows = wb::SortedRows(content.rows, column, m_sort.ascending);
+    wb::ShowResultGrid(*g, content);
+    m_sort = kept;
+    if (auto *view = g->findChild<QTableView *>()) {
+        QHeaderView *header = view->horizontalHeader();
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(column, m_sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        header->setAccessibleDescription(QStringLiteral("Sorted by %1, %2")
+                                             .arg(content.headings.value(column),
+                                                  m_sort.ascending ? QStringLiteral("ascending")
+                                                                   : QStringLiteral("descending")));
+    }
+    g->setCol(column);
+}
+
+void WorkbenchController::copyWithHeadings()
+{
+    const widgets::FlexGrid *g = w.MSFlexGrid1;
+    const wb::GridContent content = gridContent();
+    if (content.columnCount() == 0)
+        return;
+    // The selected block; a single cell selected copies the whole result.
+    const widgets::FlexGrid::Range r = g->selectionRange();
+    const bool single = r.top == r.bottom && r.left == r.right;
+    const int c0 = single ? 0 : r.left, c1 = single ? content.columnCount() - 1 : r.right;
+    const int r0 = single ? 1 : std::max(1, r.top), r1 = single ? int(content.rows.size()) : r.bottom;
+    QStringList headings;
+    for (int c = c0; c <= c1; ++c) headings << content.headings.value(c);
+    QList<QStringList> rows;
+    for (int row = r0; row <= r1 && row - 1 < content.rows.size(); ++row)
+        rows << content.rows.at(row - 1).mid(c0, c1 - c0 + 1);
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setText(wb::TabSeparatedWithHeadings(headings, rows));
+}
+
+// --- Export ---------------------------------------------------------------------------------
+
+bool WorkbenchController::isExporting() const { return m_exportRun && m_exportRun->isRunning(); }
+
+void WorkbenchController::exportCsv(std::function<void(const wb::CsvExportResult &)> done)
+{
+    const auto fail = [&done](const QString &text) {
+        wb::CsvExportResult r;
+        r.errorText = text;
+        if (done) done(r);
+    };
+    if (isExporting())
+        return fail(QStringLiteral("An export is running."));
+    if (m_resultStatement.isEmpty()) {
+        ShowUserMessage(QStringLiteral("Execute a query first: the export writes the whole result of the query shown."));
+        return fail(QStringLiteral("No result."));
+    }
+    ExportChooser choose = m_exportChooser ? m_exportChooser : [](QWidget *parent) -> std::optional<ExportTarget> {
+        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export To CSV"), QString(),
+                                                          QStringLiteral("CSV files (*.csv);;All files (*)"));
+        if (path.isEmpty()) return std::nullopt;
+        QStringList captions;
+        for (const wb::CsvSeparator &s : wb::kCsvSeparators) captions << QString::fromLatin1(s.caption);
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(parent, QStringLiteral("Export To CSV"),
+                                                     QStringLiteral("Separator:"), captions, 0, false, &ok);
+        if (!ok) return std::nullopt;
+        return ExportTarget{path, QChar(wb::kCsvSeparators[captions.indexOf(chosen)].character)};
+    };
+    const std::optional<ExportTarget> target = choose(w.window);
+    if (!target)
+        return fail(QStringLiteral("Cancelled."));
+    std::unique_ptr<db::Connection> connection = w.sources()->openDb();
+    if (!connection)
+        return fail(QStringLiteral("The data source could not be opened."));   // reported
+    m_exportRun = std::make_unique<CsvExportRun>(w.window, std::shared_ptr<db::Connection>(std::move(connection)),
+                                                 m_resultStatement, target->path, target->separator);
+    const QString path = target->path;
+    connect(m_exportRun.get(), &CsvExportRun::finished, this,
+            [this, path, done = std::move(done)](const wb::CsvExportResult &r) {
+                if (r.cancelled)
+                    ShowUserMessage(QStringLiteral("Export cancelled; no file was written."));
+                else if (r.errorNumber != 0)
+                    ShowStandardError(r.errorNumber, r.errorText);
+                else if (!r.errorText.isEmpty())
+                    ShowUserMessage(QStringLiteral("Cannot write %1: %2").arg(path, r.errorText));
+                else
+                    ShowUserMessage(QStringLiteral("%1 rows exported to %2").arg(r.rows).arg(path));
+                if (done) done(r);
+            });
+    m_exportRun->start();
+}
+
+// --- Completion -----------------------------------------------------------------------------
+
+QStringList WorkbenchController::completionTables() const
+{
+    return listedTables();
+}
+
+QStringList WorkbenchController::completionColumns(const QString &table)
+{
+    const auto &current = w.sources()->currentSource();
+    if (!current)
+        return {};
+    if (m_columnsSource != current->name) {
+        m_columnCache.clear();
+        m_columnsSource = current->name;
+    }
+    if (const auto it = m_columnCache.constFind(table); it != m_columnCache.cend())
+        return *it;
+    ColumnDescription d;
+    if (!w.sources()->getColumns(table, d))
+        return {};
+    QStringList names;
+    // Each column as SQL of the source's kind takes it: its row decides the quoting.
+    for (const ColumnInfo &c : d.columns)
+        names << SqlNameOfBare(c.name, current->kind, runState().casePreference);
+    m_columnCache.insert(table, names);
+    return names;
+}
 
 // --- History --------------------------------------------------------------------------------
 
@@ -511,6 +708,7 @@ bool WorkbenchController::newQuery()
         return false;
     }
     clearGrid();
+    forgetResult();
     showNumber();
     w.lblTimeDiff->clear();
     w.txtSQL->clear();
@@ -539,6 +737,7 @@ void WorkbenchController::showEntry(int number)
     w.txtSQL->setPlainText(wb::ToLf(entry.sql));
     showNumber();
     w.lblTimeDiff->setText(entry.elapsed);
+    forgetResult();
     if (entry.columnCount <= 0) {
         clearGrid();
         return;

@@ -6,6 +6,8 @@
 
 #include "main/workbench/CannedStatements.h"
 #include "main/workbench/Composer.h"
+#include "main/workbench/CsvExport.h"
+#include "main/workbench/GridSort.h"
 #include "main/workbench/GridPrinter.h"
 #include "main/workbench/QueryHistory.h"
 #include "main/workbench/SqlRunner.h"
@@ -14,7 +16,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QHash>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -28,6 +32,8 @@ class QSlider;
 namespace dv {
 
 namespace widgets { class FlexGrid; }
+class CsvExportRun;
+class SqlCompleter;
 class SourcesController;
 class SpinButton;
 
@@ -40,6 +46,7 @@ struct WorkbenchMenus {
         *mnuCopyGridToText, *mnuPrint;
     QAction *mnuOrientationAutomatic, *mnuOrientationPortrait, *mnuOrientationLandscape,
         *mnuPrintOneLinePerGridRow, *mnuPrintMultipleLinesPerGridRow, *mnuPrintSpaceBetweenRows;
+    QAction *mnuExportCsv, *mnuCopyWithHeadings, *mnuSortByColumn;
 };
 
 // What the workbench drives of the window it lives in: the controls, its menu items, the
@@ -51,6 +58,7 @@ struct WorkbenchView {
     QListWidget *lstDataSources, *lstTables, *lstFields, *lstCommands, *lstConnectors, *lstOperators;
     widgets::FlexGrid *MSFlexGrid1;
     QLabel *lblTimeDiff, *lblQueryNumber;
+    QLabel *lblRowCount;   // the status line's count of rows shown
     QPushButton *cmdExecuteSQL, *cmdStop, *cmdListRecords, *cmdListDesc, *cmdCount, *cmdGetCount, *cmdGetCountDesc,
         *cmdNew, *cmdCopyNew, *cmdClear, *cmdCopySQLToVBCode, *cmdCopy, *cmdView;
     SpinButton *SpinButton1;
@@ -110,6 +118,28 @@ public:
     // The Databases dialog's Print: the simple grid print of `grid`.
     void printSimpleGrid(const widgets::FlexGrid &grid);
 
+    // Export To CSV: the statement of the result shown runs again on a connection of its own and
+    // every row goes to the file. Where the rows go is asked through the chooser (default: a file
+    // dialog and the separator's choice); `done`, when given, hears how it ended.
+    struct ExportTarget {
+        QString path;
+        QChar separator = u',';
+    };
+    using ExportChooser = std::function<std::optional<ExportTarget>(QWidget *parent)>;
+    void setExportChooser(ExportChooser chooser) { m_exportChooser = std::move(chooser); }
+    void exportCsv(std::function<void(const wb::CsvExportResult &)> done = {});
+    bool isExporting() const;
+    CsvExportRun *exportRun() const { return m_exportRun.get(); }
+    // The statement whose result the grid shows ("" when none).
+    const QString &resultStatement() const { return m_resultStatement; }
+
+    // Sorting the shown rows by a column: a second time on the same column reverses it.
+    void sortByColumn(int column);
+    const wb::GridSortState &sortState() const { return m_sort; }
+    // Copy With Headings: the selected cells under their headings, tab-separated.
+    void copyWithHeadings();
+    SqlCompleter *completer() const { return m_completer; }
+
     // The grid as a value, and a value shown in the grid.
     wb::GridContent gridContent() const;
     void showGrid(const wb::GridContent &grid);
@@ -146,6 +176,12 @@ private:
     void showLoadDialog();
     void setFontFromSlider(int position);
 
+    void showRowCount(const QString &text);
+    void forgetResult();
+    QString textToRun() const;
+    QStringList completionTables() const;
+    QStringList completionColumns(const QString &table);
+
     const WorkbenchView w;
     wb::SqlRunner m_runner;
     wb::ComposerState m_composer;
@@ -156,6 +192,13 @@ private:
     bool m_busyCursor = false;
     std::function<void(bool)> m_afterRun;   // the caller's continuation of the run in progress
     PrintSurfaceFactory m_printSurface;
+    QString m_resultStatement;   // the statement of the result shown, for Export To CSV
+    wb::GridSortState m_sort;
+    ExportChooser m_exportChooser;
+    std::unique_ptr<CsvExportRun> m_exportRun;
+    SqlCompleter *m_completer = nullptr;
+    QString m_columnsSource;                   // whose columns the cache holds
+    QHash<QString, QStringList> m_columnCache; // table as listed -> its columns as SQL names them
 };
 
 } // namespace dv

@@ -9,6 +9,8 @@
 #include "platform/widgets/ListTexts.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QPalette>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,9 +28,11 @@
 
 namespace dv {
 
-SqlHighlighter::SqlHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(static_cast<QObject *>(document)), m_text(document)
+SqlHighlighter::SqlHighlighter(QTextDocument *document, QWidget *box)
+    : QSyntaxHighlighter(static_cast<QObject *>(document)), m_text(document), m_box(box)
 {
+    takeColours();
+    box->installEventFilter(this);
     // Connected before the highlighter's own reaction to changes, so that a change making the
     // text too long detaches it before it would go over every line.
     connect(document, &QTextDocument::contentsChange, this, [this] {
@@ -41,6 +45,22 @@ SqlHighlighter::SqlHighlighter(QTextDocument *document)
     setDocument(document);
 }
 
+void SqlHighlighter::takeColours()
+{
+    const QPalette &p = m_box->palette();
+    m_colours = wb::SqlColoursFor(p.color(QPalette::Active, QPalette::Base).rgb() & 0xFFFFFF,
+                                  p.color(QPalette::Active, QPalette::Text).rgb() & 0xFFFFFF);
+}
+
+bool SqlHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::PaletteChange) {
+        takeColours();
+        if (document()) rehighlight();
+    }
+    return QSyntaxHighlighter::eventFilter(watched, event);
+}
+
 void SqlHighlighter::highlightBlock(const QString &text)
 {
     int state = std::max(0, previousBlockState());
@@ -48,10 +68,10 @@ void SqlHighlighter::highlightBlock(const QString &text)
     for (const wb::SqlSpan &span : spans) {
         QTextCharFormat f;
         switch (span.kind) {
-        case wb::SqlTokenKind::Keyword: f.setForeground(QColor(0, 0, 160)); f.setFontWeight(QFont::Bold); break;
-        case wb::SqlTokenKind::String: f.setForeground(QColor(160, 0, 0)); break;
-        case wb::SqlTokenKind::Comment: f.setForeground(QColor(0, 128, 0)); f.setFontItalic(true); break;
-        case wb::SqlTokenKind::Number: f.setForeground(QColor(128, 0, 128)); break;
+        case wb::SqlTokenKind::Keyword: f.setForeground(QColor::fromRgb(m_colours.keyword)); f.setFontWeight(QFont::Bold); break;
+        case wb::SqlTokenKind::String: f.setForeground(QColor::fromRgb(m_colours.string)); break;
+        case wb::SqlTokenKind::Comment: f.setForeground(QColor::fromRgb(m_colours.comment)); f.setFontItalic(true); break;
+        case wb::SqlTokenKind::Number: f.setForeground(QColor::fromRgb(m_colours.number)); break;
         }
         setFormat(span.start, span.length, f);
     }
@@ -209,7 +229,7 @@ frmView::frmView(QWidget *parent, const QString &text) : QDialog(parent)
     txtView->setAccessibleDescription(QStringLiteral("The SQL text, read only"));
     txtView->setReadOnly(true);
     txtView->setPlainText(text);
-    new SqlHighlighter(txtView->document());
+    new SqlHighlighter(txtView->document(), txtView);
     h->addWidget(txtView, 1);
     auto *side = new QVBoxLayout;
     auto *label = new QLabel(QStringLiteral("Font"), this);

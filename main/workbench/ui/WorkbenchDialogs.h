@@ -3,6 +3,7 @@
 #pragma once
 
 #include "main/workbench/CannedStatements.h"
+#include "main/workbench/SqlColours.h"
 
 #include <QDialog>
 #include <QSyntaxHighlighter>
@@ -17,16 +18,25 @@ class QSlider;
 namespace dv {
 
 // Keywords, strings, comments and numbers coloured; the text itself is never changed. A huge
-// text stays plain, and is coloured again once it is short enough.
+// text stays plain, and is coloured again once it is short enough. The colours follow the
+// palette of `box` (the widget showing the document), readable on light and dark themes alike,
+// and change with it.
 class SqlHighlighter : public QSyntaxHighlighter {
 public:
-    explicit SqlHighlighter(QTextDocument *document);
+    SqlHighlighter(QTextDocument *document, QWidget *box);
+    // The colour of each kind of token as drawn now (0xRRGGBB).
+    wb::SqlColours colours() const { return m_colours; }
 
 protected:
     void highlightBlock(const QString &text) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void takeColours();
+
     QTextDocument *m_text;   // the document coloured, also while detached from it
+    QWidget *m_box;
+    wb::SqlColours m_colours{};
 };
 
 // "Save Queries": a description; OK hands it to `save`, which returns true to close.
