@@ -85,7 +85,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = "gDb.Open \"DBQ=\" & APPL_PHYSICAL_PATH & \"%1;Driver={Microsoft Access Driver (*.mdb)}\"\r\n",
                 .aspOpenSource = nullptr, .aspUsesLogin = false,
                 .vbOpensFileByPath = true, .missingFileMessage = "Could not find Access Database file: ",
-                .transfer = kAccessTypes};
+                .transfer = kAccessTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::SqlServer:
         return {.kind = kind, .name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
@@ -99,7 +100,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kSqlServerTypes};
+                .transfer = kSqlServerTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::MySql:
         return {.kind = kind, .name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::MariaDB,
@@ -113,7 +115,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kMySqlTypes};
+                .transfer = kMySqlTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::Oracle:
         return {.kind = kind, .name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
@@ -131,7 +134,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kOracleTypes};
+                .transfer = kOracleTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::PostgreSql:
         return {.kind = kind, .name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::PostgreSQL,
@@ -145,7 +149,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kPostgreSqlTypes};
+                .transfer = kPostgreSqlTypes,
+                .booleanTrue = "true", .booleanFalse = "false"};
     case DbKind::Sqlite:
         return {.kind = kind, .name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
                 .driverFamily = db::DriverFamily::SQLite,
@@ -160,7 +165,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"%1;\"\r\n",
                 .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kSqliteTypes};
+                .transfer = kSqliteTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::Other:
         // Read like SQL Server (INFORMATION_SCHEMA, SET ROWCOUNT in the workbench, TOP on the web
         // pages, a SQL Server login); generated selects and sample rows carry no limit, as no
@@ -177,7 +183,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
-                .transfer = kOtherTypes};
+                .transfer = kOtherTypes,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     }
     return rulesFor(DbKind::Other);
 }
@@ -252,6 +259,8 @@ QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, co
     if (r.aspOpenSource) return QString::fromLatin1(r.aspOpenSource).arg(dataSource);
     return QString();
 }
+
+bool HasBooleanLiterals(DbKind kind) { return RulesOf(kind).booleanTrue && RulesOf(kind).booleanFalse; }
 
 QString KindName(DbKind kind) { return QString::fromLatin1(RulesOf(kind).name); }
 

@@ -92,6 +92,11 @@ struct KindRules {
                                             // its path rather than through a data source
     const char *missingFileMessage;         // said, with the path, when a registered file is gone
     TransferTypes transfer;
+
+    // Generated code (VB routines and forms, ASP pages): the literals a Yes/No value is written
+    // as in a statement; nullptr for both: the number the check box or input holds.
+    const char *booleanTrue;
+    const char *booleanFalse;
 };
 
 const KindRules &RulesOf(DbKind kind);
@@ -100,6 +105,8 @@ RowLimit RowLimitOf(DbKind kind, RowLimitUse use);
 RowLimitWords RowLimitWordsOf(DbKind kind, RowLimitUse use, int rows);
 // The web pages' open statement for a database of the kind ("" when the kind has none).
 QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, const QString &fileInApp);
+// True when the kind writes Yes/No values as words (true/false) rather than as numbers.
+bool HasBooleanLiterals(DbKind kind);
 
 // The stored/shown name of a kind, and back ("MariaDB" reads as MySQL; anything unknown is Other).
 QString KindName(DbKind kind);

@@ -17,7 +17,7 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 struct RoutineColumn {
     QString C;     // quoted for the kind where needed, in the case setting
     QString Cu;    // underscore form, in the case setting
-    QString Cr;    // plain name
+    QString Cr;    // plain name, as a recordset names the field (inside a VB string literal)
     QString LF, LFu, LFr;   // the lookup field in the same three forms
     QString LT;    // lookup table as stored
     bool lookup = false;    // lookup table and lookup field both set
@@ -46,7 +46,8 @@ struct RoutineTable {
     QString T;      // as listed
     QString Tbare;  // the table's own name, without the kind's quotes
     QString Tid;    // identifier form
-    QString ID;     // first column as the catalog names it (in generated variable names)
+    QString ID;     // first column as the catalog names it
+    QString IDv;    // its identifier form, for the generated variable mlng{IDv}
     QString IDq;    // the same quoted for the kind, for SQL
     QList<RoutineColumn> columns;   // columns[0] is the ID column
 };
