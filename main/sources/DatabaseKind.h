@@ -68,6 +68,7 @@ struct KindRules {
     PlainCase plainCase;
     bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
                                             // name would name another object
+    const char *const *reservedWords;       // upper case, sorted: words that name nothing unquoted
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
     bool runsJoinedSelects;                 // the driver runs a select joined over aliased tables
@@ -119,8 +120,10 @@ std::optional<DbKind> KindFromFile(QStringView fileSpec);
 // "*.mdb", "*.accdb", …: the files some kind reads, for file pickers.
 QStringList DatabaseFilePatterns();
 
+// True when the name, in any letter case, is one of the kind's reserved words.
+bool IsReservedWord(QStringView name, DbKind kind);
 // True when the name means itself unquoted: ASCII letters, digits and "_", not starting with a
-// digit, in the kind's plain letter case.
+// digit, in the kind's plain letter case, and none of the kind's reserved words.
 bool IsPlainName(QStringView name, DbKind kind);
 // The name in the kind's quotes, the close character doubled.
 QString QuotedName(QStringView bare, DbKind kind);
