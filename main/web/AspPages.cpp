@@ -370,6 +370,8 @@ static QString rowSection(const PageTable &p, [[maybe_unused]] const AspOptions 
     for (const int i : p.walk) {
         const codegen::FormFieldValues &ff = p.table->field(i);
         if (!ff.lookupField.isEmpty() && ff.lookupTable.isEmpty()) continue;
+        // The label is the column's own name by the label rule, a lookup column's too: its list
+        // shows the ID beside the lookup text, so the label names the ID ("Region ID:").
         const QString row = QStringLiteral("        <tr><td align=right>") + p.label(i) + QStringLiteral(":</td> <td>");
         if (ff.hasLookup()) {
             out += row + QStringLiteral("        ") + codegen::kCrLf;
