@@ -95,12 +95,16 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
         const ColumnInfo &info = table.column(i);
         const FormFieldValues ff = i < table.fields.size() ? table.field(i) : FormFieldValues{};
         RoutineColumn c;
-        c.C = InVbString(CaseAndBrackets(info.name, options.casePreference, options.kind));
+        const QString sqlName = CaseAndBrackets(info.name, options.casePreference, options.kind);
+        c.C = InVbString(sqlName);
+        c.Cn = InVbString(UnquoteName(sqlName, options.kind));
         c.Cu = CaseAndUnderscore(info.name, options.casePreference);
         c.Cr = InVbString(RemoveBrackets(info.name));
         c.lookup = ff.hasLookup();
         if (c.lookup) {
-            c.LF = InVbString(CaseAndBrackets(ff.lookupField, options.casePreference, options.kind));
+            const QString lookupSql = CaseAndBrackets(ff.lookupField, options.casePreference, options.kind);
+            c.LF = InVbString(lookupSql);
+            c.LFn = InVbString(UnquoteName(lookupSql, options.kind));
             c.LFu = CaseAndUnderscore(ff.lookupField, options.casePreference);
             c.LFr = InVbString(RemoveBrackets(ff.lookupField));
             // Stored as listed; an earlier listed form comes back in the kind's quotes.

@@ -19,6 +19,8 @@ struct RoutineColumn {
     QString Cu;    // underscore form, in the case setting
     QString Cr;    // plain name, as a recordset names the field (inside a VB string literal)
     QString LF, LFu, LFr;   // the lookup field in the same three forms
+    QString Cn, LFn;        // the column and the lookup field as a select of their SQL forms names
+                            // its fields (case setting applied, unquoted), inside a VB string literal
     QString LT;    // lookup table as stored
     bool lookup = false;    // lookup table and lookup field both set
     bool shown = false;     // form field visible

@@ -302,7 +302,7 @@ QString VBFillComboBox(const QString &comboName, const RoutineColumn &c)
 {
     // SQL takes the quoted forms; the recordset names its fields bare; the ID's text box is
     // named by the identifier form.
-    return fillComboBox(comboName, c.LT, c.C, c.LF, QStringLiteral("txt") + c.Cu, c.Cr, c.LFr);
+    return fillComboBox(comboName, c.LT, c.C, c.LF, QStringLiteral("txt") + c.Cu, c.Cn, c.LFn);
 }
 
 namespace {

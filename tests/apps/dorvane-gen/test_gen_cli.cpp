@@ -376,9 +376,9 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
                              "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
         EXPECT_TRUE(files.contains(name)) << name;
     EXPECT_TRUE(r.out.startsWith("Verifying Table: Customers adheres to required \"Database Rules\"\n"
-                                 "Verifying Table: \"Order Details\" adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: Order Details adheres to required \"Database Rules\"\n"
                                  "Verifying Table: Products adheres to required \"Database Rules\"\n"
-                                 "Refresh Fields for: Customers\nRefresh Fields for: \"Order Details\"\n"))
+                                 "Refresh Fields for: Customers\nRefresh Fields for: Order Details\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
     EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"
@@ -622,8 +622,9 @@ TEST_F(GenCommand, AspAndHtmlExitStatuses)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Outcome r = run(c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (*c.err) EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        else EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath("elsewhere")));
     EXPECT_TRUE(projectFiles(root + "/rules").isEmpty());
