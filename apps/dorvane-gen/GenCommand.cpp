@@ -46,12 +46,16 @@ bool emptyTableName(const QString &name)
     return UnquoteAnyKind(name.trimmed()).trimmed().isEmpty();
 }
 
-// The catalog's name of a table asked for bare, as listed (quoted for the kind) or in its earlier
-// listed form; an exact match wins over one that differs in case. "" when there is none.
+// The catalog's name of a table asked for bare, as listed (quoted for the kind) or in any kind's
+// quotes ("t", [t], `t` all name t whatever the source); an exact match wins over one that
+// differs in case. "" when there is none.
 QString catalogName(const QStringList &names, const QString &requested, DbKind kind)
 {
     const QString trimmed = requested.trimmed();
-    const QStringList candidates = BareNameCandidates(trimmed, kind);
+    QStringList candidates = BareNameCandidates(trimmed, kind);
+    // One rule for every kind: a name in another kind's quotes is unquoted too, before the name
+    // as given is tried.
+    if (const QString any = UnquoteAnyKind(trimmed); !candidates.contains(any)) candidates.insert(candidates.size() - 1, any);
     for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
         for (const QString &c : candidates)
             for (const QString &n : names)
@@ -290,7 +294,7 @@ CommandResult generateAsp(const AspRequest &request, const CurrentSource &source
 {
     const ListedTables tables = listTables(source, connection, request.tables, request.casePreference);
     if (!tables.missing.isEmpty())
-        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+        return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
     web::AspRunSettings settings;
     settings.projectName = request.project.trimmed();
@@ -323,7 +327,7 @@ CommandResult generateHtml(const HtmlRequest &request, const CurrentSource &sour
 {
     const ListedTables tables = listTables(source, connection, {request.table}, CasePreference::None);
     if (!tables.missing.isEmpty())
-        return failure(kBadUsage, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
+        return failure(kSourceUnavailable, QStringLiteral("dorvane-gen: the data source %1 has no table named %2")
                                       .arg(source.name, tables.missing));
     UserSource user(connection, source.kind, source.name, tables.all);
     TableDescription table;
@@ -334,6 +338,7 @@ CommandResult generateHtml(const HtmlRequest &request, const CurrentSource &sour
     // A directory that may not receive pages is a wrong choice (status 2), not a failed write.
     if (const QString refusal = web::AspTargetRefusal(directory, protectedDirs); !refusal.isEmpty())
         return failure(kBadUsage, refusal);
+    if (const std::optional<QString> refusal = web::HtmlFormRefusal(table)) return failure(kRulesCheckFailed, *refusal);
     QString error;
     const QString path = web::WriteHtmlForm(table, directory, protectedDirs, &error);
     if (path.isEmpty()) return failure(kWriteFailed, error);
@@ -367,8 +372,10 @@ QString UsageText()
         "  Writes the HTML entry form of TABLE into DIR, as the HTML Form menu item does.\n"
         "  NAME: a data source as Dorvane's data-source list shows it.\n"
         "Exit status: 0 done, 1 a table breaks a database rule, 2 bad usage (also a project\n"
-        "             name or directory that cannot be used), 3 the data source or a table\n"
-        "             cannot be opened or read, 4 a project file cannot be written.\n");
+        "             name or directory that cannot be used), 3 the data source cannot be\n"
+        "             opened or read or has no table of a name given (any command), 4 a\n"
+        "             project file cannot be written.\n"
+        "  TABLE: bare, as Dorvane lists it, or in any database's quotes (\"t\", [t], `t`).\n");
 }
 
 bool ParseRoutineKind(const QString &word, RoutineKind *kind)

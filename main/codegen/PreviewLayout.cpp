@@ -1,5 +1,6 @@
 #include "main/codegen/PreviewLayout.h"
 
+#include "main/sources/DatabaseKind.h"
 #include "main/store/Module1.h"
 
 #include <algorithm>
@@ -99,7 +100,8 @@ PreviewLayout LayOutPreviewForm(const TableDescription &table, const ControlWidt
     PreviewLayout layout;
     const FieldRows rows = LayOutFieldRows(table, widths, screenHeight, {}, WrapShift::WidestOfTable);
     layout.rowSpacing = rows.rowSpacing;
-    layout.caption = PutSpacesInLabels(table.table);
+    // The table's own name, not in its kind's quotes.
+    layout.caption = PutSpacesInLabels(UnquoteAnyKind(table.table));
     for (const FieldRow &row : rows.rows) placeColumn(layout, table, widths, row.column, row.left, row.top);
     // The window takes in every control column, the last one included.
     layout.width = 1600 + widths.maxTextBoxWidth + 200 + widths.maxLabelWidth + rows.lastLeft;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace dv {
@@ -55,6 +56,186 @@ constexpr TransferTypes kAccessTypes{
     "DATETIME", "DATETIME", "DATETIME", "LONGBINARY", "MEMO",
     "TEXT(%1)", 0, 255, "CURRENCY", false, "", false};
 
+// PostgreSQL's reserved key words, those that may name no column or table unquoted (also the
+// ones reserved yet allowed as function or type names).
+constexpr const char *kPostgreSqlReserved[] = {
+    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION", "BINARY",
+    "BOTH", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY", "CONSTRAINT", "CREATE",
+    "CROSS", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME",
+    "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DEFERRABLE", "DESC", "DISTINCT", "DO", "ELSE", "END",
+    "EXCEPT", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE", "FROM", "FULL", "GRANT", "GROUP", "HAVING",
+    "ILIKE", "IN", "INITIALLY", "INNER", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING",
+    "LEFT", "LIKE", "LIMIT", "LOCALTIME", "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET",
+    "ON", "ONLY", "OR", "ORDER", "OUTER", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING",
+    "RIGHT", "SELECT", "SESSION_USER", "SIMILAR", "SOME", "SYMMETRIC", "SYSTEM_USER", "TABLE", "TABLESAMPLE",
+    "THEN", "TO", "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "VERBOSE", "WHEN",
+    "WHERE", "WINDOW", "WITH", nullptr};
+// MySQL's and MariaDB's reserved words, both servers' together: a word either reserves is quoted.
+constexpr const char *kMySqlReserved[] = {
+    "ACCESSIBLE", "ADD", "ALL", "ALTER", "ANALYZE", "AND", "AS", "ASC", "ASENSITIVE", "BEFORE", "BETWEEN",
+    "BIGINT", "BINARY", "BLOB", "BOTH", "BY", "CALL", "CASCADE", "CASE", "CHANGE", "CHAR", "CHARACTER",
+    "CHECK", "COLLATE", "COLUMN", "CONDITION", "CONSTRAINT", "CONTINUE", "CONVERT", "CREATE", "CROSS", "CUBE",
+    "CUME_DIST", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER",
+    "CURSOR", "DATABASE", "DATABASES", "DAY_HOUR", "DAY_MICROSECOND", "DAY_MINUTE", "DAY_SECOND", "DEC",
+    "DECIMAL", "DECLARE", "DEFAULT", "DELAYED", "DELETE", "DELETE_DOMAIN_ID", "DENSE_RANK", "DESC",
+    "DESCRIBE", "DETERMINISTIC", "DISTINCT", "DISTINCTROW", "DIV", "DOUBLE", "DO_DOMAIN_IDS", "DROP", "DUAL",
+    "EACH", "ELSE", "ELSEIF", "EMPTY", "ENCLOSED", "ESCAPED", "EXCEPT", "EXISTS", "EXIT", "EXPLAIN", "FALSE",
+    "FETCH", "FIRST_VALUE", "FLOAT", "FLOAT4", "FLOAT8", "FOR", "FORCE", "FOREIGN", "FROM", "FULLTEXT",
+    "FUNCTION", "GENERAL", "GENERATED", "GET", "GRANT", "GROUP", "GROUPING", "GROUPS", "HAVING",
+    "HIGH_PRIORITY", "HOUR_MICROSECOND", "HOUR_MINUTE", "HOUR_SECOND", "IF", "IGNORE", "IGNORE_DOMAIN_IDS",
+    "IGNORE_SERVER_IDS", "IN", "INDEX", "INFILE", "INNER", "INOUT", "INSENSITIVE", "INSERT", "INT", "INT1",
+    "INT2", "INT3", "INT4", "INT8", "INTEGER", "INTERSECT", "INTERVAL", "INTO", "IO_AFTER_GTIDS",
+    "IO_BEFORE_GTIDS", "IS", "ITERATE", "JOIN", "JSON_TABLE", "KEY", "KEYS", "KILL", "LAG", "LAST_VALUE",
+    "LATERAL", "LEAD", "LEADING", "LEAVE", "LEFT", "LIKE", "LIMIT", "LINEAR", "LINES", "LOAD", "LOCALTIME",
+    "LOCALTIMESTAMP", "LOCK", "LONG", "LONGBLOB", "LONGTEXT", "LOOP", "LOW_PRIORITY", "MASTER_BIND",
+    "MASTER_HEARTBEAT_PERIOD", "MASTER_SSL_VERIFY_SERVER_CERT", "MATCH", "MAXVALUE", "MEDIUMBLOB",
+    "MEDIUMINT", "MEDIUMTEXT", "MIDDLEINT", "MINUTE_MICROSECOND", "MINUTE_SECOND", "MOD", "MODIFIES",
+    "NATURAL", "NOT", "NO_WRITE_TO_BINLOG", "NTH_VALUE", "NTILE", "NULL", "NUMERIC", "OF", "OFFSET", "ON",
+    "OPTIMIZE", "OPTIMIZER_COSTS", "OPTION", "OPTIONALLY", "OR", "ORDER", "OUT", "OUTER", "OUTFILE", "OVER",
+    "PAGE_CHECKSUM", "PARSE_VCOL_EXPR", "PARTITION", "PERCENT_RANK", "POSITION", "PRECISION", "PRIMARY",
+    "PROCEDURE", "PURGE", "QUALIFY", "RANGE", "RANK", "READ", "READS", "READ_WRITE", "REAL", "RECURSIVE",
+    "REFERENCES", "REF_SYSTEM_ID", "REGEXP", "RELEASE", "RENAME", "REPEAT", "REPLACE", "REQUIRE", "RESIGNAL",
+    "RESTRICT", "RETURN", "RETURNING", "REVOKE", "RIGHT", "RLIKE", "ROW", "ROWS", "ROW_NUMBER", "SCHEMA",
+    "SCHEMAS", "SECOND_MICROSECOND", "SELECT", "SENSITIVE", "SEPARATOR", "SET", "SHOW", "SIGNAL", "SLOW",
+    "SMALLINT", "SPATIAL", "SPECIFIC", "SQL", "SQLEXCEPTION", "SQLSTATE", "SQLWARNING", "SQL_BIG_RESULT",
+    "SQL_CALC_FOUND_ROWS", "SQL_SMALL_RESULT", "SSL", "STARTING", "STATS_AUTO_RECALC", "STATS_PERSISTENT",
+    "STATS_SAMPLE_PAGES", "STORED", "STRAIGHT_JOIN", "SYSTEM", "TABLE", "TABLESAMPLE", "TERMINATED", "THEN",
+    "TINYBLOB", "TINYINT", "TINYTEXT", "TO", "TRAILING", "TRIGGER", "TRUE", "UNDO", "UNION", "UNIQUE",
+    "UNLOCK", "UNSIGNED", "UPDATE", "USAGE", "USE", "USING", "UTC_DATE", "UTC_TIME", "UTC_TIMESTAMP",
+    "VALUES", "VARBINARY", "VARCHAR", "VARCHARACTER", "VARYING", "VIRTUAL", "WHEN", "WHERE", "WHILE",
+    "WINDOW", "WITH", "WRITE", "XOR", "YEAR_MONTH", "ZEROFILL", nullptr};
+// SQLite's keywords, all of which it documents as needing quotes to be used as names.
+constexpr const char *kSqliteReserved[] = {
+    "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS", "ASC", "ATTACH",
+    "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLLATE",
+    "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE", "CROSS", "CURRENT", "CURRENT_DATE",
+    "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE", "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC",
+    "DETACH", "DISTINCT", "DO", "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE",
+    "EXISTS", "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
+    "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN", "INDEX", "INDEXED",
+    "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "KEY", "LAST",
+    "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED", "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL",
+    "NULLS", "OF", "OFFSET", "ON", "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA",
+    "PRECEDING", "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
+    "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW", "ROWS", "SAVEPOINT",
+    "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO", "TRANSACTION", "TRIGGER",
+    "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM", "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE",
+    "WINDOW", "WITH", "WITHOUT", nullptr};
+// SQL Server's reserved keywords.
+constexpr const char *kSqlServerReserved[] = {
+    "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUTHORIZATION", "BACKUP", "BEGIN", "BETWEEN", "BREAK",
+    "BROWSE", "BULK", "BY", "CASCADE", "CASE", "CHECK", "CHECKPOINT", "CLOSE", "CLUSTERED", "COALESCE",
+    "COLLATE", "COLUMN", "COMMIT", "COMPUTE", "CONSTRAINT", "CONTAINS", "CONTAINSTABLE", "CONTINUE",
+    "CONVERT", "CREATE", "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+    "CURRENT_USER", "CURSOR", "DATABASE", "DBCC", "DEALLOCATE", "DECLARE", "DEFAULT", "DELETE", "DENY",
+    "DESC", "DISK", "DISTINCT", "DISTRIBUTED", "DOUBLE", "DROP", "DUMP", "ELSE", "END", "ERRLVL", "ESCAPE",
+    "EXCEPT", "EXEC", "EXECUTE", "EXISTS", "EXIT", "EXTERNAL", "FETCH", "FILE", "FILLFACTOR", "FOR",
+    "FOREIGN", "FREETEXT", "FREETEXTTABLE", "FROM", "FULL", "FUNCTION", "GOTO", "GRANT", "GROUP", "HAVING",
+    "HOLDLOCK", "IDENTITY", "IDENTITYCOL", "IDENTITY_INSERT", "IF", "IN", "INDEX", "INNER", "INSERT",
+    "INTERSECT", "INTO", "IS", "JOIN", "KEY", "KILL", "LEFT", "LIKE", "LINENO", "LOAD", "MERGE", "NATIONAL",
+    "NOCHECK", "NONCLUSTERED", "NOT", "NULL", "NULLIF", "OF", "OFF", "OFFSETS", "ON", "OPEN",
+    "OPENDATASOURCE", "OPENQUERY", "OPENROWSET", "OPENXML", "OPTION", "OR", "ORDER", "OUTER", "OVER",
+    "PERCENT", "PIVOT", "PLAN", "PRECISION", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "PUBLIC", "RAISERROR",
+    "READ", "READTEXT", "RECONFIGURE", "REFERENCES", "REPLICATION", "RESTORE", "RESTRICT", "RETURN", "REVERT",
+    "REVOKE", "RIGHT", "ROLLBACK", "ROWCOUNT", "ROWGUIDCOL", "RULE", "SAVE", "SCHEMA", "SECURITYAUDIT",
+    "SELECT", "SEMANTICKEYPHRASETABLE", "SEMANTICSIMILARITYDETAILSTABLE", "SEMANTICSIMILARITYTABLE",
+    "SESSION_USER", "SET", "SETUSER", "SHUTDOWN", "SOME", "STATISTICS", "SYSTEM_USER", "TABLE", "TABLESAMPLE",
+    "TEXTSIZE", "THEN", "TO", "TOP", "TRAN", "TRANSACTION", "TRIGGER", "TRUNCATE", "TRY_CONVERT", "TSEQUAL",
+    "UNION", "UNIQUE", "UNPIVOT", "UPDATE", "UPDATETEXT", "USE", "USER", "VALUES", "VARYING", "VIEW",
+    "WAITFOR", "WHEN", "WHERE", "WHILE", "WITH", "WITHIN", "WRITETEXT", nullptr};
+// Access reads SQL Server's reserved keywords as such, and Jet SQL's own besides.
+constexpr const char *kAccessReserved[] = {
+    "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUTHORIZATION", "BACKUP", "BEGIN", "BETWEEN", "BREAK",
+    "BROWSE", "BULK", "BY", "CASCADE", "CASE", "CHECK", "CHECKPOINT", "CLOSE", "CLUSTERED", "COALESCE",
+    "COLLATE", "COLUMN", "COMMIT", "COMPUTE", "CONSTRAINT", "CONTAINS", "CONTAINSTABLE", "CONTINUE",
+    "CONVERT", "CREATE", "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+    "CURRENT_USER", "CURSOR", "DATABASE", "DBCC", "DEALLOCATE", "DECLARE", "DEFAULT", "DELETE", "DENY",
+    "DESC", "DISALLOW", "DISK", "DISTINCT", "DISTINCTROW", "DISTRIBUTED", "DOUBLE", "DROP", "DUMP", "ELSE",
+    "END", "EQV", "ERRLVL", "ESCAPE", "EXCEPT", "EXEC", "EXECUTE", "EXISTS", "EXIT", "EXTERNAL", "FALSE",
+    "FETCH", "FILE", "FILLFACTOR", "FOR", "FOREIGN", "FREETEXT", "FREETEXTTABLE", "FROM", "FULL", "FUNCTION",
+    "GOTO", "GRANT", "GROUP", "HAVING", "HOLDLOCK", "IDENTITY", "IDENTITYCOL", "IDENTITY_INSERT", "IF", "IMP",
+    "IN", "INDEX", "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "KEY", "KILL", "LEFT", "LIKE",
+    "LINENO", "LOAD", "MERGE", "MOD", "NATIONAL", "NOCHECK", "NONCLUSTERED", "NOT", "NULL", "NULLIF", "OF",
+    "OFF", "OFFSETS", "ON", "OPEN", "OPENDATASOURCE", "OPENQUERY", "OPENROWSET", "OPENXML", "OPTION", "OR",
+    "ORDER", "OUTER", "OVER", "OWNERACCESS", "PARAMETERS", "PERCENT", "PIVOT", "PLAN", "PRECISION", "PRIMARY",
+    "PRINT", "PROC", "PROCEDURE", "PUBLIC", "RAISERROR", "READ", "READTEXT", "RECONFIGURE", "REFERENCES",
+    "REPLICATION", "RESTORE", "RESTRICT", "RETURN", "REVERT", "REVOKE", "RIGHT", "ROLLBACK", "ROWCOUNT",
+    "ROWGUIDCOL", "RULE", "SAVE", "SCHEMA", "SECURITYAUDIT", "SELECT", "SEMANTICKEYPHRASETABLE",
+    "SEMANTICSIMILARITYDETAILSTABLE", "SEMANTICSIMILARITYTABLE", "SESSION_USER", "SET", "SETUSER", "SHUTDOWN",
+    "SOME", "STATISTICS", "SYSTEM_USER", "TABLE", "TABLESAMPLE", "TEXTSIZE", "THEN", "TO", "TOP", "TRAN",
+    "TRANSACTION", "TRANSFORM", "TRIGGER", "TRUE", "TRUNCATE", "TRY_CONVERT", "TSEQUAL", "UNION", "UNIQUE",
+    "UNPIVOT", "UPDATE", "UPDATETEXT", "USE", "USER", "VALUES", "VARYING", "VIEW", "WAITFOR", "WHEN", "WHERE",
+    "WHILE", "WITH", "WITHIN", "WRITETEXT", "XOR", nullptr};
+// Oracle's reserved words.
+constexpr const char *kOracleReserved[] = {
+    "ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUDIT", "BETWEEN", "BY", "CHAR", "CHECK",
+    "CLUSTER", "COLUMN", "COMMENT", "COMPRESS", "CONNECT", "CREATE", "CURRENT", "DATE", "DECIMAL", "DEFAULT",
+    "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "EXCLUSIVE", "EXISTS", "FILE", "FLOAT", "FOR", "FROM",
+    "GRANT", "GROUP", "HAVING", "IDENTIFIED", "IMMEDIATE", "IN", "INCREMENT", "INDEX", "INITIAL", "INSERT",
+    "INTEGER", "INTERSECT", "INTO", "IS", "LEVEL", "LIKE", "LOCK", "LONG", "MAXEXTENTS", "MINUS", "MLSLABEL",
+    "MODE", "MODIFY", "NOAUDIT", "NOCOMPRESS", "NOT", "NOWAIT", "NULL", "NUMBER", "OF", "OFFLINE", "ON",
+    "ONLINE", "OPTION", "OR", "ORDER", "PCTFREE", "PRIOR", "PRIVILEGES", "PUBLIC", "RAW", "RENAME",
+    "RESOURCE", "REVOKE", "ROW", "ROWID", "ROWNUM", "ROWS", "SELECT", "SESSION", "SET", "SHARE", "SIZE",
+    "SMALLINT", "START", "SUCCESSFUL", "SYNONYM", "SYSDATE", "TABLE", "THEN", "TO", "TRIGGER", "UID", "UNION",
+    "UNIQUE", "UPDATE", "USER", "VALIDATE", "VALUES", "VARCHAR", "VARCHAR2", "VIEW", "WHENEVER", "WHERE",
+    "WITH", nullptr};
+// A driver nobody taught the program: every word some kind reserves.
+constexpr const char *kOtherReserved[] = {
+    "ABORT", "ACCESS", "ACCESSIBLE", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYSE", "ANALYZE",
+    "AND", "ANY", "ARRAY", "AS", "ASC", "ASENSITIVE", "ASYMMETRIC", "ATTACH", "AUDIT", "AUTHORIZATION",
+    "AUTOINCREMENT", "BACKUP", "BEFORE", "BEGIN", "BETWEEN", "BIGINT", "BINARY", "BLOB", "BOTH", "BREAK",
+    "BROWSE", "BULK", "BY", "CALL", "CASCADE", "CASE", "CAST", "CHANGE", "CHAR", "CHARACTER", "CHECK",
+    "CHECKPOINT", "CLOSE", "CLUSTER", "CLUSTERED", "COALESCE", "COLLATE", "COLLATION", "COLUMN", "COMMENT",
+    "COMMIT", "COMPRESS", "COMPUTE", "CONCURRENTLY", "CONDITION", "CONFLICT", "CONNECT", "CONSTRAINT",
+    "CONTAINS", "CONTAINSTABLE", "CONTINUE", "CONVERT", "CREATE", "CROSS", "CUBE", "CUME_DIST", "CURRENT",
+    "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+    "CURRENT_USER", "CURSOR", "DATABASE", "DATABASES", "DATE", "DAY_HOUR", "DAY_MICROSECOND", "DAY_MINUTE",
+    "DAY_SECOND", "DBCC", "DEALLOCATE", "DEC", "DECIMAL", "DECLARE", "DEFAULT", "DEFERRABLE", "DEFERRED",
+    "DELAYED", "DELETE", "DELETE_DOMAIN_ID", "DENSE_RANK", "DENY", "DESC", "DESCRIBE", "DETACH",
+    "DETERMINISTIC", "DISALLOW", "DISK", "DISTINCT", "DISTINCTROW", "DISTRIBUTED", "DIV", "DO", "DOUBLE",
+    "DO_DOMAIN_IDS", "DROP", "DUAL", "DUMP", "EACH", "ELSE", "ELSEIF", "EMPTY", "ENCLOSED", "END", "EQV",
+    "ERRLVL", "ESCAPE", "ESCAPED", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXEC", "EXECUTE", "EXISTS", "EXIT",
+    "EXPLAIN", "EXTERNAL", "FAIL", "FALSE", "FETCH", "FILE", "FILLFACTOR", "FILTER", "FIRST", "FIRST_VALUE",
+    "FLOAT", "FLOAT4", "FLOAT8", "FOLLOWING", "FOR", "FORCE", "FOREIGN", "FREETEXT", "FREETEXTTABLE",
+    "FREEZE", "FROM", "FULL", "FULLTEXT", "FUNCTION", "GENERAL", "GENERATED", "GET", "GLOB", "GOTO", "GRANT",
+    "GROUP", "GROUPING", "GROUPS", "HAVING", "HIGH_PRIORITY", "HOLDLOCK", "HOUR_MICROSECOND", "HOUR_MINUTE",
+    "HOUR_SECOND", "IDENTIFIED", "IDENTITY", "IDENTITYCOL", "IDENTITY_INSERT", "IF", "IGNORE",
+    "IGNORE_DOMAIN_IDS", "IGNORE_SERVER_IDS", "ILIKE", "IMMEDIATE", "IMP", "IN", "INCREMENT", "INDEX",
+    "INDEXED", "INFILE", "INITIAL", "INITIALLY", "INNER", "INOUT", "INSENSITIVE", "INSERT", "INSTEAD", "INT",
+    "INT1", "INT2", "INT3", "INT4", "INT8", "INTEGER", "INTERSECT", "INTERVAL", "INTO", "IO_AFTER_GTIDS",
+    "IO_BEFORE_GTIDS", "IS", "ISNULL", "ITERATE", "JOIN", "JSON_TABLE", "KEY", "KEYS", "KILL", "LAG", "LAST",
+    "LAST_VALUE", "LATERAL", "LEAD", "LEADING", "LEAVE", "LEFT", "LEVEL", "LIKE", "LIMIT", "LINEAR", "LINENO",
+    "LINES", "LOAD", "LOCALTIME", "LOCALTIMESTAMP", "LOCK", "LONG", "LONGBLOB", "LONGTEXT", "LOOP",
+    "LOW_PRIORITY", "MASTER_BIND", "MASTER_HEARTBEAT_PERIOD", "MASTER_SSL_VERIFY_SERVER_CERT", "MATCH",
+    "MATERIALIZED", "MAXEXTENTS", "MAXVALUE", "MEDIUMBLOB", "MEDIUMINT", "MEDIUMTEXT", "MERGE", "MIDDLEINT",
+    "MINUS", "MINUTE_MICROSECOND", "MINUTE_SECOND", "MLSLABEL", "MOD", "MODE", "MODIFIES", "MODIFY",
+    "NATIONAL", "NATURAL", "NO", "NOAUDIT", "NOCHECK", "NOCOMPRESS", "NONCLUSTERED", "NOT", "NOTHING",
+    "NOTNULL", "NOWAIT", "NO_WRITE_TO_BINLOG", "NTH_VALUE", "NTILE", "NULL", "NULLIF", "NULLS", "NUMBER",
+    "NUMERIC", "OF", "OFF", "OFFLINE", "OFFSET", "OFFSETS", "ON", "ONLINE", "ONLY", "OPEN", "OPENDATASOURCE",
+    "OPENQUERY", "OPENROWSET", "OPENXML", "OPTIMIZE", "OPTIMIZER_COSTS", "OPTION", "OPTIONALLY", "OR",
+    "ORDER", "OTHERS", "OUT", "OUTER", "OUTFILE", "OVER", "OVERLAPS", "OWNERACCESS", "PAGE_CHECKSUM",
+    "PARAMETERS", "PARSE_VCOL_EXPR", "PARTITION", "PCTFREE", "PERCENT", "PERCENT_RANK", "PIVOT", "PLACING",
+    "PLAN", "POSITION", "PRAGMA", "PRECEDING", "PRECISION", "PRIMARY", "PRINT", "PRIOR", "PRIVILEGES", "PROC",
+    "PROCEDURE", "PUBLIC", "PURGE", "QUALIFY", "QUERY", "RAISE", "RAISERROR", "RANGE", "RANK", "RAW", "READ",
+    "READS", "READTEXT", "READ_WRITE", "REAL", "RECONFIGURE", "RECURSIVE", "REFERENCES", "REF_SYSTEM_ID",
+    "REGEXP", "REINDEX", "RELEASE", "RENAME", "REPEAT", "REPLACE", "REPLICATION", "REQUIRE", "RESIGNAL",
+    "RESOURCE", "RESTORE", "RESTRICT", "RETURN", "RETURNING", "REVERT", "REVOKE", "RIGHT", "RLIKE",
+    "ROLLBACK", "ROW", "ROWCOUNT", "ROWGUIDCOL", "ROWID", "ROWNUM", "ROWS", "ROW_NUMBER", "RULE", "SAVE",
+    "SAVEPOINT", "SCHEMA", "SCHEMAS", "SECOND_MICROSECOND", "SECURITYAUDIT", "SELECT",
+    "SEMANTICKEYPHRASETABLE", "SEMANTICSIMILARITYDETAILSTABLE", "SEMANTICSIMILARITYTABLE", "SENSITIVE",
+    "SEPARATOR", "SESSION", "SESSION_USER", "SET", "SETUSER", "SHARE", "SHOW", "SHUTDOWN", "SIGNAL",
+    "SIMILAR", "SIZE", "SLOW", "SMALLINT", "SOME", "SPATIAL", "SPECIFIC", "SQL", "SQLEXCEPTION", "SQLSTATE",
+    "SQLWARNING", "SQL_BIG_RESULT", "SQL_CALC_FOUND_ROWS", "SQL_SMALL_RESULT", "SSL", "START", "STARTING",
+    "STATISTICS", "STATS_AUTO_RECALC", "STATS_PERSISTENT", "STATS_SAMPLE_PAGES", "STORED", "STRAIGHT_JOIN",
+    "SUCCESSFUL", "SYMMETRIC", "SYNONYM", "SYSDATE", "SYSTEM", "SYSTEM_USER", "TABLE", "TABLESAMPLE", "TEMP",
+    "TEMPORARY", "TERMINATED", "TEXTSIZE", "THEN", "TIES", "TINYBLOB", "TINYINT", "TINYTEXT", "TO", "TOP",
+    "TRAILING", "TRAN", "TRANSACTION", "TRANSFORM", "TRIGGER", "TRUE", "TRUNCATE", "TRY_CONVERT", "TSEQUAL",
+    "UID", "UNBOUNDED", "UNDO", "UNION", "UNIQUE", "UNLOCK", "UNPIVOT", "UNSIGNED", "UPDATE", "UPDATETEXT",
+    "USAGE", "USE", "USER", "USING", "UTC_DATE", "UTC_TIME", "UTC_TIMESTAMP", "VACUUM", "VALIDATE", "VALUES",
+    "VARBINARY", "VARCHAR", "VARCHAR2", "VARCHARACTER", "VARIADIC", "VARYING", "VERBOSE", "VIEW", "VIRTUAL",
+    "WAITFOR", "WHEN", "WHENEVER", "WHERE", "WHILE", "WINDOW", "WITH", "WITHIN", "WITHOUT", "WRITE",
+    "WRITETEXT", "XOR", "YEAR_MONTH", "ZEROFILL", nullptr};
+
 using RL = RowLimit;
 
 // Every kind hides the same system tables today: SQL Server's and Access's own, whatever the
@@ -76,6 +257,7 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::Top, .cannedColumns = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
                 .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .reservedWords = kAccessReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = false,
                 .hidesAccessObjects = true, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
@@ -86,13 +268,15 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenSource = nullptr, .aspUsesLogin = false,
                 .vbOpensFileByPath = true, .missingFileMessage = "Could not find Access Database file: ",
                 .transfer = kAccessTypes,
-                .lineBreakCountSql = nullptr};
+                .lineBreakCountSql = nullptr,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::SqlServer:
         return {.kind = kind, .name = "SQL Server", .driverTexts = kSqlServerDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
                 .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::SetRowCount,
                 .sampleRows = RL::Top, .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
                 .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .reservedWords = kSqlServerReserved,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
@@ -101,13 +285,15 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kSqlServerTypes,
-                .lineBreakCountSql = nullptr};
+                .lineBreakCountSql = nullptr,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::MySql:
         return {.kind = kind, .name = "MySQL", .driverTexts = kMySqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::MariaDB,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .reservedWords = kMySqlReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = true, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = true, .backslashEscapes = true,
                 .dollarQuotes = false,
@@ -116,7 +302,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kMySqlTypes,
-                .lineBreakCountSql = "((LENGTH(%1) - LENGTH(REPLACE(%1, CHAR(13, 10), ''))) DIV 2)"};
+                .lineBreakCountSql = "((LENGTH(%1) - LENGTH(REPLACE(%1, CHAR(13, 10), ''))) DIV 2)",
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::Oracle:
         return {.kind = kind, .name = "Oracle", .driverTexts = kOracleDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::Unknown,
@@ -124,6 +311,7 @@ constexpr KindRules rulesFor(DbKind kind)
                 .sampleRows = RL::RowNum, .webList = RL::RowNum, .generatedSelectRows = 100,
                 .ordersByCountAlias = false,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper, .quotedNameKeepsCase = true,
+                .reservedWords = kOracleReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
@@ -135,13 +323,15 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kOracleTypes,
-                .lineBreakCountSql = nullptr};
+                .lineBreakCountSql = nullptr,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::PostgreSql:
         return {.kind = kind, .name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::PostgreSQL,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower, .quotedNameKeepsCase = true,
+                .reservedWords = kPostgreSqlReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = true,
@@ -150,13 +340,15 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kPostgreSqlTypes,
-                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHR(13) || CHR(10), ''))) / 2)"};
+                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHR(13) || CHR(10), ''))) / 2)",
+                .booleanTrue = "true", .booleanFalse = "false"};
     case DbKind::Sqlite:
         return {.kind = kind, .name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
                 .driverFamily = db::DriverFamily::SQLite,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .reservedWords = kSqliteReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = true, .backslashEscapes = false,
                 .dollarQuotes = false,
@@ -166,7 +358,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kSqliteTypes,
-                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHAR(13) || CHAR(10), ''))) / 2)"};
+                .lineBreakCountSql = "((LENGTH(CAST(%1 AS TEXT)) - LENGTH(REPLACE(CAST(%1 AS TEXT), CHAR(13) || CHAR(10), ''))) / 2)",
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     case DbKind::Other:
         // Read like SQL Server (INFORMATION_SCHEMA, SET ROWCOUNT in the workbench, TOP on the web
         // pages, a SQL Server login); generated selects and sample rows carry no limit, as no
@@ -176,6 +369,7 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::None,
                 .sampleRows = RL::None, .webList = RL::Top, .generatedSelectRows = 0, .ordersByCountAlias = false,
                 .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .reservedWords = kOtherReserved,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
@@ -184,7 +378,8 @@ constexpr KindRules rulesFor(DbKind kind)
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
                 .vbOpensFileByPath = false, .missingFileMessage = kMissingFile,
                 .transfer = kOtherTypes,
-                .lineBreakCountSql = nullptr};
+                .lineBreakCountSql = nullptr,
+                .booleanTrue = nullptr, .booleanFalse = nullptr};
     }
     return rulesFor(DbKind::Other);
 }
@@ -207,6 +402,22 @@ constexpr bool rowsInEnumOrder()
     return true;
 }
 static_assert(rowsInEnumOrder(), "row i of the table is the rules of DbKind value i");
+constexpr bool sortedWords(const char *const *w)
+{
+    for (; w[0] && w[1]; ++w) {
+        const char *a = w[0], *b = w[1];
+        while (*a && *a == *b) ++a, ++b;
+        if (static_cast<unsigned char>(*a) >= static_cast<unsigned char>(*b)) return false;
+    }
+    return true;
+}
+constexpr bool reservedWordsSorted()
+{
+    for (const KindRules &r : kRules)
+        if (!sortedWords(r.reservedWords)) return false;
+    return true;
+}
+static_assert(reservedWordsSorted(), "reserved words are looked up by binary search");
 static_assert(std::size(kRecognitionOrder) == kKindCount - 1, "every kind but Other is recognised");
 
 bool asciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -260,6 +471,8 @@ QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, co
     return QString();
 }
 
+bool HasBooleanLiterals(DbKind kind) { return RulesOf(kind).booleanTrue && RulesOf(kind).booleanFalse; }
+
 QString KindName(DbKind kind) { return QString::fromLatin1(RulesOf(kind).name); }
 
 DbKind KindFromName(QStringView name)
@@ -298,6 +511,23 @@ QStringList DatabaseFilePatterns()
     return out;
 }
 
+bool IsReservedWord(QStringView name, DbKind kind)
+{
+    const char *const *words = RulesOf(kind).reservedWords;
+    const char *const *end = words;
+    while (*end) ++end;
+    // The lists are sorted upper case; a reserved word is ASCII, so anything else is no word.
+    QByteArray upper;
+    upper.reserve(name.size());
+    for (QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if (c > 0x7f) return false;
+        upper += char(c >= u'a' && c <= u'z' ? c - 32 : c);
+    }
+    return std::binary_search(words, end, upper.constData(),
+                              [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+}
+
 bool IsPlainName(QStringView name, DbKind kind)
 {
     if (name.isEmpty() || asciiDigit(name.front().unicode())) return false;
@@ -309,7 +539,7 @@ bool IsPlainName(QStringView name, DbKind kind)
         if (plain == PlainCase::Lower && c >= u'A' && c <= u'Z') return false;
         if (plain == PlainCase::Upper && c >= u'a' && c <= u'z') return false;
     }
-    return true;
+    return !IsReservedWord(name, kind);
 }
 
 QString QuotedName(QStringView bare, DbKind kind)

@@ -68,6 +68,7 @@ struct KindRules {
     PlainCase plainCase;
     bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
                                             // name would name another object
+    const char *const *reservedWords;       // upper case, sorted: words that name nothing unquoted
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
     bool runsJoinedSelects;                 // the driver runs a select joined over aliased tables
@@ -96,6 +97,11 @@ struct KindRules {
     // selects in one statement (WITH lists with column names, UNION ALL); nullptr: each select
     // is read on its own.
     const char *lineBreakCountSql;
+
+    // Generated code (VB routines and forms, ASP pages): the literals a Yes/No value is written
+    // as in a statement; nullptr for both: the number the check box or input holds.
+    const char *booleanTrue;
+    const char *booleanFalse;
 };
 
 const KindRules &RulesOf(DbKind kind);
@@ -104,6 +110,8 @@ RowLimit RowLimitOf(DbKind kind, RowLimitUse use);
 RowLimitWords RowLimitWordsOf(DbKind kind, RowLimitUse use, int rows);
 // The web pages' open statement for a database of the kind ("" when the kind has none).
 QString AspOpenStatement(DbKind kind, bool isFile, const QString &dataSource, const QString &fileInApp);
+// True when the kind writes Yes/No values as words (true/false) rather than as numbers.
+bool HasBooleanLiterals(DbKind kind);
 
 // The stored/shown name of a kind, and back ("MariaDB" reads as MySQL; anything unknown is Other).
 QString KindName(DbKind kind);
@@ -116,8 +124,10 @@ std::optional<DbKind> KindFromFile(QStringView fileSpec);
 // "*.mdb", "*.accdb", …: the files some kind reads, for file pickers.
 QStringList DatabaseFilePatterns();
 
+// True when the name, in any letter case, is one of the kind's reserved words.
+bool IsReservedWord(QStringView name, DbKind kind);
 // True when the name means itself unquoted: ASCII letters, digits and "_", not starting with a
-// digit, in the kind's plain letter case.
+// digit, in the kind's plain letter case, and none of the kind's reserved words.
 bool IsPlainName(QStringView name, DbKind kind);
 // The name in the kind's quotes, the close character doubled.
 QString QuotedName(QStringView bare, DbKind kind);

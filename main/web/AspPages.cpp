@@ -72,7 +72,8 @@ QString plainTableName(const QString &listed) { return UnquoteAnyKind(listed); }
 
 void commonPageHead(QString &out, const PageTable &p)
 {
-    const QString t = HtmlText(p.T);
+    // The table's own name by the label rule, as the listing page's caption shows it.
+    const QString t = HtmlText(PutSpacesInLabels(plainTableName(p.T)));
     lines(out, {"<html>", "", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"});
     addLine(out, QStringLiteral("<title>") + t + QStringLiteral("</title>"));
     lines(out, {"</head>", "", "<body>", "", "", "<BR>", "<BR><BR>", "<BR>", "", "<STRONG><CENTER>", "<FONT face=Arial> "});
@@ -81,7 +82,7 @@ void commonPageHead(QString &out, const PageTable &p)
 }
 
 // The value-preparation line of one column (without the leading blanks), or "".
-QString prepLine(const RoutineColumn &c)
+QString prepLine(const RoutineColumn &c, DbKind kind)
 {
     if (!c.shown && !c.dateTimeCreated && !c.dateTimeLastUpdated) return QString();
     if (c.lookup && !c.isComboBox()) return QString();
@@ -89,7 +90,10 @@ QString prepLine(const RoutineColumn &c)
     const QString txt = QStringLiteral("txt") + c.Cu;
     // Yes/No values come from the edit page's text input like every other column.
     const QString number = var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", SqlNumber(Trim(%1))) ").arg(txt);
-    if (c.isCheckBox() || c.category == QLatin1String("Boolean")) return number;
+    if (c.isCheckBox() || c.category == QLatin1String("Boolean")) {
+        if (!HasBooleanLiterals(kind)) return number;
+        return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", SqlBoolean(Trim(%1))) ").arg(txt);
+    }
     if (!c.isTextBox() && !c.isComboBox()) return QString();
     if (c.category == QLatin1String("Number")) return number;
     if (c.category == QLatin1String("Date") && (c.dateTimeCreated || c.dateTimeLastUpdated))
@@ -240,11 +244,7 @@ QString ASPStringReplaceBlock(DbKind kind)
                 "    End If",
                 "End Function",
                 "Function Pad(strText)"});
-    // MySQL reads a backslash in a string literal as an escape: it is doubled too.
-    if (RulesOf(kind).backslashEscapes)
-        lines(out, {"    Pad = StringReplace(StringReplace(strText, \"\\\", \"\\\\\"), \"'\", \"''\")"});
-    else
-        lines(out, {"    Pad = StringReplace(strText, \"'\", \"''\")"});
+    addLine(out, codegen::VBPadStatement(kind));
     lines(out, {"End Function", "%>"});
     return out;
 }
@@ -269,6 +269,18 @@ QString ASPPutSpacesInLabelsBlock()
                 "End Function",
                 "%>",
                 "    "});
+    return out;
+}
+
+QString ASPCoercionBlock(DbKind kind)
+{
+    QString out = ASPCoercionBlock();
+    // A kind with words for Yes/No values gets the routine that writes them.
+    if (const QString sqlBoolean = codegen::SqlBooleanFunction(kind, QStringLiteral("Function ")); !sqlBoolean.isEmpty()) {
+        out.chop(codegen::kCrLf.size() + 2);   // before the closing "%>"
+        out += sqlBoolean;
+        lines(out, {"%>"});
+    }
     return out;
 }
 
@@ -302,7 +314,7 @@ QString ASPMainPage(const QString &title, const QString &dataSourceText, const Q
     addLine(out, HtmlText(dataSourceText));
     lines(out, {"</B></FONT>", "</CENTER>", " ", "<BR>", "<BR>", "<CENTER>", "<TABLE >", ""});
     for (const QString &t : tables)
-        addLine(out, QStringLiteral("<tr><td><a href=\"%1\">%2</a></td></tr>").arg(AspListPageName(t), HtmlText(t)));
+        addLine(out, QStringLiteral("<tr><td><a href=\"%1\">%2</a></td></tr>").arg(AspListPageName(t), HtmlText(plainTableName(t))));
     lines(out, {"", "</TABLE>", "</CENTER>", "", "</BODY>", "</HTML>", ""});
     return out;
 }
@@ -358,6 +370,8 @@ static QString rowSection(const PageTable &p, [[maybe_unused]] const AspOptions 
     for (const int i : p.walk) {
         const codegen::FormFieldValues &ff = p.table->field(i);
         if (!ff.lookupField.isEmpty() && ff.lookupTable.isEmpty()) continue;
+        // The label is the column's own name by the label rule, a lookup column's too: its list
+        // shows the ID beside the lookup text, so the label names the ID ("Region ID:").
         const QString row = QStringLiteral("        <tr><td align=right>") + p.label(i) + QStringLiteral(":</td> <td>");
         if (ff.hasLookup()) {
             out += row + QStringLiteral("        ") + codegen::kCrLf;
@@ -389,7 +403,7 @@ static QString savePrep(const PageTable &p, [[maybe_unused]] const AspOptions &o
 {
     QString out;
     for (int i = 1; i < p.rt.columns.size(); ++i)
-        if (const QString line = prepLine(p.col(i)); !line.isEmpty()) addLine(out, line);
+        if (const QString line = prepLine(p.col(i), p.routine.kind); !line.isEmpty()) addLine(out, line);
     return out;
 }
 
@@ -407,7 +421,7 @@ static QString updateStatement(const PageTable &p, [[maybe_unused]] const AspOpt
     // The columns that got a value: a column without one would leave "Column = ," behind.
     QList<int> set;
     for (int i = 1; i < p.rt.columns.size(); ++i)
-        if (!p.col(i).dateTimeCreated && !prepLine(p.col(i)).isEmpty()) set << i;
+        if (!p.col(i).dateTimeCreated && !prepLine(p.col(i), p.routine.kind).isEmpty()) set << i;
     QString out;
     addLine(out, QStringLiteral("strSQL = \"UPDATE %1 SET \"").arg(VbsLiteral(p.Tsql)));
     for (qsizetype k = 0; k < set.size(); ++k) {
@@ -471,7 +485,7 @@ QString ASPEditPage(const TableDescription &table, const AspOptions &options)
     addLine(out, QString());
     out += ASPPutSpacesInLabelsBlock();
     out += ASPStringReplaceBlock(options.routine.kind);
-    out += ASPCoercionBlock();
+    out += ASPCoercionBlock(options.routine.kind);
     out += ASPCodeHead(AspPage::Edit, options.connection);
     out += rowSection(p, options);
     lines(out, {"<P align=center>",
@@ -489,7 +503,7 @@ QString ASPSavePage(const TableDescription &table, const AspOptions &options)
     lines(out, {"", " "});
     out += ASPIIfBlock();
     out += ASPStringReplaceBlock(options.routine.kind);
-    out += ASPCoercionBlock();
+    out += ASPCoercionBlock(options.routine.kind);
     out += ASPCodeHead(AspPage::Save, options.connection);
     lines(out, {"Dim OpMode"});
     addLine(out, QStringLiteral("Dim ") + mlng);

@@ -69,6 +69,8 @@ QString ASPIIfBlock();
 QString ASPStringReplaceBlock(DbKind kind);
 QString ASPPutSpacesInLabelsBlock();
 QString ASPCoercionBlock();
+// The same with the kind's SqlBoolean where it writes Yes/No values as words.
+QString ASPCoercionBlock(DbKind kind);
 QString ASPFillHTMLTable(const codegen::TableDescription &table, const AspOptions &options);
 QString ASPListQuery(const codegen::TableDescription &table, const AspOptions &options);
 QString ASPRowSection(const codegen::TableDescription &table, const AspOptions &options);

@@ -85,7 +85,8 @@ private:
         auto store = OpenInternalDb();
         bool stopped = false;
         codegen::CreateFormFieldsIfNoneExist(*store, m_source, m_settings.tables, [&](int i, bool created) {
-            if (created) m_events.summary(kCreatingFormFieldsFor + m_settings.tables.at(i));
+            // The summary names a table by its own name, not in the kind's quotes.
+            if (created) m_events.summary(kCreatingFormFieldsFor + UnquoteName(m_settings.tables.at(i), m_source.kind()));
             stopped = cancelled();
             return !stopped;
         });
@@ -210,11 +211,22 @@ PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspO
 
 QString HtmlFormFileName(const QString &listedTable) { return AspFileStem(listedTable) + QStringLiteral(".html"); }
 
+std::optional<QString> HtmlFormRefusal(const codegen::TableDescription &table)
+{
+    // The page is written in Windows-1252: a name outside it would come out as "?" and two
+    // such inputs could share one name.
+    if (!codegen::FitsCodePage(table.table)) return codegen::CodePageTableMessage(table.table);
+    for (const ColumnInfo &c : table.columns.columns)
+        if (!codegen::FitsCodePage(c.name)) return codegen::CodePageColumnMessage(c.name, table.table);
+    return std::nullopt;
+}
+
 QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory,
                       const codegen::ProtectedDirectories &protectedDirs, QString *error)
 {
     const QString dir = QDir::cleanPath(projectDirectory);
-    QString problem = AspTargetRefusal(dir, protectedDirs);
+    QString problem = HtmlFormRefusal(table).value_or(QString());
+    if (problem.isEmpty()) problem = AspTargetRefusal(dir, protectedDirs);
     if (problem.isEmpty()) problem = WriteWebFile(dir, HtmlFormFileName(table.table), HTMLFormPage(table));
     if (!problem.isEmpty()) {
         if (error) *error = problem;

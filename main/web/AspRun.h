@@ -9,6 +9,7 @@
 #include "main/web/AspPages.h"
 
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 namespace dv::web {
@@ -76,8 +77,12 @@ PreviewResult WriteAspPreview(const codegen::TableDescription &table, const AspO
 
 // The HTML form: {T}.html in the project directory, created when missing. Returns the file's
 // path, or "" with *error set.
+// A table whose name or a column's name does not fit Windows-1252 is refused with the rules
+// message before anything is written, as the ASP generator refuses it.
 QString WriteHtmlForm(const codegen::TableDescription &table, const QString &projectDirectory,
                       const codegen::ProtectedDirectories &protectedDirs, QString *error);
+// That refusal on its own: the rules message, or no value when the form can be written.
+std::optional<QString> HtmlFormRefusal(const codegen::TableDescription &table);
 QString HtmlFormFileName(const QString &listedTable);
 
 } // namespace dv::web

@@ -235,9 +235,11 @@ private:
                                                   QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression endProcedure(QStringLiteral("^End\\s+(Sub|Function|Property)\\b"),
                                                      QRegularExpression::CaseInsensitiveOption);
+        for (int i = from; i < m_lines.size(); ++i) checkLiteralsAndComments(i);
         QList<Open> stack;
         QHash<QString, int> procedures;
         for (const Statement &st : statements(from)) {
+            checkDeclaration(st);
             const QString &s = st.text;
             const QString first = s.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
             const QString two = s.section(QLatin1Char(' '), 0, 1, QString::SectionSkipEmpty).toLower().simplified();
@@ -277,6 +279,72 @@ private:
         }
         for (const Open &o : stack)
             add(o.line, "block", QStringLiteral("%1 is never closed").arg(QLatin1String(blockName(o.block))));
+    }
+
+    static bool nameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+    // A string literal that touches a name ("SELECT "Order Details"ID ", gRS("say"hi")) is a
+    // syntax error; a comment that starts straight after a name means the name held an
+    // apostrophe and the rest of the line is lost (mlngo'brienID). Generated code writes neither.
+    void checkLiteralsAndComments(int index)
+    {
+        const QString &line = m_lines.at(index);
+        bool inString = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (inString) {
+                if (c != QLatin1Char('"')) continue;
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    ++i;
+                    continue;
+                }
+                inString = false;
+                if (i + 1 < line.size() && nameChar(line.at(i + 1)))
+                    add(index + 1, "literal", QStringLiteral("a name follows a string literal: ") + line.trimmed());
+            } else if (c == QLatin1Char('"')) {
+                if (i > 0 && nameChar(line.at(i - 1)))
+                    add(index + 1, "literal", QStringLiteral("a string literal follows a name: ") + line.trimmed());
+                inString = true;
+            } else if (c == QLatin1Char('\'')) {
+                if (i > 0 && nameChar(line.at(i - 1)))
+                    add(index + 1, "literal", QStringLiteral("a comment starts inside a name: ") + line.trimmed());
+                return;
+            }
+        }
+    }
+
+    // Every variable a declaration names is an identifier: "Public mlngOrder DetailsID as Double"
+    // and "Public mlngmy-tableID" do not load.
+    void checkDeclaration(const Statement &st)
+    {
+        static const QRegularExpression head(
+            QStringLiteral("^(?:Dim|Public|Private|Global|Static)\\s+(?!(?:Sub|Function|Property|Const|Declare|Type|Enum|Event|"
+                           "Static|Sub|WithEvents)\\b)(.*)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression item(
+            QStringLiteral("^([A-Za-z]\\w*)(?:\\s*\\([\\w\\s,]*\\))?(?:\\s+As\\s+(?:New\\s+)?[A-Za-z]\\w*(?:\\.\\w+)?"
+                           "(?:\\s*\\*\\s*\\d+)?)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = head.match(st.text);
+        if (!m.hasMatch()) return;
+        // Items split at commas outside parentheses.
+        QStringList items;
+        QString current;
+        int depth = 0;
+        for (QChar c : m.captured(1)) {
+            if (c == QLatin1Char('(')) ++depth;
+            if (c == QLatin1Char(')')) --depth;
+            if (c == QLatin1Char(',') && depth == 0) {
+                items << current.trimmed();
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        items << current.trimmed();
+        for (const QString &it : items)
+            if (!item.match(it).hasMatch() || it.section(QLatin1Char('('), 0, 0).section(QLatin1Char(' '), 0, 0).size() > 255)
+                add(st.line, "declaration", QStringLiteral("not a variable declaration: ") + st.text);
     }
 
     void checkStatement(QList<Open> &stack, const Statement &st, const QString &first, const QString &two)

@@ -159,7 +159,7 @@ QString VBSelectAndAddGridRow(const RoutineTable &t, const RoutineOptions &optio
     body += Lines({"    Dim strSQL As String", "    Dim intField As Integer", "    OpenDb"});
     addLine(body, QStringLiteral("    strSQL = \"SELECT MAX(%1) FROM %2 \"").arg(t.IDq, t.T));
     body += Lines({"    gRS.Open strSQL, gDb"});
-    addLine(body, QStringLiteral("    mlng%1 = gRS(0)").arg(t.ID));
+    addLine(body, QStringLiteral("    mlng%1 = gRS(0)").arg(t.IDv));
     body += Lines({"    gRS.Close", "    Set gRS = Nothing"});
     body += Indent(VBSelectSQLinVB(t, options, false), 1);
     body += Lines({

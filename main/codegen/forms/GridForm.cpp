@@ -65,7 +65,7 @@ QString deleteBody(const RoutineTable &t, const RoutineOptions &options)
     QString out = VBErrorTrapTop();
     out += Lines({"    Dim lngRow As Long", "    If MSFlexGrid1.Row = 0 Or MSFlexGrid1.Rows = 1 Then", "        Exit Sub",
                   "    End If"});
-    addLine(out, QStringLiteral("    mlng%1 = MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, 0)").arg(t.ID));
+    addLine(out, QStringLiteral("    mlng%1 = MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, 0)").arg(t.IDv));
     out += Indent(VBDelete(t, options), 1);
     // The row now at the deleted one's place (the new last row when the last was deleted).
     out += Lines({"    If MSFlexGrid1.Rows = 2 Then", "        MSFlexGrid1.Rows = 1", "    Else",
@@ -89,7 +89,7 @@ QString dblClickBody(const RoutineTable &t)
 {
     QString out = Lines({"    If MSFlexGrid1.Rows = 1 Or MSFlexGrid1.Row = 0 Then", "        Exit Sub", "    End If",
                          "    gAddMode = False"});
-    addLine(out, QStringLiteral("    mlng%1 = MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, 0)").arg(t.ID));
+    addLine(out, QStringLiteral("    mlng%1 = MSFlexGrid1.TextMatrix(MSFlexGrid1.Row, 0)").arg(t.IDv));
     addLine(out, QStringLiteral("    frmEdit%1.Show vbModal").arg(t.Tid));
     return out;
 }
@@ -153,7 +153,7 @@ QString VBGridForm(const TableDescription &table, const ControlWidths &widths, c
     out += FormTail(name);
 
     QString declaration;
-    addLine(declaration, QStringLiteral("Public mlng%1 as Double").arg(t.ID));
+    addLine(declaration, QStringLiteral("Public mlng%1 as Double").arg(t.IDv));
     const QString mouseArgs = QStringLiteral("(Button As Integer, Shift As Integer, X As Single, Y As Single)");
     QStringList procedures = {
         declaration,

@@ -49,7 +49,7 @@ QString loadBody(const RoutineTable &t)
     out += VBErrorTrapTop();
     out += Lines({"    Dim strSQL As String", "    CenterForm Me", "    OpenDb"});
     for (const RoutineColumn &c : t.columns)
-        if (c.shown && c.isComboBox() && c.lookup) out += VBFillComboBox(c.control(), c.LT, c.C, c.LF);
+        if (c.shown && c.isComboBox() && c.lookup) out += VBFillComboBox(c.control(), c);
     const QList<RoutineColumn> controls = FormControls(t);
     // The first opening in a run starts from empty values, so that restoring them selects nothing.
     addLine(out, QStringLiteral("    If gbln%1QueryIsSet = False Then").arg(t.Tid));

@@ -172,8 +172,7 @@ const Helper kHelpers[] = {
     End If
     StringReplace = strResult
 )"},
-    {"Public Function Pad(strText)", R"(    Pad = StringReplace(strText, "'", "''")
-)"},
+    {"Public Function Pad(strText)", nullptr},   // the kind's own: VBPadStatement
     {"Public Function PutTicksIn(strText)", R"(    Dim strResult As String
     strResult = StringReplace(strText, ",", ", ")
     Do While InStr(strResult, "  ") > 0
@@ -262,9 +261,15 @@ QString VBModule1(const VbProjectSettings &settings, const QList<TableDescriptio
         addLine(out, QString());
         addLine(out, QString::fromLatin1(h.head));
         out += VBErrorTrapTop();
-        out += CrLf(QString::fromLatin1(h.body));
+        if (h.body) out += CrLf(QString::fromLatin1(h.body));
+        else addLine(out, VBPadStatement(settings.forms.routine.kind));
         out += VBErrorTrapBottomFunction();
         addLine(out, QStringLiteral("End Function"));
+    }
+    if (const QString sqlBoolean = SqlBooleanFunction(settings.forms.routine.kind, QStringLiteral("Public Function "));
+        !sqlBoolean.isEmpty()) {
+        addLine(out, QString());
+        out += sqlBoolean;
     }
     out += CrLf(QString::fromLatin1(kPrintWrapText));
     return out;

@@ -177,7 +177,8 @@ private:
         startStep(GenerationStep::VerifyDatabase);
         m_source.readColumns(m_settings.tables);
         for (const QString &table : m_settings.tables) {
-            m_events.summary(QStringLiteral("Verifying Table: ") + table +
+            // The summary names a table by its own name, not in the kind's quotes.
+            m_events.summary(QStringLiteral("Verifying Table: ") + UnquoteName(table, m_source.kind()) +
                                  QStringLiteral(" adheres to required \"Database Rules\""),
                              false);
             std::optional<QString> refusal;
@@ -195,7 +196,8 @@ private:
         });
         for (int i = 0; i < refreshed.createdByTable.size(); ++i)
             if (refreshed.createdByTable.at(i) > 0)
-                m_events.summary(QStringLiteral("Refresh Fields for: ") + m_settings.tables.at(i), true);
+                m_events.summary(QStringLiteral("Refresh Fields for: ") + UnquoteName(m_settings.tables.at(i), m_source.kind()),
+                                 true);
         if (stopped) {
             m_events.summary(QStringLiteral("Generation stopped: no file was written."), true);
             finishStep(false);

@@ -16,6 +16,8 @@ namespace {
 
 // VB6 takes control names of at most 40 characters: a three-letter prefix and 37 more.
 constexpr int kMaxSuffix = 37;
+// VB6 takes other names of up to 255 characters; mlng comes in front.
+constexpr int kMaxVariable = 251;
 
 // Letters, digits and "_" only: a column named Qty# or Unit-Price still gives a name VB6 loads.
 QString identifierForm(const QString &name) { return IdentifierChars(name, kMaxSuffix); }
@@ -83,6 +85,9 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
     out.Tid = RoutineTableId(table);
     if (table.count() > 0) {
         out.ID = table.column(0).name;
+        // A VB name: a blank, "-" or "'" in the column would split the variable or comment out
+        // the rest of its line.
+        out.IDv = IdentifierChars(out.ID, kMaxVariable);
         out.IDq = InVbString(QuoteName(out.ID, options.kind));
     }
     out.columns.reserve(table.count());
@@ -90,24 +95,29 @@ RoutineTable RoutineTableOf(const TableDescription &table, const RoutineOptions 
         const ColumnInfo &info = table.column(i);
         const FormFieldValues ff = i < table.fields.size() ? table.field(i) : FormFieldValues{};
         RoutineColumn c;
-        c.C = InVbString(CaseAndBrackets(info.name, options.casePreference, options.kind));
+        const QString sqlName = CaseAndBrackets(info.name, options.casePreference, options.kind);
+        c.C = InVbString(sqlName);
+        c.Cn = InVbString(UnquoteName(sqlName, options.kind));
         c.Cu = CaseAndUnderscore(info.name, options.casePreference);
-        c.Cr = RemoveBrackets(info.name);
+        c.Cr = InVbString(RemoveBrackets(info.name));
         c.lookup = ff.hasLookup();
         if (c.lookup) {
-            c.LF = InVbString(CaseAndBrackets(ff.lookupField, options.casePreference, options.kind));
+            const QString lookupSql = CaseAndBrackets(ff.lookupField, options.casePreference, options.kind);
+            c.LF = InVbString(lookupSql);
+            c.LFn = InVbString(UnquoteName(lookupSql, options.kind));
             c.LFu = CaseAndUnderscore(ff.lookupField, options.casePreference);
-            c.LFr = RemoveBrackets(ff.lookupField);
+            c.LFr = InVbString(RemoveBrackets(ff.lookupField));
             // Stored as listed; an earlier listed form comes back in the kind's quotes.
             c.LT = InVbString(ListedName(ff.lookupTable, options.kind, CasePreference::None));
         }
         c.shown = ff.isVisible();
         c.objectType = ff.objectType;
         c.category = info.category;
-        // Compared without regard to case: under the Upper or Lower setting the audit columns
-        // must keep their Now() values instead of turning into ordinary inputs.
-        c.dateTimeCreated = c.C.compare(QLatin1String("DateTimeCreated"), Qt::CaseInsensitive) == 0;
-        c.dateTimeLastUpdated = c.C.compare(QLatin1String("DateTimeLastUpdated"), Qt::CaseInsensitive) == 0;
+        // The bare name, compared without regard to case: under the Upper or Lower setting, and
+        // where the kind quotes a mixed-case name ("DateTimeCreated" on PostgreSQL), the audit
+        // columns must keep their Now() values instead of turning into ordinary inputs.
+        c.dateTimeCreated = info.name.compare(QLatin1String("DateTimeCreated"), Qt::CaseInsensitive) == 0;
+        c.dateTimeLastUpdated = info.name.compare(QLatin1String("DateTimeLastUpdated"), Qt::CaseInsensitive) == 0;
         out.columns << std::move(c);
     }
     makeSuffixesUnique(out.columns);

@@ -17,8 +17,10 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 struct RoutineColumn {
     QString C;     // quoted for the kind where needed, in the case setting
     QString Cu;    // underscore form, in the case setting
-    QString Cr;    // plain name
+    QString Cr;    // plain name, as a recordset names the field (inside a VB string literal)
     QString LF, LFu, LFr;   // the lookup field in the same three forms
+    QString Cn, LFn;        // the column and the lookup field as a select of their SQL forms names
+                            // its fields (case setting applied, unquoted), inside a VB string literal
     QString LT;    // lookup table as stored
     bool lookup = false;    // lookup table and lookup field both set
     bool shown = false;     // form field visible
@@ -46,7 +48,8 @@ struct RoutineTable {
     QString T;      // as listed
     QString Tbare;  // the table's own name, without the kind's quotes
     QString Tid;    // identifier form
-    QString ID;     // first column as the catalog names it (in generated variable names)
+    QString ID;     // first column as the catalog names it
+    QString IDv;    // its identifier form, for the generated variable mlng{IDv}
     QString IDq;    // the same quoted for the kind, for SQL
     QList<RoutineColumn> columns;   // columns[0] is the ID column
 };

@@ -20,7 +20,7 @@ void addCondition(QString &out, const QString &guard, const QStringList &body)
 
 QString append(const QString &expression) { return QStringLiteral("strWhere = strWhere & ") + expression; }
 
-void textBoxCondition(QString &out, const RoutineColumn &c)
+void textBoxCondition(QString &out, const RoutineColumn &c, DbKind kind)
 {
     const QString txt = QStringLiteral("txt") + c.Cu;
     const QString trimmed = QStringLiteral("Trim(%1)").arg(txt);
@@ -28,7 +28,9 @@ void textBoxCondition(QString &out, const RoutineColumn &c)
     const bool quoted = c.category == QLatin1String("Text") || c.category == QLatin1String("Date");
     // Numbers and Yes/No values enter the condition through Val and Str, a list of numbers
     // through NumberList: typed text cannot become SQL.
-    const QString single = number || c.category == QLatin1String("Boolean")
+    const QString single = c.category == QLatin1String("Boolean")
+                               ? append(QStringLiteral("\"a.%1 = \" & %2").arg(c.C, VBBooleanFromText(trimmed, kind)))
+                           : number
                                ? append(QStringLiteral("\"a.%1 = \" & Str(Val(%2))").arg(c.C, trimmed))
                                : append(QStringLiteral("\"a.%1 Like '%\" & Pad(%2) & \"%'\"").arg(c.C, trimmed));
     if (!number && !quoted) {   // Boolean: a single value only
@@ -70,7 +72,7 @@ QString VBWherePrep(const RoutineTable &t, const RoutineOptions &options)
         const RoutineColumn &c = t.columns.at(i);
         if (!isQueryColumn(c)) continue;
         if (c.isTextBox()) {
-            textBoxCondition(out, c);
+            textBoxCondition(out, c, options.kind);
         } else if (c.isComboBox() && c.lookup) {
             const QString cbo = QStringLiteral("cbo") + c.LFu;
             addCondition(out, cbo + QStringLiteral(".ListIndex <> -1"),
@@ -84,7 +86,7 @@ QString VBWherePrep(const RoutineTable &t, const RoutineOptions &options)
         } else {
             const QString chk = QStringLiteral("Trim(chk%1)").arg(c.Cu);
             addCondition(out, chk + QStringLiteral(" <> \"\""),
-                         {QStringLiteral("    ") + append(QStringLiteral("\"a.%1 = \" & Str(Val(%2))").arg(c.C, chk))});
+                         {QStringLiteral("    ") + append(QStringLiteral("\"a.%1 = \" & %2").arg(c.C, VBBooleanFromNumber(chk, options.kind)))});
         }
     }
     return out;

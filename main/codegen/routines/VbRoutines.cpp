@@ -4,6 +4,7 @@
 #include "main/codegen/FormFields.h"
 #include "main/codegen/routines/RoutineColumns.h"
 #include "main/codegen/routines/VbSelect.h"
+#include "main/workbench/SqlVbConversion.h"
 
 namespace dv::codegen {
 
@@ -25,7 +26,7 @@ QString q(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 // reaches the statement as SQL: texts and dates go through Pad inside quotes, numbers and Yes/No
 // values through Val (text in a number box gives 0, not a broken or altered statement) and Str
 // (a point as decimal sign whatever the locale).
-QString prepLine(const RoutineColumn &c)
+QString prepLine(const RoutineColumn &c, DbKind kind)
 {
     const QString var = QStringLiteral("str") + c.Cu;
     if (c.isTextBox()) {
@@ -33,7 +34,9 @@ QString prepLine(const RoutineColumn &c)
             return var + QStringLiteral(" = \"'\" & Now() & \"'\"");
         if (c.lookup) return QString();
         const QString txt = QStringLiteral("txt") + c.Cu;
-        if (c.category == QLatin1String("Number") || c.category == QLatin1String("Boolean"))
+        if (c.category == QLatin1String("Boolean"))
+            return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", %2)").arg(txt, VBBooleanFromText(QStringLiteral("Trim(%1)").arg(txt), kind));
+        if (c.category == QLatin1String("Number"))
             return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", Str(Val(Trim(%1))))").arg(txt);
         if (c.category == QLatin1String("Date"))
             return var + QStringLiteral(" = IIf(Trim(%1) = \"\", \"Null\", \"'\" & Pad(Trim(%1)) & \"'\")").arg(txt);
@@ -49,7 +52,7 @@ QString prepLine(const RoutineColumn &c)
         return var + QStringLiteral(" = IIf(Trim(cbo%1) = \"\", \"Null\", \"'\" & Pad(Trim(cbo%1)) & \"'\")").arg(c.Cu);
     }
     if (c.isCheckBox())
-        return var + QStringLiteral(" = IIf(Trim(chk%1) = \"\", \"Null\", Str(Val(chk%1)))").arg(c.Cu);
+        return var + QStringLiteral(" = IIf(Trim(chk%1) = \"\", \"Null\", %2)").arg(c.Cu, VBBooleanFromNumber(QStringLiteral("chk") + c.Cu, kind));
     return QString();
 }
 
@@ -68,7 +71,71 @@ QList<RoutineColumn> valueColumns(const RoutineTable &t, bool insert)
     return out;
 }
 
+QString fillComboBox(const QString &comboName, const QString &lookupTable, const QString &idColumn,
+                     const QString &lookupField, const QString &idControl, const QString &idField,
+                     const QString &lookupFieldName)
+{
+    QString out;
+    // No closing quote: the VB editor closes a string at the end of its line.
+    addLine(out, QStringLiteral("    strSQL = \"SELECT %1, %2 FROM %3").arg(idColumn, lookupField, lookupTable));
+    out += lines({"    Set gRS = Nothing", "    gRS.Open strSQL, gDb", "    If Not gRS.EOF Then  'if no data",
+                  "        Do Until gRS.EOF"});
+    addLine(out, QStringLiteral("            %1.AddItem \"\" & gRS(\"%2\")").arg(comboName, lookupFieldName));
+    addLine(out, QStringLiteral("            %1.ItemData(%1.NewIndex) = gRS(\"%2\")").arg(comboName, idField));
+    addLine(out, QStringLiteral("            If Val(%1) = gRS(\"%2\") Then").arg(idControl, idField));
+    addLine(out, QStringLiteral("                %1.ListIndex = %1.NewIndex").arg(comboName));
+    out += lines({"            End If", "            gRS.MoveNext", "        Loop", "    End If", "    gRS.Close",
+                  "    Set gRS = Nothing", "    "});
+    return out;
+}
+
 } // namespace
+
+QString VBBooleanFromNumber(const QString &number, DbKind kind)
+{
+    const KindRules &r = RulesOf(kind);
+    if (!HasBooleanLiterals(kind)) return QStringLiteral("Str(Val(%1))").arg(number);
+    return QStringLiteral("IIf(Val(%1) = 0, \"%2\", \"%3\")").arg(number, QLatin1String(r.booleanFalse), QLatin1String(r.booleanTrue));
+}
+
+QString VBBooleanFromText(const QString &text, DbKind kind)
+{
+    if (!HasBooleanLiterals(kind)) return QStringLiteral("Str(Val(%1))").arg(text);
+    return QStringLiteral("SqlBoolean(%1)").arg(text);
+}
+
+QString SqlBooleanFunction(DbKind kind, const QString &head)
+{
+    if (!HasBooleanLiterals(kind)) return QString();
+    const QString t = QLatin1String(RulesOf(kind).booleanTrue), f = QLatin1String(RulesOf(kind).booleanFalse);
+    // A number (a check box's or a Yes/No column's value, 0 for No) or the words True and False
+    // as a recordset shows them; anything else is no value.
+    QString out;
+    addLine(out, head + QStringLiteral("SqlBoolean(strValue)"));
+    addLine(out, QStringLiteral("    SqlBoolean = \"Null\""));
+    addLine(out, QStringLiteral("    If IsNumeric(strValue) Then"));
+    addLine(out, QStringLiteral("        If CDbl(strValue) = 0 Then"));
+    addLine(out, QStringLiteral("            SqlBoolean = \"%1\"").arg(f));
+    addLine(out, QStringLiteral("        Else"));
+    addLine(out, QStringLiteral("            SqlBoolean = \"%1\"").arg(t));
+    addLine(out, QStringLiteral("        End If"));
+    addLine(out, QStringLiteral("    ElseIf LCase(strValue) = \"true\" Then"));
+    addLine(out, QStringLiteral("        SqlBoolean = \"%1\"").arg(t));
+    addLine(out, QStringLiteral("    ElseIf LCase(strValue) = \"false\" Then"));
+    addLine(out, QStringLiteral("        SqlBoolean = \"%1\"").arg(f));
+    addLine(out, QStringLiteral("    End If"));
+    addLine(out, QStringLiteral("End Function"));
+    return out;
+}
+
+QString VBPadStatement(DbKind kind)
+{
+    // A kind that reads a backslash in a string literal as an escape gets it doubled as well:
+    // a value ending in \ would otherwise swallow the closing quote.
+    if (RulesOf(kind).backslashEscapes)
+        return QStringLiteral("    Pad = StringReplace(StringReplace(strText, \"\\\", \"\\\\\"), \"'\", \"''\")");
+    return QStringLiteral("    Pad = StringReplace(strText, \"'\", \"''\")");
+}
 
 QString VBPrep(const TableDescription &table, const RoutineOptions &options)
 {
@@ -81,7 +148,7 @@ QString VBPrep(const RoutineTable &t, const RoutineOptions &options)
     for (qsizetype i = 1; i < t.columns.size(); ++i) {
         const RoutineColumn &c = t.columns.at(i);
         if (!c.shown && !c.dateTimeCreated && !c.dateTimeLastUpdated) continue;
-        const QString line = prepLine(c);
+        const QString line = prepLine(c, options.kind);
         if (!line.isEmpty()) addLine(out, line + QLatin1Char(' '));
     }
     return out;
@@ -132,7 +199,7 @@ QString VBUpdate(const RoutineTable &t, const RoutineOptions &options)
         addLine(out, QStringLiteral("strSQL = strSQL & \"%1 = \" & str%2").arg(c.C, c.Cu) +
                          (i + 1 < cols.size() ? QStringLiteral(" & \", \" & \" \"") : QStringLiteral(" & \" \"")));
     }
-    addLine(out, QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & \" \"").arg(t.IDq, t.Tid, t.ID));
+    addLine(out, QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & \" \"").arg(t.IDq, t.Tid, t.IDv));
     return out;
 }
 
@@ -180,7 +247,7 @@ QString VBDelete(const RoutineTable &t, const RoutineOptions &options)
     QString out;
     addLine(out, QStringLiteral("OpenDb "));
     addLine(out, QStringLiteral("    "));
-    addLine(out, QStringLiteral("strSQL = \"DELETE From %1 WHERE %2 = \" & mlng%3").arg(t.T, t.IDq, t.ID));
+    addLine(out, QStringLiteral("strSQL = \"DELETE From %1 WHERE %2 = \" & mlng%3").arg(t.T, t.IDq, t.IDv));
     addLine(out, QStringLiteral("gDb.Execute strSQL"));
     addLine(out, QStringLiteral("    "));
     return out;
@@ -216,7 +283,7 @@ QString VBSelect(const RoutineTable &t, const RoutineOptions &options, bool incl
             // A combo box without a lookup has no table to be filled from: "SELECT col,  FROM "
             // would fail every time the form loads.
             if (!c.shown || !c.isComboBox() || !c.lookup) continue;
-            out += VBFillComboBox(QStringLiteral("cbo") + c.LFu, c.LT, c.C, c.LF);
+            out += VBFillComboBox(QStringLiteral("cbo") + c.LFu, c);
         }
     }
     out += VBErrorTrapBottomWithCloseDb();
@@ -227,52 +294,62 @@ QString VBSelect(const RoutineTable &t, const RoutineOptions &options, bool incl
 QString VBFillComboBox(const QString &comboName, const QString &lookupTable, const QString &idColumn,
                        const QString &lookupField)
 {
-    QString out;
-    // No closing quote: the VB editor closes a string at the end of its line.
-    addLine(out, QStringLiteral("    strSQL = \"SELECT %1, %2 FROM %3").arg(idColumn, lookupField, lookupTable));
-    out += lines({"    Set gRS = Nothing", "    gRS.Open strSQL, gDb", "    If Not gRS.EOF Then  'if no data",
-                  "        Do Until gRS.EOF"});
-    addLine(out, QStringLiteral("            %1.AddItem \"\" & gRS(\"%2\")").arg(comboName, lookupField));
-    addLine(out, QStringLiteral("            %1.ItemData(%1.NewIndex) = gRS(\"%2\")").arg(comboName, idColumn));
-    addLine(out, QStringLiteral("            If Val(txt%1) = gRS(\"%1\") Then").arg(idColumn));
-    addLine(out, QStringLiteral("                %1.ListIndex = %1.NewIndex").arg(comboName));
-    out += lines({"            End If", "            gRS.MoveNext", "        Loop", "    End If", "    gRS.Close",
-                  "    Set gRS = Nothing", "    "});
-    return out;
+    return fillComboBox(comboName, lookupTable, idColumn, lookupField, QStringLiteral("txt") + idColumn, idColumn,
+                        lookupField);
+}
+
+QString VBFillComboBox(const QString &comboName, const RoutineColumn &c)
+{
+    // SQL takes the quoted forms; the recordset names its fields bare; the ID's text box is
+    // named by the identifier form.
+    return fillComboBox(comboName, c.LT, c.C, c.LF, QStringLiteral("txt") + c.Cu, c.Cn, c.LFn);
 }
 
 namespace {
 
-// SELECT {T}ID FROM {T} WHERE {T} = value, read into str{T}ID, at the given indentation. The
-// value passes through Pad so that a quote in a description cannot change the statement.
-QString descriptionLookup(const QString &T, const QString &Tid, const QString &indent)
+// SELECT {T}ID FROM {T} WHERE {T} = value, read into str{Tid}ID, at the given indentation. The
+// value passes through Pad so that a quote in a description cannot change the statement; the
+// names are each quoted whole for the kind, inside VB string literals.
+struct DescriptionNames {
+    QString table, id, description;   // SQL
+    QString idField;                  // the ID as the recordset names it
+    QString Tid;
+};
+
+QString descriptionLookup(const DescriptionNames &n, const QString &indent)
 {
     QString out;
-    addLine(out, indent + QStringLiteral("strSQL = \"SELECT %1ID \"").arg(T));
-    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"FROM %1 \"").arg(T));
-    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"WHERE %1 = '\" & Pad(strDescFieldValue) & \"'\"").arg(T));
+    addLine(out, indent + QStringLiteral("strSQL = \"SELECT %1 \"").arg(n.id));
+    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"FROM %1 \"").arg(n.table));
+    addLine(out, indent + QStringLiteral("strSQL = strSQL & \"WHERE %1 = '\" & Pad(strDescFieldValue) & \"'\"").arg(n.description));
     addLine(out, indent + QStringLiteral("gRS.Open strSQL, gDb "));
     addLine(out, indent + QStringLiteral("If Not gRS.EOF Then"));
     addLine(out, indent + QStringLiteral("    gRS.MoveFirst"));
-    addLine(out, indent + QStringLiteral("    str%1ID = gRS(\"%2ID\") ").arg(Tid, T));
+    addLine(out, indent + QStringLiteral("    str%1ID = gRS(\"%2\") ").arg(n.Tid, n.idField));
     return out;
 }
 
 } // namespace
 
-QString VBSelectByDescription(const TableDescription &table)
+QString VBSelectByDescription(const TableDescription &table, const RoutineOptions &options)
 {
-    const QString T = table.table;
-    const QString Tid = RoutineTableId(table);
+    const QString bare = UnquoteName(table.table, options.kind);
+    DescriptionNames n;
+    n.table = wb::InVbString(table.table);
+    n.id = wb::InVbString(QuoteName(bare + QStringLiteral("ID"), options.kind));
+    n.description = wb::InVbString(QuoteName(bare, options.kind));
+    n.idField = wb::InVbString(bare + QStringLiteral("ID"));
+    n.Tid = RoutineTableId(table);
+    const QString &Tid = n.Tid;
     QString out;
     addLine(out, QStringLiteral("Function  Get%1ID(strDescFieldValue)").arg(Tid));
     addLine(out, QStringLiteral("    "));
-    out += descriptionLookup(T, Tid, QStringLiteral("    "));
+    out += descriptionLookup(n, QStringLiteral("    "));
     out += lines({"        gRS.Close", "        Set gRS = Nothing", "    Else", "        gRS.Close", "        Set gRS = Nothing"});
-    addLine(out, QStringLiteral("        strSQL = \"INSERT INTO %1(%1) \"").arg(T));
+    addLine(out, QStringLiteral("        strSQL = \"INSERT INTO %1(%2) \"").arg(n.table, n.description));
     addLine(out, QStringLiteral("        strSQL = strSQL & \"VALUES('\" & Pad(strDescFieldValue) & \"') \""));
     addLine(out, QStringLiteral("        gDb.Execute strSQL"));
-    out += descriptionLookup(T, Tid, QStringLiteral("        "));
+    out += descriptionLookup(n, QStringLiteral("        "));
     out += lines({"        End If", "        gRS.Close", "        Set gRS = Nothing", "    End If"});
     addLine(out, QStringLiteral("    Get%1ID = str%1ID").arg(Tid));
     out += lines({"    ", "End Function", ""});
@@ -345,7 +422,7 @@ QString RoutineText(RoutineKind kind, const TableDescription &table, const Routi
                QStringLiteral("    gDb.Execute strSQL") + kCrLf;
     case RoutineKind::InsertUpdate: return VBErrorTrapTop() + QStringLiteral("    ") + kCrLf + VBInsertUpdate(table, options);
     case RoutineKind::FillGrid: return VBFillGrid(table, options);
-    case RoutineKind::SelectByDescription: return VBSelectByDescription(table);
+    case RoutineKind::SelectByDescription: return VBSelectByDescription(table, options);
     }
     return QString();
 }

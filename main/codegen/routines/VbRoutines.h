@@ -34,7 +34,19 @@ QString VBFillComboBox(const QString &comboName, const QString &lookupTable, con
                        const QString &lookupField);
 // Function Get{T}ID(strDescFieldValue): the ID of the row whose column {T} holds the value,
 // added first when no such row exists. For tables shaped like Color (ColorID, Color).
-QString VBSelectByDescription(const TableDescription &table);
+QString VBSelectByDescription(const TableDescription &table, const RoutineOptions &options);
+
+// The body line of the generated Pad(strText), VB and ASP alike: single quotes doubled, and
+// backslashes too where the kind reads them as escapes.
+QString VBPadStatement(DbKind kind);
+// The SQL literal of a Yes/No value in generated code, from a VB expression holding a number
+// (a check box's value) or typed text: the number itself, or the kind's words for true and
+// false (through SqlBoolean for typed text).
+QString VBBooleanFromNumber(const QString &number, DbKind kind);
+QString VBBooleanFromText(const QString &text, DbKind kind);
+// Function SqlBoolean(strValue), VB and VBScript alike, with `head` ("Public Function ",
+// "Function ") in front; "" for a kind that writes Yes/No values as numbers.
+QString SqlBooleanFunction(DbKind kind, const QString &head);
 
 QString VBErrorTrapTop();
 QString VBErrorTrapBottom();
@@ -58,6 +70,9 @@ std::optional<QString> PrepareTableForRoutine(UserSource &source, const QString 
 struct RoutineTable;
 QString VBPrep(const RoutineTable &t, const RoutineOptions &options);
 QString VBInsert(const RoutineTable &t, const RoutineOptions &options);
+struct RoutineColumn;
+// Fills comboName from the lookup of column c (its lookup table, ID and lookup field).
+QString VBFillComboBox(const QString &comboName, const RoutineColumn &c);
 QString VBUpdate(const RoutineTable &t, const RoutineOptions &options);
 QString VBInsertUpdate(const RoutineTable &t, const RoutineOptions &options);
 QString VBDelete(const RoutineTable &t, const RoutineOptions &options);

@@ -73,7 +73,7 @@ SelectStatement buildSelect(const RoutineTable &t, const RoutineOptions &options
         for (qsizetype i = 0; i < joinLines.size(); ++i)
             addLine(s.body, more((i == 0 ? QStringLiteral("WHERE ") : QString()) + joinLines.at(i)));
     } else {
-        const QString where = QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & ").arg(t.IDq, t.Tid, t.ID);
+        const QString where = QStringLiteral("strSQL = strSQL & \"WHERE %1 = \" & frm%2.mlng%3 & ").arg(t.IDq, t.Tid, t.IDv);
         addLine(s.body, where + (joinLines.isEmpty() ? QStringLiteral("\" \"") : QStringLiteral("\" AND \"")));
         for (const QString &j : joinLines) addLine(s.body, more(j));
     }

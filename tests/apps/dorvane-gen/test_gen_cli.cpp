@@ -376,9 +376,9 @@ TEST_F(GenCommand, VbWritesTheSameProjectAsTheGeneratorRunInProcess)
                              "frmAbout.frm", "basModule1.bas", "basPrintGrid.bas", "POINT06.ICO", "frmMain.frx"})
         EXPECT_TRUE(files.contains(name)) << name;
     EXPECT_TRUE(r.out.startsWith("Verifying Table: Customers adheres to required \"Database Rules\"\n"
-                                 "Verifying Table: \"Order Details\" adheres to required \"Database Rules\"\n"
+                                 "Verifying Table: Order Details adheres to required \"Database Rules\"\n"
                                  "Verifying Table: Products adheres to required \"Database Rules\"\n"
-                                 "Refresh Fields for: Customers\nRefresh Fields for: \"Order Details\"\n"))
+                                 "Refresh Fields for: Customers\nRefresh Fields for: Order Details\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QDir(dir).filePath("frmMain.frm") + "\n"));
     EXPECT_TRUE(fileBytes(QDir(dir).filePath("frmMain.frm")).contains("      Begin VB.Menu mnuOrderDetails\r\n"
@@ -644,7 +644,8 @@ TEST_F(GenCommand, AspGeneratesTheWholeSampleDatabase)
 TEST_F(GenCommand, AspAndHtmlExitStatuses)
 {
     { auto store = OpenInternalDb(); }
-    registerFile("Shop", {"CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), Zone VARCHAR(10))"});
+    registerFile("Shop", {"CREATE TABLE Shift (ShiftID INTEGER PRIMARY KEY, ShiftName VARCHAR(20), Zone VARCHAR(10))",
+                          "CREATE TABLE People (PeopleID INTEGER PRIMARY KEY, \"\u0418\u043c\u044f\" VARCHAR(20))"});
     const QString root = home.filePath("www");
     const struct {
         QStringList args;
@@ -661,23 +662,35 @@ TEST_F(GenCommand, AspAndHtmlExitStatuses)
          "dorvane-gen: --root ROOT is missing"},
         {{"asp", "--source", "Sample", "--tables", "Customers", "--root", root, "--dir", root}, 2,
          "dorvane-gen: --project P is missing"},
-        {{"asp", "--source", "Sample", "--tables", "Nope", "--project", "P", "--root", root, "--dir", root}, 2,
+        // An unknown table is a table that cannot be opened, for every command.
+        {{"asp", "--source", "Sample", "--tables", "Nope", "--project", "P", "--root", root, "--dir", root}, 3,
          "dorvane-gen: the data source Sample has no table named Nope"},
         {{"asp", "--source", "Nowhere", "--tables", "T", "--project", "P", "--root", root, "--dir", root}, 3,
          "dorvane-gen: there is no data source named"},
         {{"asp", "--source", "Shop", "--tables", "Shift", "--project", "P", "--root", root, "--dir", root + "/rules"},
          1, "The column \"Zone\" in table: \"Shift\""},
         {{"html", "--source", "Sample", "--dir", root}, 2, "dorvane-gen: --table TABLE is missing"},
-        {{"html", "--source", "Sample", "--table", "Nope", "--dir", root}, 2, "dorvane-gen: the data source Sample has no table"},
+        {{"html", "--source", "Sample", "--table", "Nope", "--dir", root}, 3, "dorvane-gen: the data source Sample has no table"},
+        // The HTML form refuses a name outside Windows-1252 as the ASP generator does.
+        {{"html", "--source", "Shop", "--table", "People", "--dir", root + "/people"}, 1,
+         "The column \"\u0418\u043c\u044f\" in table: \"People\""},
+        // Any kind's quotes name the table, whatever the source's kind.
+        {{"html", "--source", "Shop", "--table", "\"Shift\"", "--dir", root + "/q1"}, 0, ""},
+        {{"html", "--source", "Shop", "--table", "[Shift]", "--dir", root + "/q2"}, 0, ""},
+        {{"html", "--source", "Shop", "--table", "`Shift`", "--dir", root + "/q3"}, 0, ""},
+        {{"routine", "selectbydescription", "--source", "Shop", "--table", "`Shift`"}, 0, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Outcome r = run(c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (*c.err) EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        else EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath("elsewhere")));
     EXPECT_TRUE(projectFiles(root + "/rules").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root + "/people/People.html"));
+    for (const char *d : {"/q1", "/q2", "/q3"}) EXPECT_TRUE(QFileInfo::exists(root + d + "/Shift.html")) << d;
 }
 
 TEST_F(GenCommand, HtmlWritesTheFormIntoADirectoryItCreates)

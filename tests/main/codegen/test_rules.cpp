@@ -225,6 +225,16 @@ TEST(PreviewLayout, ControlsLabelsAndButtons)
     EXPECT_EQ(l.top, (14400 - 3970) / 2);
 }
 
+TEST(PreviewLayout, CaptionIsTheTablesOwnNameInAnyKindsQuotes)
+{
+    const ControlWidths w = previewWidths(4, 1000, 4000);
+    for (const char *listed : {"\"Order Lines\"", "[Order Lines]", "`Order Lines`", "Order Lines"}) {
+        TableDescription t = previewTable(3);
+        t.table = QString::fromLatin1(listed);
+        EXPECT_EQ(LayOutPreviewForm(t, w, 19200, 14400).caption, "Order  Lines") << listed;
+    }
+}
+
 TEST(PreviewLayout, TwentyColumnsWrapOnASmallScreen)
 {
     const TableDescription t = previewTable(20);

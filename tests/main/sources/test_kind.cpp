@@ -299,3 +299,46 @@ TEST(KindRules, WebPagesOpenStatementOfEveryKind)
     // A name holding a place marker is written as it is.
     EXPECT_EQ(str(AspOpenStatement(DbKind::MySql, false, u"%1%2"_s, QString())), "gDb.Open \"Provider=MSDASQL; DSN=%1%2;\"");
 }
+
+// A reserved word names nothing unquoted, in any letter case; it is quoted like any awkward name,
+// and a word only another kind reserves stays plain.
+TEST(KindRules, ReservedWordsAreQuoted)
+{
+    const struct {
+        DbKind kind;
+        const char *name, *quoted;
+    } cases[] = {
+        {DbKind::PostgreSql, "order", "\"order\""},
+        {DbKind::PostgreSql, "from", "\"from\""},
+        {DbKind::PostgreSql, "left", "\"left\""},
+        {DbKind::PostgreSql, "user", "\"user\""},
+        {DbKind::PostgreSql, "name", "name"},
+        {DbKind::PostgreSql, "key", "key"},            // MySQL's, not PostgreSQL's
+        {DbKind::MySql, "order", "`order`"},
+        {DbKind::MySql, "Select", "`Select`"},
+        {DbKind::MySql, "key", "`key`"},
+        {DbKind::MySql, "int8", "`int8`"},
+        {DbKind::MySql, "user", "user"},
+        {DbKind::Sqlite, "order", "\"order\""},
+        {DbKind::Sqlite, "Group", "\"Group\""},
+        {DbKind::Sqlite, "temp", "\"temp\""},
+        {DbKind::Sqlite, "user", "user"},
+        {DbKind::Access, "order", "[order]"},
+        {DbKind::Access, "Transform", "[Transform]"},
+        {DbKind::SqlServer, "percent", "[percent]"},
+        {DbKind::SqlServer, "Transform", "Transform"}, // Jet's, not SQL Server's
+        {DbKind::Oracle, "LEVEL", "\"LEVEL\""},
+        {DbKind::Other, "order", "\"order\""},
+        {DbKind::Other, "orders", "orders"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(KindName(c.kind).toStdString()) + " " + c.name);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(IsReservedWord(name, c.kind), str(QuoteName(name, c.kind)) != c.name);
+        EXPECT_EQ(str(QuoteName(name, c.kind)), c.quoted);
+        EXPECT_EQ(str(CaseAndBrackets(name, CasePreference::None, c.kind)), c.quoted);
+    }
+    // A word is no reserved word with anything around it.
+    for (const char *near : {"orders", "order_", "_order", "or der", "ordér"})
+        EXPECT_FALSE(IsReservedWord(QString::fromUtf8(near), DbKind::PostgreSql)) << near;
+}

@@ -156,7 +156,7 @@ void checkRequestValues(const Script &s, QStringList &problems)
         if (line.trimmed().startsWith(QLatin1String("Dim "), Qt::CaseInsensitive)) continue;
         for (const QString &t : tainted) {
             const QString v = QRegularExpression::escape(t);
-            line.remove(ci(QStringLiteral("(Pad|SqlNumber)\\(Trim\\(%1\\)\\)").arg(v)));
+            line.remove(ci(QStringLiteral("(Pad|SqlNumber|SqlBoolean)\\(Trim\\(%1\\)\\)").arg(v)));
             line.remove(ci(QStringLiteral("(Trim\\()?\\b%1\\b\\)? = \"\"").arg(v)));
             line.remove(ci(QStringLiteral("Server\\.URLEncode\\(%1\\)").arg(v)));
             if (line.contains(ci(QStringLiteral("\\b%1\\b").arg(v))))

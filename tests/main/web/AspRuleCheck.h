@@ -1,7 +1,7 @@
 // Checks a generated page by rule, since no classic-ASP server runs here: its server-script
 // sections balance, its VBScript blocks (If, Do, For, Sub, Function) close, its links and form
-// targets name pages of the application, values read from Request reach SQL only coerced or
-// through Pad, and nothing from the database or the request reaches the page unencoded.
+// targets name pages of the application, values read from Request reach SQL only coerced (SqlNumber,
+// SqlBoolean, ToID) or through Pad, and nothing from the database or the request reaches the page unencoded.
 #pragma once
 
 #include <QString>

@@ -141,7 +141,7 @@ TEST_F(AspRunTest, WritesMainPageThenListingEditAndSavePagesInOrder)
     // The main page lists every table of the list, the unselected ones too.
     const QString main = QString::fromLatin1(bytesOf(project("main.html")));
     for (const char *row : {"<tr><td><a href=\"Region.asp\">Region</a></td></tr>",
-                            "<tr><td><a href=\"OrderDetails.asp\">[Order Details]</a></td></tr>",
+                            "<tr><td><a href=\"OrderDetails.asp\">Order Details</a></td></tr>",
                             "<tr><td><a href=\"Shift.asp\">Shift</a></td></tr>"})
         EXPECT_TRUE(main.contains(row)) << row;
     EXPECT_TRUE(main.startsWith("<HTML>\r\n<HEAD>\r\n<META NAME=\"GENERATOR\" Content=\"Microsoft Visual Studio 6.0\">\r\n"

@@ -164,10 +164,10 @@ TEST_F(ProjectRun, WholeProjectWithAndWithoutTheAboutForm)
         // Before the files: one line per table verified, in table order.
         EXPECT_EQ(events.topLines.mid(0, 2),
                   QStringList({"Verifying Table: Customer adheres to required \"Database Rules\"",
-                               "Verifying Table: \"Order Details\" adheres to required \"Database Rules\""}));
+                               "Verifying Table: Order Details adheres to required \"Database Rules\""}));
         // Form fields are made on the first run only, and only then said.
         if (about)
-            EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: \"Order Details\""}));
+            EXPECT_EQ(events.endLines, QStringList({"Refresh Fields for: Customer", "Refresh Fields for: Order Details"}));
         else
             EXPECT_TRUE(events.endLines.isEmpty()) << events.endLines.join('|').toStdString();
         EXPECT_EQ(events.steps, QStringList({"start 1", "pass 1", "start 2", "pass 2", "start 3", "pass 3"}));
