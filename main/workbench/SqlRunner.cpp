@@ -117,6 +117,9 @@ quint64 SqlRunner::start(std::shared_ptr<db::Connection> connection, const QStri
             w->result.errorText = QStringLiteral("The connection is still running an earlier statement.");
         } else {
             w->result = RunStatement(*w->connection, statement, isAction, w->stop);
+            // The connection is released on the window's thread, which must not wait for a
+            // cancel still on its way to the server.
+            w->connection->awaitCancel();
         }
         w->result.isAction = isAction;
         w->result.generation = w->generation;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace dv::db {
 
@@ -47,6 +49,10 @@ void Connection::Impl::freeHandles() noexcept
     detachStatements();
     transaction = false;
     searchEscapeRead = false;   // the next open may reach another driver
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        serverCancel.reset();   // a cancel under way keeps its own share; it finds the session gone
+    }
     if (interruptHandle) {
         SQLFreeHandle(SQL_HANDLE_STMT, interruptHandle);
         interruptHandle = nullptr;
@@ -65,6 +71,7 @@ void Connection::Impl::freeHandles() noexcept
 void Connection::Impl::settleAfterCancel() noexcept
 {
     if (family != DriverFamily::PostgreSQL || !dbc || transaction || !recordsets.empty()) return;
+    awaitServerCancel();   // a late cancel would stop the ROLLBACK instead
     SQLHSTMT stmt = nullptr;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return;
     // Outside a transaction the server only warns; the driver follows the server's state.
@@ -72,19 +79,60 @@ void Connection::Impl::settleAfterCancel() noexcept
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
-void Connection::Impl::killServerQuery() const noexcept
+namespace {
+// Login, read and command time-out of the session that sends a cancel: a server that accepts the
+// connection but never answers holds the cancel no longer than this.
+constexpr int kCancelSessionSeconds = 5;
+} // namespace
+
+void Connection::Impl::sendServerCancel()
 {
-    if (serverSessionId <= 0) return;
-    try {
-        Connection killer;
-        killer.setConnectionString(connectionString);
-        killer.setDriverFamily(knownFamily);
-        killer.setConnectionTimeout(5);
-        killer.open();
-        killer.execute(QStringLiteral("KILL QUERY %1").arg(serverSessionId));
-    } catch (...) {
-        // The statement then runs to its end; the flag still ends it there.
+    const std::shared_ptr<ServerCancel> sc = serverCancel;
+    if (!sc) return;
+    {
+        std::lock_guard<std::mutex> lock(sc->mutex);
+        if (sc->inFlight) return;
+        sc->inFlight = true;
     }
+    const auto done = [sc] {
+        {
+            std::lock_guard<std::mutex> lock(sc->mutex);
+            sc->inFlight = false;
+        }
+        sc->idle.notify_all();
+    };
+    try {
+        std::thread([sc, done] {
+            try {
+                Connection sender;
+                sender.d->connectionString = sc->connectionString;
+                sender.d->knownFamily = sc->family;
+                sender.d->extraOptions = sc->options;
+                sender.d->isCancelSession = true;
+                sender.d->connectionTimeout = kCancelSessionSeconds;
+                sender.d->commandTimeout = kCancelSessionSeconds;
+                sender.open();
+                sender.execute(sc->statement);
+            } catch (...) {
+                // The statement then runs to its end; the flag still ends it there.
+            }
+            done();
+        }).detach();
+    } catch (const std::system_error &) {
+        done();   // no thread to be had: the flag alone ends the statement
+    }
+}
+
+void Connection::Impl::awaitServerCancel() noexcept
+{
+    std::shared_ptr<ServerCancel> sc;
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        sc = serverCancel;
+    }
+    if (!sc) return;
+    std::unique_lock<std::mutex> lock(sc->mutex);
+    sc->idle.wait(lock, [&] { return !sc->inFlight; });
 }
 
 void Connection::Impl::requireOpen() const
@@ -105,6 +153,7 @@ SQLHSTMT Connection::Impl::newStatement()
 
 void Connection::Impl::begin(SQLHSTMT stmt)
 {
+    awaitServerCancel();   // one sent for the last statement must not stop this one
     std::lock_guard<std::mutex> lock(cancelMutex);
     current = stmt;
     inCall = false;
@@ -187,7 +236,11 @@ QString Connection::dbmsName() const { return d->dbmsName; }
 void Connection::open()
 {
     close();
-    const OdbcTarget target = mapConnectionString(d->connectionString, d->knownFamily);
+    OdbcTarget target = mapConnectionString(d->connectionString, d->knownFamily);
+    if (!d->extraOptions.isEmpty()) {
+        if (!target.odbc.isEmpty() && !target.odbc.endsWith(QLatin1Char(';'))) target.odbc += QLatin1Char(';');
+        target.odbc += d->extraOptions;
+    }
     d->text.wide = target.wide;
     d->family = target.family;
 
@@ -217,17 +270,27 @@ void Connection::open()
     if (d->family == DriverFamily::Unknown) d->family = familyOfDriver(d->driverName);
     if (d->family == DriverFamily::SQLite && !ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &d->interruptHandle)))
         d->interruptHandle = nullptr;
-    d->serverSessionId = 0;
-    if (d->family == DriverFamily::MariaDB) {
+    const CancelWay way = cancelWayOf(d->family);
+    if (way.route == CancelRoute::SecondSession && !d->isCancelSession) {
         // On a handle of its own, which cancel() never sees.
         SQLHSTMT stmt = nullptr;
+        long long id = 0;
         if (ok(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &stmt))) {
-            SQLBIGINT id = 0;
+            SQLBIGINT value = 0;
             SQLLEN indicator = 0;
-            if (ok(d->text.execDirect(stmt, QStringLiteral("SELECT CONNECTION_ID()"))) && ok(SQLFetch(stmt)) &&
-                ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &id, 0, &indicator)) && indicator != SQL_NULL_DATA)
-                d->serverSessionId = id;
+            if (ok(d->text.execDirect(stmt, QString::fromLatin1(way.sessionIdQuery))) && ok(SQLFetch(stmt)) &&
+                ok(SQLGetData(stmt, 1, SQL_C_SBIGINT, &value, 0, &indicator)) && indicator != SQL_NULL_DATA)
+                id = value;
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+        if (id > 0) {
+            auto sc = std::make_shared<Impl::ServerCancel>();
+            sc->connectionString = d->connectionString;
+            sc->family = d->family;
+            sc->statement = QString::fromLatin1(way.cancelStatement).arg(id);
+            sc->options = QString::fromLatin1(way.sessionOptions ? way.sessionOptions : "");
+            std::lock_guard<std::mutex> lock(d->cancelMutex);
+            d->serverCancel = std::move(sc);
         }
     }
 }
@@ -291,30 +354,25 @@ void Connection::cancel()
     if (!d->current) return;
     d->cancelled.store(true, std::memory_order_release);
     if (!d->inCall) return;   // between fetches: the flag ends the record set at its next move
-    switch (d->family) {
-    case DriverFamily::SQLite:
-        // sqlite3_interrupt() on the connection, through a handle nobody else uses.
+    const CancelWay way = cancelWayOf(d->family);
+    switch (way.route) {
+    case CancelRoute::Flag:
+        break;
+    case CancelRoute::InterruptHandle:
         if (d->interruptHandle) SQLCancel(d->interruptHandle);
         break;
-    case DriverFamily::MdbTools:
-        break;   // reads from memory; the flag is enough
-    case DriverFamily::MariaDB:
-        // Never its SQLCancel: when the driver is not inside a call at that instant (the worker
-        // is just entering or leaving the execution) it closes the statement's cursor there and
-        // then, unsynchronised with the worker's next use of the statement, which corrupts the
-        // heap. The server's KILL QUERY from a second session stops the execution without
-        // touching this connection; the lock keeps the next statement from starting meanwhile.
-        // Results are read whole on execute, so fetches come from memory and the flag suffices.
-        if (d->inExecute) d->killServerQuery();
+    case CancelRoute::SecondSession:
+        // Sent from a thread of its own: connecting may take long (a server that accepts and
+        // never answers), and neither the caller nor the statement's thread may wait for it.
+        if (d->inExecute || way.duringFetches) d->sendServerCancel();
         break;
-    case DriverFamily::Unknown:
-    case DriverFamily::PostgreSQL:
-        // psqlODBC sends a cancel request to the server while the statement executes and
-        // does nothing otherwise; the ODBC standard asks the same of every driver.
+    case CancelRoute::DriverCancel:
         SQLCancel(d->current);
         break;
     }
 }
+
+void Connection::awaitCancel() noexcept { d->awaitServerCancel(); }
 
 // ---- Record set ---------------------------------------------------------------------------------
 

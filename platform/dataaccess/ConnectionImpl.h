@@ -5,6 +5,8 @@
 #include "platform/dataaccess/OdbcCall.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,8 +39,22 @@ struct Connection::Impl {
     bool inCall = false;
     bool inExecute = false;   // the call under way is the statement's execution (not a fetch)
     std::atomic<bool> cancelled{false};
-    // MariaDB: the server's id of this session, for KILL QUERY from a second session (0: unknown).
-    long long serverSessionId = 0;
+    // A cancel sent from a second session (CancelRoute::SecondSession): what it needs and whether
+    // one is under way. Shared with the thread that sends it, which may outlive the connection.
+    struct ServerCancel {
+        QString connectionString;
+        DriverFamily family = DriverFamily::Unknown;
+        QString statement;       // the cancel statement for this session's id
+        QString options;         // the second session's read time-outs
+        std::mutex mutex;
+        std::condition_variable idle;
+        bool inFlight = false;
+    };
+    // Set by open() (under cancelMutex) when the server told this session's id; else null.
+    std::shared_ptr<ServerCancel> serverCancel;
+    // Driver options added to the connection string (the second session's time-outs).
+    QString extraOptions;
+    bool isCancelSession = false;   // this connection sends a cancel: it needs no session id
 
     std::vector<OdbcRecordset *> recordsets;   // open record sets, closed with the connection
     std::vector<Statement::Impl *> statements; // prepared statements, released with the connection
@@ -51,9 +67,13 @@ struct Connection::Impl {
     // transaction, which the server's cancel leaves aborted when the driver misses the error;
     // every later statement would then fail until it is rolled back.
     void settleAfterCancel() noexcept;
-    // MariaDB: stops the statement this session runs through a second session of the same login
-    // (KILL QUERY), without touching any handle of this connection. Errors are ignored.
-    void killServerQuery() const noexcept;
+    // Starts a thread that sends the cancel statement from a second session of the same login,
+    // without touching any handle of this connection, unless one is already under way. Called with
+    // cancelMutex held; never waits. Errors are ignored (the flag still ends the statement).
+    void sendServerCancel();
+    // Waits until no cancel sent for this session is under way (bounded by the second session's
+    // time-outs), so that a late one cannot stop the next statement.
+    void awaitServerCancel() noexcept;
     void requireOpen() const;
 
     // A new statement handle with the command time-out; throws Error.

@@ -254,10 +254,17 @@ public:
     QString driverName() const;
     QString dbmsName() const;
 
-    // Thread-safe: cancels the statement running on this connection, if any (SQLCancel while a
-    // driver call is under way, and a flag checked between fetches); the cancelled call or the
-    // next moveNext() throws Error(kCancelled). Does nothing when no statement is running.
+    // Thread-safe and never waits: cancels the statement running on this connection, if any
+    // (the family's way while a driver call is under way, see cancelWayOf, and a flag checked
+    // between fetches); the cancelled call or the next moveNext() throws Error(kCancelled). Does
+    // nothing when no statement is running. Where the server is asked from a second session, that
+    // is sent from a thread of its own, one at a time; the next statement on this connection
+    // waits for it to end.
     void cancel();
+    // Waits until a cancel sent from a second session for this connection has ended (at most the
+    // second session's time-outs, a few seconds). For a thread that is done with the connection
+    // and hands it to another that must not wait.
+    void awaitCancel() noexcept;
 
     struct Impl;
 private:

@@ -23,13 +23,16 @@ function(dorvane_test target)
     DORVANE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
     DORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${target} COMMAND ${target})
-  # LSAN_OPTIONS only matters in sanitizer builds (third-party leaks, see lsan.supp).
+  # The sanitizer options only matter in sanitizer builds (-DDORVANE_SANITIZE): third-party
+  # leaks (lsan.supp), stacks with every report, and a ThreadSanitizer report fails the test.
   # A home of its own per test: nothing reads the user's real settings (~/.odbc.ini, ~/.config,
   # ~/.local/share/dorvane) or writes there, whatever a test forgets to set.
   set(home ${CMAKE_BINARY_DIR}/testhome/${target})
   file(MAKE_DIRECTORY ${home}/.config ${home}/.local/share ${home}/.cache)
   set(env "QT_QPA_PLATFORM=offscreen"
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
           "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
           "XDG_CACHE_HOME=${home}/.cache")
   set(fixtures "")

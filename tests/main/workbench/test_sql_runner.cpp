@@ -2,12 +2,14 @@
 #include "main/workbench/CannedStatements.h"
 #include "main/workbench/SqlRunner.h"
 #include "tests/platform/dataaccess/DbTestSupport.h"
+#include "tests/support/TcpForwarder.h"
 
 #include <QFile>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 using namespace dv::wb;
 
@@ -283,6 +285,105 @@ TEST(RunnerPostgres, StopCancelsTheStatementOnTheServer)
     // The connection is usable again.
     EXPECT_EQ(dvtest::rows(*connection, "SELECT 2"), (QList<QStringList>{{"2"}}));
 }
+
+TEST(RunnerMariaDb, StopKillsTheStatementOnTheServer)
+{
+    DV_REQUIRE_MARIADB();
+    auto connection = std::make_shared<dv::db::Connection>();
+    connection->setConnectionString(dvtest::mariaConnection());
+    connection->open();
+    const QString id = dvtest::rows(*connection, "SELECT CONNECTION_ID()").value(0).value(0);
+    ASSERT_FALSE(id.isEmpty());
+    auto observer = dvtest::open(dvtest::mariaConnection());
+    auto command = [&] {
+        return dvtest::rows(*observer, "SELECT COALESCE(INFO, '') FROM information_schema.PROCESSLIST WHERE ID = " + id)
+            .value(0)
+            .value(0);
+    };
+
+    SqlRunner runner;
+    Listener l(runner);
+    runner.start(connection, "SELECT SLEEP(30)", false);
+    ASSERT_TRUE(WaitFor([&] { return command().contains("SLEEP"); }, 5000)) << "the statement never started";
+
+    QElapsedTimer t;
+    t.start();
+    runner.stop();
+    EXPECT_LT(t.elapsed(), 200);   // control comes back at once
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(l.stopped.size(), 1);
+    ASSERT_TRUE(WaitFor([&] { return runner.workerCount() == 0; }, 1000)) << "the worker did not end within a second";
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(command().contains("SLEEP")) << command().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(l.results.isEmpty());
+    EXPECT_EQ(dvtest::rows(*connection, "SELECT 2"), (QList<QStringList>{{"2"}}));
+}
+
+// Stop where the server accepts the cancel's own session and never answers it (a forwarder that
+// passes the statement's session through and leaves every later one silent): stop() comes back
+// at once and the window's thread keeps running its events while the cancel waits, although the
+// runner asks again every 50 ms; one attempt at a time reaches the server.
+struct SilentServer {
+    const char *name;
+    bool postgres;
+    const char *sleep3;
+};
+
+class RunnerSilentCancel : public ::testing::TestWithParam<SilentServer> {};
+
+TEST_P(RunnerSilentCancel, StopKeepsTheWindowsThreadLive)
+{
+    const SilentServer k = GetParam();
+    if (!k.postgres) DV_REQUIRE_MARIADB();
+    const int serverPort =
+        (k.postgres ? dvtest::testEnvValue("pg.env", "PGPORT") : dvtest::testEnvValue("mariadb.env", "MARIADB_PORT")).toInt();
+    ASSERT_GT(serverPort, 0);
+    dvtest::TcpForwarder forwarder(serverPort);
+    auto connection = std::make_shared<dv::db::Connection>();
+    connection->setConnectionString(dvtest::serverThroughPort(k.postgres, forwarder.port()));
+    connection->open();
+
+    SqlRunner runner;
+    Listener l(runner);
+    runner.start(connection, QString::fromLatin1(k.sleep3), false);
+    QThread::msleep(500);   // the statement is on the server
+
+    QElapsedTimer t;
+    t.start();
+    runner.stop();
+    EXPECT_LT(t.elapsed(), 200) << "stop() waited for the second session";
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(l.stopped.size(), 1);
+
+    // The window's thread: a 20 ms timer must keep firing while the runner repeats its cancel.
+    QTimer tick;
+    tick.setInterval(20);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    tick.start();
+    sinceTick.restart();
+    WaitFor([] { return false; }, 1500);
+    tick.stop();
+    EXPECT_GT(ticks, 20);
+    EXPECT_LT(longestGap, 300) << "the window's thread was held up";
+    EXPECT_EQ(forwarder.silentConnections(), 1) << "one attempt at a time";
+
+    EXPECT_TRUE(WaitFor([&] { return runner.workerCount() == 0; }, 20000)) << "the worker never ended";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(l.results.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunnerSilentCancel,
+                         ::testing::Values(SilentServer{"PostgreSQL", true, "SELECT pg_sleep(3)"},
+                                           SilentServer{"MariaDB", false, "SELECT SLEEP(3)"}),
+                         [](const ::testing::TestParamInfo<SilentServer> &i) { return std::string(i.param.name); });
 
 TEST(RunnerPostgres, SelectIntoIsAnActionThatListsANewTable)
 {

@@ -104,6 +104,28 @@ inline QString mariaDbUnavailableReason()
         if (!why_.isEmpty()) GTEST_SKIP() << "MariaDB not available: " << why_.toStdString(); \
     } while (0)
 
+// A value the fixture wrote to ${DORVANE_TESTENV}/<file> ("PGPORT" in pg.env, "MARIADB_PORT" in
+// mariadb.env); "" when there is none.
+inline QString testEnvValue(const QString &file, const QString &key)
+{
+    QFile f(QStringLiteral(DORVANE_TESTENV "/") + file);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1)).trimmed().remove(QLatin1Char('"'));
+    return QString();
+}
+
+// The fixture's server of `engine` (PostgreSQL or MariaDB) reached through 127.0.0.1:port
+// instead of its own port, with the fixture's driver, database and login.
+inline QString serverThroughPort(bool postgres, int port)
+{
+    return postgres ? QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=dorvane_test;"
+                                     "UID=dorvane;PWD=dorvane_pw").arg(port)
+                    : QStringLiteral("Driver=MariaDB Unicode;SERVER=127.0.0.1;PORT=%1;DATABASE=dorvane_test;"
+                                     "UID=dorvane;PWD=dorvane_pw").arg(port);
+}
+
 inline QString mariaConnection(const QString &user = QStringLiteral("dorvane"),
                                const QString &password = QStringLiteral("dorvane_pw"))
 {

@@ -1,6 +1,7 @@
 // cancel() from another thread ends a running statement with kCancelled; between fetches the
 // flag ends the record set.
 #include "DbTestSupport.h"
+#include "TcpForwarder.h"
 
 #include <QElapsedTimer>
 
@@ -182,3 +183,65 @@ TEST_P(CancelBetweenFetches, CancelRacingWithCloseAndReopenIsHarmless)
     conn->open();
     EXPECT_EQ(rows(*conn, "SELECT 7"), QList<QStringList>({{"7"}}));
 }
+
+// PostgreSQL and MariaDB stop a statement from a second session. When the server takes that
+// session's connection and never answers (here a forwarder that passes the statement's own
+// session through and leaves every later one silent), cancel() must still come back at once,
+// every time it is called, with no second attempt started while the first waits; the flag still
+// ends the statement, and the attempt gives up within its time-outs.
+struct SilentCase {
+    const char *name;
+    bool postgres;
+    const char *sleep3;
+};
+
+class CancelThroughSilentServer : public ::testing::TestWithParam<SilentCase> {};
+
+TEST_P(CancelThroughSilentServer, CancelNeverWaitsAndSendsOneAttemptAtATime)
+{
+    const SilentCase k = GetParam();
+    if (!k.postgres) DV_REQUIRE_MARIADB();
+    const int serverPort = (k.postgres ? testEnvValue("pg.env", "PGPORT") : testEnvValue("mariadb.env", "MARIADB_PORT")).toInt();
+    ASSERT_GT(serverPort, 0);
+    TcpForwarder forwarder(serverPort);
+    auto c = open(serverThroughPort(k.postgres, forwarder.port()));
+
+    std::atomic<long> number{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            c->execute(QString::fromLatin1(k.sleep3));
+        } catch (const Error &e) {
+            number = e.number();
+        }
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QElapsedTimer t;
+    t.start();
+    qint64 slowest = 0;
+    int calls = 0;
+    while (!done && t.elapsed() < 10000) {
+        QElapsedTimer one;
+        one.start();
+        c->cancel();
+        slowest = std::max(slowest, one.elapsed());
+        ++calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    worker.join();
+    EXPECT_GT(calls, 10);
+    EXPECT_LT(slowest, 250) << "cancel() waited for the second session";
+    EXPECT_EQ(number.load(), kCancelled);
+    EXPECT_EQ(forwarder.silentConnections(), 1) << "one attempt at a time";
+    QElapsedTimer settle;
+    settle.start();
+    c->awaitCancel();
+    EXPECT_LT(settle.elapsed(), 15000) << "the attempt outlived its time-outs";
+    EXPECT_EQ(rows(*c, "SELECT 3"), QList<QStringList>({{"3"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CancelThroughSilentServer,
+                         ::testing::Values(SilentCase{"PostgreSQL", true, "SELECT pg_sleep(3)"},
+                                           SilentCase{"MariaDB", false, "SELECT SLEEP(3)"}),
+                         [](const ::testing::TestParamInfo<SilentCase> &i) { return std::string(i.param.name); });
