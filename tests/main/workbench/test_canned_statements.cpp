@@ -62,15 +62,16 @@ TEST(CannedStatements, SelectAllFieldsBreaksAfterTheNameThatPassesSixtyCharacter
     EXPECT_EQ(SelectAllFieldsSql(DbKind::SqlServer, "T", columns, CasePreference::None),
               "SET ROWCOUNT 100 \r\nSELECT " + firstLine + " \r\n" + rest + tail);
     // A line of exactly 60 characters stays open; the name that takes it past 60 closes it.
-    const QStringList sixty{"Column01", "Column02", "Column03", "Column04", "Column05", "Column06", "Col_X"};
+    const QStringList sixty{"Column01", "Column02", "Column03", "Column04", "Column05", "Column_X06"};
     ASSERT_EQ(sixty.join(", ").size(), 60);
     EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixty, CasePreference::None),
               "SELECT " + sixty.join(", ") + " \r\nFROM T\r\nORDER BY Column01");
     EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixty + QStringList{"Z"}, CasePreference::None),
               "SELECT " + sixty.join(", ") + ", Z \r\n\r\nFROM T\r\nORDER BY Column01");
-    const QStringList sixtyOne = QStringList(sixty.mid(0, 6)) << "Col_XY";
+    const QStringList sixtyOne = QStringList(sixty.mid(0, 5)) << "Column_XY06";
     EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixtyOne + QStringList{"Z"}, CasePreference::None),
               "SELECT " + sixtyOne.join(", ") + ",  \r\nZ\r\nFROM T\r\nORDER BY Column01");
+    ASSERT_EQ(sixtyOne.join(", ").size(), 61);
     // More than two lines: later closed lines run on without a break.
     QStringList many = columns + columns;
     const QString text = SelectAllFieldsSql(DbKind::MySql, "T", many, CasePreference::None);

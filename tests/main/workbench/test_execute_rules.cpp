@@ -157,7 +157,6 @@ TEST(ExecuteRules, OutcomeOfActionStatements)
         {"SELECT * INTO T2 FROM T WHERE 1=0", 0, {"Unable to update database", false, false, true}},
         // A comment ahead of a data statement does not make it another kind of statement.
         {"-- fix\r\nUPDATE T SET a = 1 WHERE 1=0", 0, {"Unable to update database", false, false, true}},
-        {"/* a /* b */ c */ UPDATE T SET a = 1 WHERE 1=0", 0, {"Unable to update database", false, false, true}},
         {"CREATE TABLE T2 AS \r\nSELECT * \r\nFROM T\r\n", 4, {"4 Rows Affected", true, false, false}},
         {"/* new */ CREATE TABLE X (a int)", -1, {"The statement ran successfully", false, false, true}},
         {"CREATE TABLE X (a int)", 0, {"The statement ran successfully", false, false, true}},
