@@ -337,10 +337,20 @@ void frmMain::applyCase(int preference)
 void frmMain::convertListCase(bool upper)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QListWidget *list : {lstDataSources, lstTables, lstFields})
+    const CasePreference pref = upper ? CasePreference::Upper : CasePreference::Lower;
+    // Data source names are only shown; tables and fields are re-cased only where the kind (and
+    // its server) still reads the re-cased name as the same object.
+    for (int i = 0; i < lstDataSources->count(); ++i) {
+        QListWidgetItem *it = lstDataSources->item(i);
+        it->setText(ApplyCase(it->text(), pref));
+    }
+    const std::optional<CurrentSource> &source = m_sources->currentSource();
+    const DbKind kind = source ? source->kind : DbKind::Other;
+    const bool tableCaseIgnored = source && source->tableCaseIgnored;
+    for (auto [list, role] : {std::pair{lstTables, NameRole::Table}, std::pair{lstFields, NameRole::Column}})
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem *it = list->item(i);
-            it->setText(upper ? it->text().toUpper() : it->text().toLower());
+            it->setText(RecasedListedName(it->text(), kind, role, pref, tableCaseIgnored));
         }
     QGuiApplication::restoreOverrideCursor();
 }

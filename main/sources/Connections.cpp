@@ -207,4 +207,23 @@ std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, cons
     return openAfterLogin(source.dsnOrFile, source.timeoutSeconds, source.kind, hooks);
 }
 
+bool ServerIgnoresTableCase(db::Connection &conn, DbKind kind)
+{
+    switch (RulesOf(kind).tableCase) {
+    case NameCase::Ignored: return true;
+    case NameCase::FoldsUnquoted: return false;
+    case NameCase::AskServer: break;
+    }
+    try {
+        // 0: names are stored and compared as given; 1 and 2: compared in lower case.
+        auto rs = conn.openRecordset(QStringLiteral("SELECT @@lower_case_table_names"));
+        if (rs->eof()) return false;
+        bool ok = false;
+        const int setting = rs->value(0).str().trimmed().toInt(&ok);
+        return ok && setting != 0;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
 } // namespace dv

@@ -86,4 +86,9 @@ struct OpenDbHooks {
 // reported through the hooks. Reads the store (credentials) but no process-wide state.
 std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, const OpenDbHooks &hooks);
 
+// True when the server behind the connection ignores the letter case of table names, so that a
+// table name may be re-cased: the kind's row decides, or, where it says to ask, the server
+// (MySQL's and MariaDB's lower_case_table_names). A server that cannot be asked tells case apart.
+bool ServerIgnoresTableCase(db::Connection &conn, DbKind kind);
+
 } // namespace dv

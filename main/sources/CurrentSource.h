@@ -20,6 +20,9 @@ struct CurrentSource {
     DbKind kind = DbKind::Other;
     bool isDsn = true;
     int timeoutSeconds = 60;
+    // Asked of the server when its tables are read (ServerIgnoresTableCase): whether a table name
+    // may be re-cased by the Case preference.
+    bool tableCaseIgnored = false;
 
     bool operator==(const CurrentSource &) const = default;
 };

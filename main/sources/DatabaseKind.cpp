@@ -256,11 +256,14 @@ constexpr KindRules rulesFor(DbKind kind)
                 .driverFamily = db::DriverFamily::MdbTools,
                 .cannedList = RL::Top, .cannedColumns = RL::Top, .generatedSelect = RL::Top, .sampleRows = RL::Top,
                 .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
-                .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .copiesByCreateAs = false,
+                .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any,
+                .tableCase = NameCase::Ignored, .columnCase = NameCase::Ignored,
                 .reservedWords = kAccessReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = false,
                 .hidesAccessObjects = true, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
+                .hashComments = false, .dashCommentNeedsBlank = false, .nestedComments = false, .executableComments = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = "DELETE * FROM",
                 // The file is opened by path even when the source is a data source name.
@@ -275,11 +278,14 @@ constexpr KindRules rulesFor(DbKind kind)
                 .driverFamily = db::DriverFamily::Unknown,
                 .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::SetRowCount,
                 .sampleRows = RL::Top, .webList = RL::Top, .generatedSelectRows = 500, .ordersByCountAlias = false,
-                .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .copiesByCreateAs = false,
+                .quoteOpen = u'[', .quoteClose = u']', .plainCase = PlainCase::Any,
+                .tableCase = NameCase::Ignored, .columnCase = NameCase::Ignored,
                 .reservedWords = kSqlServerReserved,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
+                .hashComments = false, .dashCommentNeedsBlank = false, .nestedComments = true, .executableComments = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
@@ -292,11 +298,14 @@ constexpr KindRules rulesFor(DbKind kind)
                 .driverFamily = db::DriverFamily::MariaDB,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
                 .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
-                .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .copiesByCreateAs = true,
+                .quoteOpen = u'`', .quoteClose = u'`', .plainCase = PlainCase::Any,
+                .tableCase = NameCase::AskServer, .columnCase = NameCase::Ignored,
                 .reservedWords = kMySqlReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = true, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = true, .backslashEscapes = true,
                 .dollarQuotes = false,
+                .hashComments = true, .dashCommentNeedsBlank = true, .nestedComments = false, .executableComments = true,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
@@ -310,11 +319,14 @@ constexpr KindRules rulesFor(DbKind kind)
                 .cannedList = RL::RowNum, .cannedColumns = RL::None, .generatedSelect = RL::RowNum,
                 .sampleRows = RL::RowNum, .webList = RL::RowNum, .generatedSelectRows = 100,
                 .ordersByCountAlias = false,
-                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper, .quotedNameKeepsCase = true,
+                .copiesByCreateAs = true,
+                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Upper,
+                .tableCase = NameCase::FoldsUnquoted, .columnCase = NameCase::FoldsUnquoted,
                 .reservedWords = kOracleReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
+                .hashComments = false, .dashCommentNeedsBlank = false, .nestedComments = false, .executableComments = false,
                 .holdsDeclaredLength = true,
                 .columnDictionarySql = "SELECT column_name, data_type, data_length, nullable \r\n"
                                        "FROM all_tab_columns \r\n"
@@ -329,12 +341,15 @@ constexpr KindRules rulesFor(DbKind kind)
         return {.kind = kind, .name = "PostgreSQL", .driverTexts = kPostgreSqlDrivers, .fileExtensions = kNone,
                 .driverFamily = db::DriverFamily::PostgreSQL,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
-                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
-                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower, .quotedNameKeepsCase = true,
+                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = false,
+                .copiesByCreateAs = false,
+                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Lower,
+                .tableCase = NameCase::FoldsUnquoted, .columnCase = NameCase::FoldsUnquoted,
                 .reservedWords = kPostgreSqlReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = true,
+                .hashComments = false, .dashCommentNeedsBlank = false, .nestedComments = true, .executableComments = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kDsnOpen, .aspUsesLogin = false,
@@ -346,12 +361,15 @@ constexpr KindRules rulesFor(DbKind kind)
         return {.kind = kind, .name = "SQLite", .driverTexts = kSqliteDrivers, .fileExtensions = kSqliteFiles,
                 .driverFamily = db::DriverFamily::SQLite,
                 .cannedList = RL::Limit, .cannedColumns = RL::None, .generatedSelect = RL::Limit, .sampleRows = RL::Limit,
-                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = true,
-                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .webList = RL::Limit, .generatedSelectRows = 100, .ordersByCountAlias = false,
+                .copiesByCreateAs = true,
+                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any,
+                .tableCase = NameCase::Ignored, .columnCase = NameCase::Ignored,
                 .reservedWords = kSqliteReserved,
                 .tablesFromCatalog = true, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = true, .readsBackticks = true, .backslashEscapes = false,
                 .dollarQuotes = false,
+                .hashComments = false, .dashCommentNeedsBlank = false, .nestedComments = false, .executableComments = false,
                 .holdsDeclaredLength = false, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = "gDb.Open \"Driver={SQLite3 ODBC Driver};Database=\" & APPL_PHYSICAL_PATH & \"%1;\"\r\n",
@@ -368,11 +386,14 @@ constexpr KindRules rulesFor(DbKind kind)
                 .driverFamily = db::DriverFamily::Unknown,
                 .cannedList = RL::SetRowCount, .cannedColumns = RL::SetRowCount, .generatedSelect = RL::None,
                 .sampleRows = RL::None, .webList = RL::Top, .generatedSelectRows = 0, .ordersByCountAlias = false,
-                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any, .quotedNameKeepsCase = false,
+                .copiesByCreateAs = false,
+                .quoteOpen = u'"', .quoteClose = u'"', .plainCase = PlainCase::Any,
+                .tableCase = NameCase::Ignored, .columnCase = NameCase::Ignored,
                 .reservedWords = kOtherReserved,
                 .tablesFromCatalog = false, .columnsInCatalogOrder = false, .runsJoinedSelects = true,
                 .hidesAccessObjects = false, .readsBrackets = false, .readsBackticks = false, .backslashEscapes = false,
                 .dollarQuotes = false,
+                .hashComments = true, .dashCommentNeedsBlank = false, .nestedComments = false, .executableComments = false,
                 .holdsDeclaredLength = true, .columnDictionarySql = nullptr,
                 .systemTablePrefixes = kSystemTablePrefixes, .deleteFrom = kDeleteFrom,
                 .aspOpenFile = nullptr, .aspOpenSource = kLoginOpen, .aspUsesLogin = true,
@@ -528,6 +549,17 @@ bool IsReservedWord(QStringView name, DbKind kind)
                               [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
 }
 
+namespace {
+// ASCII letters, digits and "_", not starting with a digit.
+bool isIdentifier(QStringView name)
+{
+    if (name.isEmpty() || asciiDigit(name.front().unicode())) return false;
+    for (QChar ch : name)
+        if (!asciiDigit(ch.unicode()) && !asciiLetter(ch.unicode()) && ch != u'_') return false;
+    return true;
+}
+} // namespace
+
 bool IsPlainName(QStringView name, DbKind kind)
 {
     if (name.isEmpty() || asciiDigit(name.front().unicode())) return false;
@@ -605,40 +637,87 @@ QString EarlierListedName(QStringView listed, DbKind kind)
 
 QStringList BareNameCandidates(QStringView listed, DbKind kind)
 {
-    // The earlier listed form put a name with a blank in brackets whatever the kind.
+    // An unquoted identifier means what the kind folds it to (the Case menu may have re-cased a
+    // plain name): that spelling comes first. The earlier listed form put a name with a blank in
+    // brackets whatever the kind.
     QStringList out;
+    if (!IsQuotedName(listed, kind) && isIdentifier(listed)) {
+        const PlainCase plain = RulesOf(kind).plainCase;
+        if (plain == PlainCase::Lower) out << listed.toString().toLower();
+        if (plain == PlainCase::Upper) out << listed.toString().toUpper();
+    }
     for (const QString &c : {UnquoteName(listed, kind), UnquoteName(listed, DbKind::Access), listed.toString()})
         if (!out.contains(c)) out << c;
     return out;
 }
 
-QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference)
+CasePreference SafeCase(DbKind kind, NameRole role, CasePreference preference, bool serverIgnoresTableCase)
 {
-    if (IsPlainName(bare, kind)) return ApplyCase(bare, preference);
-    return QuotedName(RulesOf(kind).quotedNameKeepsCase ? bare.toString() : ApplyCase(bare, preference), kind);
+    const KindRules &r = RulesOf(kind);
+    const NameCase rule = role == NameRole::Table ? r.tableCase : r.columnCase;
+    if (rule == NameCase::AskServer && !serverIgnoresTableCase) return CasePreference::Normal;
+    return preference;
 }
 
 namespace {
-QString recasedQuoted(QStringView quoted, DbKind kind, CasePreference preference)
+
+// Re-casing a quoted name keeps its meaning only where the server ignores case in quotes too.
+bool quotesKeepCase(DbKind kind, NameRole role)
 {
-    return RulesOf(kind).quotedNameKeepsCase ? quoted.toString() : ApplyCase(quoted, preference);
+    const KindRules &r = RulesOf(kind);
+    return (role == NameRole::Table ? r.tableCase : r.columnCase) == NameCase::FoldsUnquoted;
 }
+
+QString fromBare(QStringView bare, DbKind kind, NameRole role, CasePreference preference)
+{
+    if (IsPlainName(bare, kind)) return ApplyCase(bare, preference);
+    return QuotedName(quotesKeepCase(kind, role) ? bare.toString() : ApplyCase(bare, preference), kind);
+}
+
+QString recasedQuoted(QStringView quoted, DbKind kind, NameRole role, CasePreference preference)
+{
+    return quotesKeepCase(kind, role) ? quoted.toString() : ApplyCase(quoted, preference);
+}
+
 } // namespace
 
-QString ListedName(QStringView listed, DbKind kind, CasePreference preference)
+QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference, bool serverIgnoresTableCase)
 {
+    return fromBare(bare, kind, NameRole::Table,
+                    SafeCase(kind, NameRole::Table, preference, serverIgnoresTableCase));
+}
+
+QString ListedName(QStringView listed, DbKind kind, CasePreference preference, bool serverIgnoresTableCase)
+{
+    // Text a person or a stored setting gave: blanks around it are not part of the name.
+    const CasePreference c = SafeCase(kind, NameRole::Table, preference, serverIgnoresTableCase);
     const QStringView trimmed = trimBlanks(listed);
-    if (IsQuotedName(trimmed, kind)) return recasedQuoted(trimmed, kind, preference);
+    if (IsQuotedName(trimmed, kind)) return recasedQuoted(trimmed, kind, NameRole::Table, c);
     const QString bare = UnquoteName(trimmed, DbKind::Access);   // the earlier bracketed form
-    if (IsPlainName(bare, DbKind::Other)) return ApplyCase(bare, preference);
-    return ListedFromBare(bare, kind, preference);
+    // An identifier is only re-cased (the kinds that fold unquoted names fold it back), unless
+    // the kind reserves it.
+    if (isIdentifier(bare) && !IsReservedWord(bare, kind)) return ApplyCase(bare, c);
+    return fromBare(bare, kind, NameRole::Table, c);
+}
+
+QString RecasedListedName(QStringView listed, DbKind kind, NameRole role, CasePreference preference,
+                          bool serverIgnoresTableCase)
+{
+    const CasePreference c = SafeCase(kind, role, preference, serverIgnoresTableCase);
+    if (IsQuotedName(listed, kind)) return recasedQuoted(listed, kind, role, c);
+    if (IsPlainName(listed, kind)) return ApplyCase(listed, c);
+    // Any other text (a name listed by an earlier version, a data source name) is only re-cased
+    // where the kind ignores case altogether.
+    const KindRules &r = RulesOf(kind);
+    return (role == NameRole::Table ? r.tableCase : r.columnCase) == NameCase::Ignored ? ApplyCase(listed, c)
+                                                                                         : listed.toString();
 }
 
 QString SqlNameOfBare(QStringView bare, DbKind kind, CasePreference preference)
 {
-    const QStringView trimmed = trimBlanks(bare);
-    if (IsQuotedName(trimmed, kind)) return recasedQuoted(trimmed, kind, preference);
-    return ListedFromBare(trimmed, kind, preference);
+    const CasePreference c = SafeCase(kind, NameRole::Column, preference);
+    if (IsQuotedName(bare, kind)) return recasedQuoted(bare, kind, NameRole::Column, c);
+    return fromBare(bare, kind, NameRole::Column, c);
 }
 
 QString CaseAndBrackets(const QString &name, CasePreference preference, DbKind kind)

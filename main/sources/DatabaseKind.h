@@ -41,6 +41,17 @@ struct RowLimitWords {
 // The letter case an unquoted name must have to mean itself.
 enum class PlainCase { Any, Lower, Upper };
 
+// Whether the server tells names apart by letter case, and so whether a name may be re-cased
+// (the Case preference) and still name the same object.
+enum class NameCase {
+    Ignored,        // never: any name may be re-cased
+    FoldsUnquoted,  // unquoted names are folded, quoted ones are exact: only a plain name is re-cased
+    AskServer,      // the server's setting decides (MySQL's lower_case_table_names); exact until known
+};
+
+// What a name names: case rules differ between tables and columns on some kinds.
+enum class NameRole { Table, Column };
+
 // Column types the data transfer creates in a new table of the kind.
 struct TransferTypes {
     const char *boolean, *integer, *bigInteger, *single, *dbl, *decimal, *otherNumber;
@@ -64,10 +75,11 @@ struct KindRules {
     RowLimit cannedList, cannedColumns, generatedSelect, sampleRows, webList;
     int generatedSelectRows;                // the rows a generated select reads
     bool ordersByCountAlias;                // "ORDER BY Count" may name the "Count(*) as Count" column
+    bool copiesByCreateAs;                  // a table is copied by CREATE TABLE … AS SELECT (the kind
+                                            // cannot run SELECT … INTO a new table)
     char16_t quoteOpen, quoteClose;         // the close character is doubled inside a quoted name
     PlainCase plainCase;
-    bool quotedNameKeepsCase;               // quoting makes a name case-sensitive: re-casing a quoted
-                                            // name would name another object
+    NameCase tableCase, columnCase;         // may a table's, a column's name be re-cased
     const char *const *reservedWords;       // upper case, sorted: words that name nothing unquoted
     bool tablesFromCatalog;                 // else INFORMATION_SCHEMA.TABLES
     bool columnsInCatalogOrder;             // the column catalog's order is the table's order
@@ -76,6 +88,12 @@ struct KindRules {
     // Quoted forms a statement of the kind may hold besides '…' and "…" (left untouched when the
     // statement text is rewritten before it is sent).
     bool readsBrackets, readsBackticks, backslashEscapes, dollarQuotes;
+    // The comments a statement of the kind may hold besides "--" to the end of the line and /* */.
+    bool hashComments;                      // "#" to the end of the line
+    bool dashCommentNeedsBlank;             // "--" opens a comment only before a blank or control
+                                            // character ("a--1" is a minus minus)
+    bool nestedComments;                    // /* /* */ */ is one comment
+    bool executableComments;                // /*! ... */ and /*M! ... */ hold code the server runs
     bool holdsDeclaredLength;               // text values are held to their declared length
     const char *columnDictionarySql;        // Get Fields runs this + the quoted table name instead of
                                             // reading the column catalog (nullptr: the catalog)
@@ -141,16 +159,26 @@ QString UnquoteName(QStringView listed, DbKind kind);
 // The listed form of a name read from the catalog (nothing trimmed, nothing taken for quotes):
 // the case preference applied where it keeps the name meaning the same object, quoted where
 // the kind needs it.
-QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference);
+QString ListedFromBare(QStringView bare, DbKind kind, CasePreference preference,
+                       bool serverIgnoresTableCase = false);
+// The case preference as it may be applied to names of that role: Normal where re-casing could
+// name another object (tables of a kind that asks the server, unless serverIgnoresTableCase).
+CasePreference SafeCase(DbKind kind, NameRole role, CasePreference preference, bool serverIgnoresTableCase = false);
+// A name as listed (a table or a column from the lists) re-cased where that keeps its meaning,
+// for the Case menu: quoted names of a kind whose quotes keep case, and tables of a server that
+// tells their case apart, stay as they are.
+QString RecasedListedName(QStringView listed, DbKind kind, NameRole role, CasePreference preference,
+                          bool serverIgnoresTableCase = false);
 // A name as listed (a table from the list, a stored lookup table), made ready for SQL again with
 // a case preference: trimmed; a name in the kind's quotes is re-cased only where that keeps its
 // meaning; an identifier is only re-cased (the kinds that fold unquoted names fold it back); an
 // earlier listed form ("[x y]") or any other text is quoted as a bare name.
-QString ListedName(QStringView listed, DbKind kind, CasePreference preference);
-// A bare name (a column read from the catalog) for SQL: trimmed, then ListedFromBare; a name that
-// already is in the kind's quotes is not quoted twice.
+QString ListedName(QStringView listed, DbKind kind, CasePreference preference, bool serverIgnoresTableCase = false);
+// A bare name (a column read from the catalog) for SQL: ListedFromBare with the column's case
+// rule; a name that already is in the kind's quotes is not quoted twice. Nothing is trimmed: a
+// catalog name with a blank at its ends is another name than the one without.
 QString SqlNameOfBare(QStringView bare, DbKind kind, CasePreference preference);
-// A column name as SQL of its kind takes it: trimmed (blanks only), the case preference applied
+// A column name as SQL of its kind takes it: nothing trimmed, the case preference applied
 // (not to a quoted name of a kind whose quoted names are case-sensitive), and quoted in the
 // kind's way unless it is a plain name ("[Order Details]" for Access and SQL Server,
 // "\"Customer\"" for PostgreSQL). A name already in that quoted form is not quoted again.

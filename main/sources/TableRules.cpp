@@ -119,20 +119,21 @@ bool TableFilter::isShown(const QString &table) const
     return m_exclude.isEmpty() || !m_exclude.matchesAny(table);
 }
 
-QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase)
+QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase,
+                        bool serverIgnoresTableCase)
 {
     const CasePreference c = upperCase ? CasePreference::Upper : lowerCase ? CasePreference::Lower : CasePreference::None;
-    return ListedFromBare(table, kind, c);
+    return ListedFromBare(table, kind, c, serverIgnoresTableCase);
 }
 
 QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, bool displaySystemTables,
-                          DbKind kind, bool upperCase, bool lowerCase)
+                          DbKind kind, bool upperCase, bool lowerCase, bool serverIgnoresTableCase)
 {
     QStringList out;
     for (const QString &t : tables) {
         if (!displaySystemTables && (IsSystemTableName(t, kind) || (RulesOf(kind).hidesAccessObjects && IsAccessHiddenObject(t)))) continue;
         if (!filter.isShown(t)) continue;
-        out.append(ListedTableName(t, kind, upperCase, lowerCase));
+        out.append(ListedTableName(t, kind, upperCase, lowerCase, serverIgnoresTableCase));
     }
     return out;
 }

@@ -55,13 +55,16 @@ private:
 
 // The table as listed: upper- or lower-cased (upper wins) and quoted for its kind where the
 // kind needs it (ListedName).
-QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase);
+// serverIgnoresTableCase: what the server said (ServerIgnoresTableCase); a kind that asks its server
+// re-cases no table name until it is known.
+QString ListedTableName(const QString &table, DbKind kind, bool upperCase, bool lowerCase,
+                        bool serverIgnoresTableCase = false);
 
 // The names to list, in the given order. System tables (and the hidden objects of kinds that keep
 // some, such as Access's) are left out unless system tables are displayed; patterns are matched
 // against the bare names.
 QStringList VisibleTables(const QStringList &tables, const TableFilter &filter, bool displaySystemTables,
-                          DbKind kind, bool upperCase, bool lowerCase);
+                          DbKind kind, bool upperCase, bool lowerCase, bool serverIgnoresTableCase = false);
 
 // Width in twips of a Databases grid column whose widest text measures textWidth twips.
 int DatabasesColumnWidth(int textWidth);

@@ -172,9 +172,30 @@ std::optional<QString> catalogName(db::Connection &c, DbKind kind, const QString
     const QStringList names = ReadTableNames(c, kind);
     for (const QString &n : names)
         if (n == bare) return n;
-    for (const QString &n : names)
-        if (n.compare(bare, Qt::CaseInsensitive) == 0) return n;
-    return std::nullopt;
+    // Another letter case stands for a table only where no other table has it too (a server that
+    // tells case apart may hold sec_orders and SEC_ORDERS side by side).
+    std::optional<QString> found;
+    for (const QString &n : names) {
+        if (n.compare(bare, Qt::CaseInsensitive) != 0) continue;
+        if (found) return std::nullopt;
+        found = n;
+    }
+    return found;
+}
+
+// The source field a destination column takes: the one of the same name, else the only one
+// differing from it in letter case alone; -1 when there is none (or no single one).
+int sourceFieldOf(const db::Recordset &rs, const QString &column)
+{
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.fieldName(i) == column) return i;
+    int found = -1;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        if (rs.fieldName(i).compare(column, Qt::CaseInsensitive) != 0) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
 }
 
 struct ColumnPlan {
@@ -509,7 +530,7 @@ ColumnPlan TableCopy::planFor(const db::Recordset &rs) const
     QStringList names, createdTypes;
     bool idMatched = false;
     for (const QString &d : m_dstColumns) {
-        const int f = rs.fieldIndex(d);
+        const int f = sourceFieldOf(rs, d);
         if (f < 0) continue;
         if (f == 0) idMatched = true;
         plan.sourceField << f;

@@ -111,7 +111,7 @@ QString SelectAllFieldsSql(DbKind kind, const QString &table, const QStringList 
     }
     if (!line.isEmpty()) statement += closedAny ? line : SelectHead(dialect, line, false);
     const QString first = columns.isEmpty() ? QString() : CaseAndBrackets(columns.first(), casePreference, kind);
-    return statement + kCrLf + QStringLiteral("FROM ") + CaseAndBrackets(table, casePreference, kind) + kCrLf +
+    return statement + kCrLf + QStringLiteral("FROM ") + ListedName(table, kind, casePreference) + kCrLf +
            QStringLiteral("ORDER BY ") + first;
 }
 
@@ -127,7 +127,11 @@ QString NextCopyName(const QString &table, const QStringList &listedTables, DbKi
 
 QString CopyTableSql(const QString &table, const QStringList &listedTables, DbKind kind)
 {
-    return QStringLiteral("SELECT * INTO ") + NextCopyName(table, listedTables, kind) + QStringLiteral(" ") + kCrLf +
+    const QString copy = NextCopyName(table, listedTables, kind);
+    if (RulesOf(kind).copiesByCreateAs)
+        return QStringLiteral("CREATE TABLE ") + copy + QStringLiteral(" AS ") + kCrLf + QStringLiteral("SELECT * ") +
+               kCrLf + QStringLiteral("FROM ") + table + kCrLf;
+    return QStringLiteral("SELECT * INTO ") + copy + QStringLiteral(" ") + kCrLf +
            QStringLiteral("FROM ") + table + kCrLf;
 }
 

@@ -37,13 +37,15 @@ QString CountSql(const QString &table);
 QString CountBySql(const QString &table, const QString &field);
 QString CountByDescSql(DbKind kind, const QString &table, const QString &field);
 
-// All columns of the table, 60-character lines; names through CaseAndBrackets.
+// All columns of the table, 60-character lines; column names (the catalog's own, nothing trimmed)
+// through CaseAndBrackets, the listed table through ListedName.
 QString SelectAllFieldsSql(DbKind kind, const QString &table, const QStringList &columns,
                            CasePreference casePreference);
 
 // Table followed by the smallest number 2..1000 that no listed table uses (names compared
 // ignoring case), in its listed form; "" when all are taken.
 QString NextCopyName(const QString &table, const QStringList &listedTables, DbKind kind);
+// SELECT * INTO the copy, or CREATE TABLE … AS SELECT where the kind cannot run SELECT … INTO.
 QString CopyTableSql(const QString &table, const QStringList &listedTables, DbKind kind);
 QString DropColumnSql(const QString &table, const QString &field);
 

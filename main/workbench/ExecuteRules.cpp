@@ -13,6 +13,10 @@ QuoteForms QuoteFormsOf(DbKind kind)
     f.backticks = r.readsBackticks;
     f.backslashEscapes = r.backslashEscapes;
     f.postgres = r.dollarQuotes;
+    f.hashComments = r.hashComments;
+    f.dashNeedsBlank = r.dashCommentNeedsBlank;
+    f.nestedComments = r.nestedComments;
+    f.executableComments = r.executableComments;
     return f;
 }
 
@@ -22,8 +26,8 @@ namespace {
 enum class Region : char {
     Code,
     Quoted,        // a literal or a quoted name, quotes included
-    Comment,       // "--" to the end of the line, or /* ... */
-    CommentEnd,    // the line break (CR, LF) that ends a "--" comment
+    Comment,       // "--" or "#" to the end of the line, /* ... */, the marks around /*! ... */
+    CommentEnd,    // the line break (CR, LF) that ends a "--" or "#" comment
 };
 
 bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -66,6 +70,47 @@ qsizetype QuotedEnd(const QString &t, qsizetype i, const QuoteForms &forms)
     return j;   // not closed: the rest is inside it
 }
 
+// True when a comment to the end of the line starts at `i`.
+bool LineCommentAt(const QString &t, qsizetype i, const QuoteForms &forms)
+{
+    const QChar c = t.at(i);
+    if (c == QLatin1Char('#')) return forms.hashComments;
+    if (c != QLatin1Char('-') || i + 1 >= t.size() || t.at(i + 1) != QLatin1Char('-')) return false;
+    if (!forms.dashNeedsBlank || i + 2 >= t.size()) return true;
+    const char16_t after = t.at(i + 2).unicode();
+    return after <= u' ';
+}
+
+// Length of the opening mark of an executable comment at `i` ("/*!", "/*!50100", "/*M!100400"), or 0.
+qsizetype ExecutableOpenerLength(const QString &t, qsizetype i)
+{
+    qsizetype j = i + 2;
+    if (j < t.size() && t.at(j) == QLatin1Char('M')) ++j;
+    if (j >= t.size() || t.at(j) != QLatin1Char('!')) return 0;
+    ++j;
+    while (j < t.size() && t.at(j).unicode() >= u'0' && t.at(j).unicode() <= u'9') ++j;
+    return j - i;
+}
+
+// End (one past) of the block comment opened at `i`; nested ones count their own "*/".
+qsizetype BlockCommentEnd(const QString &t, qsizetype i, bool nested)
+{
+    int depth = 1;
+    qsizetype j = i + 2;
+    while (j + 1 < t.size()) {
+        if (t.at(j) == QLatin1Char('*') && t.at(j + 1) == QLatin1Char('/')) {
+            j += 2;
+            if (--depth == 0) return j;
+        } else if (nested && t.at(j) == QLatin1Char('/') && t.at(j + 1) == QLatin1Char('*')) {
+            j += 2;
+            ++depth;
+        } else {
+            ++j;
+        }
+    }
+    return t.size();   // not closed: the rest is comment
+}
+
 std::vector<Region> Regions(const QString &t, const QuoteForms &forms)
 {
     std::vector<Region> r(size_t(t.size()), Region::Code);
@@ -73,6 +118,7 @@ std::vector<Region> Regions(const QString &t, const QuoteForms &forms)
         std::fill(r.begin() + from, r.begin() + to, what);
     };
     qsizetype i = 0;
+    int openExecutable = 0;   // /*! ... */ comments whose code is being read
     while (i < t.size()) {
         const QChar c = t.at(i);
         const QChar next = i + 1 < t.size() ? t.at(i + 1) : QChar();
@@ -87,7 +133,7 @@ std::vector<Region> Regions(const QString &t, const QuoteForms &forms)
             const qsizetype end = close < 0 ? t.size() : close + tag;
             mark(i, end, Region::Quoted);
             i = end;
-        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        } else if (LineCommentAt(t, i, forms)) {
             qsizetype end = i;
             while (end < t.size() && !IsLineBreak(t.at(end))) ++end;
             mark(i, end, Region::Comment);
@@ -95,10 +141,21 @@ std::vector<Region> Regions(const QString &t, const QuoteForms &forms)
             if (i < t.size() && t.at(i) == QLatin1Char('\r')) r[size_t(i++)] = Region::CommentEnd;
             if (i < t.size() && t.at(i) == QLatin1Char('\n')) r[size_t(i++)] = Region::CommentEnd;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype end = close < 0 ? t.size() : close + 2;
+            const qsizetype code = forms.executableComments ? ExecutableOpenerLength(t, i) : 0;
+            if (code > 0) {
+                // The marks are comment, what stands between them is code the server runs.
+                mark(i, i + code, Region::Comment);
+                i += code;
+                ++openExecutable;
+                continue;
+            }
+            const qsizetype end = BlockCommentEnd(t, i, forms.nestedComments);
             mark(i, end, Region::Comment);
             i = end;
+        } else if (openExecutable > 0 && c == QLatin1Char('*') && next == QLatin1Char('/')) {
+            mark(i, i + 2, Region::Comment);
+            i += 2;
+            --openExecutable;
         } else {
             ++i;
         }
@@ -126,12 +183,32 @@ QString NormaliseForDisplay(const QString &text, const QuoteForms &forms)
 QString StatementToSend(const QString &displayText, const QuoteForms &forms)
 {
     const std::vector<Region> regions = Regions(displayText, forms);
+    // Lines whose break must stay: they hold a line comment as this kind reads them, or a "--" or
+    // "#" outside literals that some reading could take for one (inside a block comment, say).
+    std::vector<bool> keepBreak(size_t(displayText.size()), false);
+    bool lineHasMark = false;
+    for (qsizetype i = 0; i < displayText.size(); ++i) {
+        const QChar c = displayText.at(i);
+        const Region region = regions[size_t(i)];
+        if (region == Region::Quoted) continue;
+        if (IsLineBreak(c)) {
+            keepBreak[size_t(i)] = lineHasMark || region == Region::CommentEnd;
+            // CR LF is one line break: the LF keeps what the CR kept.
+            if (!(c == QLatin1Char('\r') && i + 1 < displayText.size() && displayText.at(i + 1) == QLatin1Char('\n')))
+                lineHasMark = false;
+            continue;
+        }
+        if (c == QLatin1Char('#') || (c == QLatin1Char('-') && i + 1 < displayText.size() &&
+                                       displayText.at(i + 1) == QLatin1Char('-') &&
+                                       regions[size_t(i + 1)] != Region::Quoted))
+            lineHasMark = true;
+    }
     QString out;
     out.reserve(displayText.size() + displayText.size() / 10);
     for (qsizetype i = 0; i < displayText.size(); ++i) {
         const QChar c = displayText.at(i);
         const Region region = regions[size_t(i)];
-        if (region == Region::Quoted || region == Region::CommentEnd) {
+        if (region == Region::Quoted || keepBreak[size_t(i)]) {
             out += c;
             continue;
         }
@@ -162,10 +239,10 @@ QStringList ConfirmationsFor(const QString &statement)
     return questions;
 }
 
-bool IsDataStatement(const QString &statement)
+bool IsDataStatement(const QString &statement, const QuoteForms &forms)
 {
     // The first word, after blanks, comments and opening brackets.
-    const std::vector<Region> regions = Regions(statement, {});
+    const std::vector<Region> regions = Regions(statement, forms);
     qsizetype i = 0;
     while (i < statement.size() && (regions[size_t(i)] != Region::Code || statement.at(i).isSpace() ||
                                     statement.at(i) == QLatin1Char('(')))
@@ -179,13 +256,16 @@ bool IsDataStatement(const QString &statement)
     return false;
 }
 
-ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected)
+ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected, const QuoteForms &forms)
 {
     ActionOutcome o;
     const QString up = statement.toUpper();
+    // A copy that brought rows along (made either way) is listed at once.
+    const bool makesTable = up.trimmed().startsWith(QLatin1String("SELECT * INTO")) ||
+                            up.trimmed().startsWith(QLatin1String("CREATE TABLE "));
     if (rowsAffected >= 1) {
         o.message = QString::number(rowsAffected) + QStringLiteral(" Rows Affected");
-        o.refreshTables = up.trimmed().startsWith(QLatin1String("SELECT * INTO"));
+        o.refreshTables = makesTable;
         return o;
     }
     o.closeConnection = true;
@@ -194,7 +274,7 @@ ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected)
     else if (up.contains(QLatin1String("ALTER TABLE ")))
         o.refreshFields = true;
     else
-        o.message = IsDataStatement(statement) ? kUnableToUpdate : kStatementRan;
+        o.message = IsDataStatement(statement, forms) ? kUnableToUpdate : kStatementRan;
     return o;
 }
 

@@ -24,6 +24,11 @@ struct QuoteForms {
     bool backticks = false;         // `name`, "``" inside (MySQL, SQLite)
     bool backslashEscapes = false;  // '\'' inside '...' and "..." (MySQL)
     bool postgres = false;          // E'...' with backslash escapes, $$...$$ and $tag$...$tag$
+    // The comments it reads besides "--" to the end of the line and /* ... */.
+    bool hashComments = false;      // "#" to the end of the line (MySQL)
+    bool dashNeedsBlank = false;    // "--" is a comment only before a blank or control character (MySQL)
+    bool nestedComments = false;    // /* /* */ */ is one comment (PostgreSQL, SQL Server)
+    bool executableComments = false; // /*! ... */ holds code (MySQL)
 };
 QuoteForms QuoteFormsOf(DbKind kind);
 
@@ -32,8 +37,9 @@ QuoteForms QuoteFormsOf(DbKind kind);
 // Line breaks inside quoted forms are left alone.
 QString NormaliseForDisplay(const QString &text, const QuoteForms &forms = {});
 // Pass 2 (what is sent): CR and LF dropped, tabs turned into blanks, a blank after every comma.
-// Quoted forms are copied untouched, and the line break that ends a "--" comment is kept (the
-// rest of the statement would otherwise become part of the comment).
+// Quoted forms are copied untouched, and a line break is dropped only where it cannot end a
+// comment: it is kept at the end of any line that holds "--" or "#" outside a literal, whatever
+// the kind makes of them (the rest of the statement would otherwise become part of a comment).
 QString StatementToSend(const QString &displayText, const QuoteForms &forms = {});
 
 // True when the upper-cased statement contains one of the action keywords anywhere.
@@ -43,7 +49,7 @@ QStringList ConfirmationsFor(const QString &statement);
 
 // True when the statement's first word makes it change rows (INSERT, UPDATE, DELETE, MERGE,
 // REPLACE, WITH, or SELECT as in SELECT ... INTO); false for CREATE, SET, GRANT and the like.
-bool IsDataStatement(const QString &statement);
+bool IsDataStatement(const QString &statement, const QuoteForms &forms = {});
 
 // What follows a finished action statement.
 struct ActionOutcome {
@@ -56,7 +62,7 @@ struct ActionOutcome {
 // rowsAffected: -1 when the driver did not report a count. A data statement (INSERT, UPDATE,
 // DELETE, SELECT ... INTO, ...) that changed no row is "Unable to update database"; any other
 // statement that ran without error (CREATE, SET, GRANT, ...) says that it ran.
-ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected);
+ActionOutcome OutcomeOfAction(const QString &statement, long long rowsAffected, const QuoteForms &forms = {});
 
 // The heading of result field `fieldName` of `statement`.
 QString ResultHeading(const QString &fieldName, const QString &statement);

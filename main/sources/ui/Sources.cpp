@@ -221,8 +221,10 @@ void SourcesController::getTables()
         const QStringList names = ReadTableNames(*conn, source.kind);
         if (names.isEmpty()) return;
         m_trace.add(QStringLiteral("cmdGetTables_Click-4"));
+        m_current->tableCaseIgnored = ServerIgnoresTableCase(*conn, source.kind);
         const QStringList shown = VisibleTables(names, TableFilter(filters.include, filters.exclude),
-                                                rs.DisplaySystemTables, source.kind, upperCase(), lowerCase());
+                                                rs.DisplaySystemTables, source.kind, upperCase(), lowerCase(),
+                                                m_current->tableCaseIgnored);
         w.lstTables->addItems(shown);
         if (w.enableButtons) w.enableButtons();
         closeDb(conn);

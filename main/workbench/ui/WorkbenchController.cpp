@@ -462,7 +462,7 @@ void WorkbenchController::finished(const wb::ExecutionResult &result)
         return;
     }
     if (result.isAction) {
-        const wb::ActionOutcome outcome = wb::OutcomeOfAction(m_statement, result.rowsAffected);
+        const wb::ActionOutcome outcome = wb::OutcomeOfAction(m_statement, result.rowsAffected, wb::QuoteFormsOf(KindFromName(m_kind)));
         if (!outcome.message.isEmpty())
             ShowUserMessage(outcome.message);
         if (outcome.refreshTables)

@@ -380,3 +380,38 @@ TEST(WorkbenchWindow, CopiesAsVbAndPrintsTheGridToPdf)
     for (int i = 1; i < leftOut.size(); ++i)   // from the first left out to the last column
         EXPECT_EQ(leftOut[i], QStringLiteral("Column%1").arg(13 - leftOut.size() + 1 + i));
 }
+
+// On PostgreSQL a quoted name keeps its case and a reserved word needs its quotes: Upper Case
+// leaves both as the catalog has them, and List then reads the table it names.
+TEST(WorkbenchWindow, UpperCaseOnPostgresKeepsQuotedAndReservedNames)
+{
+    auto pg = dvtest::open(dvtest::pgConnection());
+    pg->execute(QStringLiteral("DROP TABLE IF EXISTS \"WireCase\""));
+    pg->execute(QStringLiteral("DROP TABLE IF EXISTS \"offset\""));
+    pg->execute(QStringLiteral("CREATE TABLE \"WireCase\" (id INTEGER, mark VARCHAR(10))"));
+    pg->execute(QStringLiteral("INSERT INTO \"WireCase\" VALUES (1, 'case')"));
+    pg->execute(QStringLiteral("CREATE TABLE \"offset\" (\"from\" INTEGER, mark VARCHAR(10))"));
+    pg->execute(QStringLiteral("INSERT INTO \"offset\" VALUES (7, 'reserved')"));
+    pg->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS wirecase_plain (id INTEGER)"));
+    {
+        Bench b(QStringLiteral("dv_pg_saved"));
+        ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
+        b.w.menus().mnuUpperCase->trigger();
+        for (const auto &[listed, mark] : {std::pair{QStringLiteral("\"WireCase\""), QStringLiteral("case")},
+                                           std::pair{QStringLiteral("\"offset\""), QStringLiteral("reserved")}}) {
+            SCOPED_TRACE(listed.toStdString());
+            QListWidgetItem *item = findItem(b.w.lstTables, listed);
+            ASSERT_NE(item, nullptr);
+            b.w.lstTables->setCurrentItem(item);
+            QTest::mouseClick(b.w.cmdListRecords, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !b.w.workbench()->isExecuting(); }, 15000));
+            ASSERT_TRUE(b.rec.errors.isEmpty()) << b.errors();
+            EXPECT_EQ(b.w.MSFlexGrid1->textMatrix(1, 1), mark);
+        }
+        // A plain name folds back to the same table whatever its case.
+        EXPECT_NE(findItem(b.w.lstTables, QStringLiteral("WIRECASE_PLAIN")), nullptr);
+    }
+    pg->execute(QStringLiteral("DROP TABLE \"WireCase\""));
+    pg->execute(QStringLiteral("DROP TABLE \"offset\""));
+    pg->execute(QStringLiteral("DROP TABLE wirecase_plain"));
+}

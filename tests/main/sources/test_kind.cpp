@@ -169,8 +169,12 @@ TEST(KindRules, CasePreferenceNeverChangesWhichObjectIsNamed)
         {u"\"Customer\"", DbKind::PostgreSql, CasePreference::Upper, u"\"\"\"Customer\"\"\"", u"\"Customer\""},
         // The earlier bracketed form of a name with a blank is listed in the kind's quotes.
         {u"[Order Details]", DbKind::Sqlite, CasePreference::None, u"\"[Order Details]\"", u"\"Order Details\""},
-        // MySQL's quotes do not change how case counts: a quoted name is re-cased like a plain one.
-        {u"Sales-2024", DbKind::MySql, CasePreference::Lower, u"`sales-2024`", u"`sales-2024`"},
+        // A MySQL server may tell table names apart by case: none is re-cased unless it says otherwise.
+        {u"Sales-2024", DbKind::MySql, CasePreference::Lower, u"`Sales-2024`", u"`Sales-2024`"},
+        {u"SEC_ORDERS", DbKind::MySql, CasePreference::Lower, u"SEC_ORDERS", u"SEC_ORDERS"},
+        // A reserved word is quoted; on PostgreSQL the quotes keep its case.
+        {u"Order", DbKind::PostgreSql, CasePreference::Upper, u"\"Order\"", u"\"Order\""},
+        {u"order", DbKind::Sqlite, CasePreference::Upper, u"\"ORDER\"", u"\"ORDER\""},
         {u"CUSTOMER", DbKind::Oracle, CasePreference::Lower, u"customer", u"customer"},
         {u"Customer", DbKind::Oracle, CasePreference::Lower, u"\"Customer\"", u"customer"},
     };
@@ -180,8 +184,16 @@ TEST(KindRules, CasePreferenceNeverChangesWhichObjectIsNamed)
         EXPECT_EQ(str(ListedFromBare(name, c.kind, c.pref)), str(QString::fromUtf16(c.listedFromBare)));
         EXPECT_EQ(str(ListedName(name, c.kind, c.pref)), str(QString::fromUtf16(c.relisted)));
     }
-    // Column names (bare) through the generators' routine: trimmed, quoted once.
-    EXPECT_EQ(str(SqlNameOfBare(u"  Unit Price ", DbKind::Access, CasePreference::Upper)), "[UNIT PRICE]");
+    // Told by the server that it ignores their case, MySQL table names are re-cased.
+    EXPECT_EQ(str(ListedFromBare(u"Sales-2024", DbKind::MySql, CasePreference::Lower, true)), "`sales-2024`");
+    EXPECT_EQ(str(ListedName(u"SEC_ORDERS", DbKind::MySql, CasePreference::Lower, true)), "sec_orders");
+    // Column names (bare, from the catalog) through the generators' routine: quoted once, and
+    // nothing trimmed: " qty" is another column than "qty".
+    EXPECT_EQ(str(SqlNameOfBare(u"  Unit Price ", DbKind::Access, CasePreference::Upper)), "[  UNIT PRICE ]");
+    EXPECT_EQ(str(SqlNameOfBare(u" qty", DbKind::PostgreSql, CasePreference::None)), "\" qty\"");
+    EXPECT_EQ(str(SqlNameOfBare(u"Qty", DbKind::MySql, CasePreference::Lower)), "qty");   // columns ignore case
+    // Text a person typed is trimmed.
+    EXPECT_EQ(str(ListedName(u"  Orders ", DbKind::Access, CasePreference::None)), "Orders");
     EXPECT_EQ(str(SqlNameOfBare(u"[Unit Price]", DbKind::Access, CasePreference::None)), "[Unit Price]");
     EXPECT_EQ(str(SqlNameOfBare(u"UnitPrice", DbKind::PostgreSql, CasePreference::None)), "\"UnitPrice\"");
 }
@@ -242,9 +254,9 @@ TEST(KindRules, DialectWordsOfEveryKind)
          "DELETE FROM"},
         {DbKind::Oracle, "||ROWNUM <= 100|", "|||", "||ROWNUM <= 100|", "||ROWNUM <= 100|", "||ROWNUM <= 100|", 100,
          false, "DELETE FROM"},
-        {DbKind::PostgreSql, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, true,
+        {DbKind::PostgreSql, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, false,
          "DELETE FROM"},
-        {DbKind::Sqlite, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, true,
+        {DbKind::Sqlite, "|||LIMIT 100", "|||", "|||LIMIT 100", "|||LIMIT 100", "|||LIMIT 100", 100, false,
          "DELETE FROM"},
         // Nobody taught: SQL Server's forms where the workbench and the web pages need a limit,
         // none in generated code.
@@ -341,4 +353,37 @@ TEST(KindRules, ReservedWordsAreQuoted)
     // A word is no reserved word with anything around it.
     for (const char *near : {"orders", "order_", "_order", "or der", "ordér"})
         EXPECT_FALSE(IsReservedWord(QString::fromUtf8(near), DbKind::PostgreSql)) << near;
+}
+
+// The Case menu re-cases a listed table or field only where the name still means the same object.
+TEST(KindRules, CaseMenuRecasesOnlyWhereSafe)
+{
+    const struct {
+        const char *listed;
+        DbKind kind;
+        NameRole role;
+        bool serverIgnoresTableCase;
+        const char *upper;
+    } cases[] = {
+        {"\"Customer\"", DbKind::PostgreSql, NameRole::Table, false, "\"Customer\""},
+        {"customer", DbKind::PostgreSql, NameRole::Table, false, "CUSTOMER"},
+        {"\"Name\"", DbKind::PostgreSql, NameRole::Column, false, "\"Name\""},
+        {"sec_orders", DbKind::MySql, NameRole::Table, false, "sec_orders"},
+        {"`Order Details`", DbKind::MySql, NameRole::Table, false, "`Order Details`"},
+        {"sec_orders", DbKind::MySql, NameRole::Table, true, "SEC_ORDERS"},
+        {"`Order Details`", DbKind::MySql, NameRole::Column, false, "`ORDER DETAILS`"},
+        {"[Order Details]", DbKind::Access, NameRole::Table, false, "[ORDER DETAILS]"},
+        {"\"x y\"", DbKind::Sqlite, NameRole::Table, false, "\"X Y\""},
+        {"\"Customer\"", DbKind::Oracle, NameRole::Table, false, "\"Customer\""},
+        {"CUSTOMER", DbKind::Oracle, NameRole::Table, false, "CUSTOMER"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.listed) + " on " + str(KindName(c.kind)));
+        EXPECT_EQ(str(RecasedListedName(QString::fromUtf8(c.listed), c.kind, c.role, CasePreference::Upper,
+                                        c.serverIgnoresTableCase)),
+                  c.upper);
+    }
+    EXPECT_EQ(SafeCase(DbKind::MySql, NameRole::Table, CasePreference::Upper), CasePreference::Normal);
+    EXPECT_EQ(SafeCase(DbKind::MySql, NameRole::Table, CasePreference::Upper, true), CasePreference::Upper);
+    EXPECT_EQ(SafeCase(DbKind::MySql, NameRole::Column, CasePreference::Upper), CasePreference::Upper);
 }

@@ -9,13 +9,15 @@ namespace {
 
 TEST(NameForms, CaseAndBracketsAndUnderscore)
 {
+    // A catalog name keeps the blanks at its ends ("qty" and " qty" are two columns); an
+    // identifier for generated code is trimmed.
     const struct { const char *in; CasePreference pref; const char *brackets, *underscore; } cases[] = {
-        {" Order Details ", CasePreference::None, "[Order Details]", "Order_Details"},
+        {" Order Details ", CasePreference::None, "[ Order Details ]", "Order_Details"},
         {"Order Details", CasePreference::Upper, "[ORDER DETAILS]", "ORDER_DETAILS"},
         {"Order Details", CasePreference::Lower, "[order details]", "order_details"},
         {"Customers", CasePreference::Normal, "Customers", "Customers"},
-        {"Customers  ", CasePreference::Upper, "CUSTOMERS", "CUSTOMERS"},
-        {"  a b  c ", CasePreference::None, "[a b  c]", "a_b__c"},
+        {"Customers  ", CasePreference::Upper, "[CUSTOMERS  ]", "CUSTOMERS"},
+        {"  a b  c ", CasePreference::None, "[  a b  c ]", "a_b__c"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(CaseAndBrackets(c.in, c.pref, DbKind::Access), QString(c.brackets)) << c.in;

@@ -513,3 +513,39 @@ TEST(DataTransferSql, LiteralsAndTypesPerKind)
 }
 
 } // namespace
+
+// Tables and columns named by somebody else: a reserved word, a leading blank beside the plain
+// name, quotes and comment marks, names differing only in case. Each value lands in the column of
+// its own name, each table is read from the table of its own name, and a victim table survives.
+TEST_F(DataTransferTest, AwkwardNamesKeepEveryValueInItsOwnColumn)
+{
+    auto src = sqlite(QStringLiteral("awkward.db"));
+    src->execute(QStringLiteral("CREATE TABLE victim (id INTEGER)"));
+    src->execute(QStringLiteral("INSERT INTO victim VALUES (1)"));
+    src->execute(QStringLiteral("CREATE TABLE \"order\" (id INTEGER PRIMARY KEY, \"from\" INTEGER, qty INTEGER, "
+                                "\" qty\" INTEGER, \"it's\" TEXT, \"x\"\"y\" TEXT, \"c`d -- e # f /* g\" TEXT)"));
+    src->execute(QStringLiteral("INSERT INTO \"order\" VALUES (1, 10, 20, 30, 'a', 'b', 'c'), (2, 11, 21, 31, 'd', 'e', 'f')"));
+    const QString order = pgTable(QStringLiteral("order"));
+    const auto res = RunTransfer(request(*src, DbKind::Sqlite, *pg, DbKind::PostgreSql, {{"\"order\"", order}}));
+    ASSERT_EQ(res.size(), 1);
+    EXPECT_EQ(res[0].status, TransferStatus::Done) << res[0].error.toStdString();
+    EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT id, \"from\", qty, \" qty\", \"it's\", \"x\"\"y\", "
+                                               "\"c`d -- e # f /* g\" FROM \"%1\" ORDER BY id").arg(order)),
+              (QList<QStringList>{{"1", "10", "20", "30", "a", "b", "c"}, {"2", "11", "21", "31", "d", "e", "f"}}));
+    EXPECT_EQ(count(*src, QStringLiteral("victim")), 1);
+
+    // On PostgreSQL, case tells tables and columns apart: each twin is read as itself.
+    const QString lower = pgTable(QStringLiteral("twin")), upper = pgTable(QStringLiteral("TWIN"));
+    pg->execute(QStringLiteral("CREATE TABLE \"%1\" (id INTEGER PRIMARY KEY, \"Name\" TEXT, name TEXT)").arg(lower));
+    pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 'upper', 'lower')").arg(lower));
+    pg->execute(QStringLiteral("CREATE TABLE \"%1\" (id INTEGER PRIMARY KEY, \"Name\" TEXT, name TEXT)").arg(upper));
+    pg->execute(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 'U', 'L'), (2, 'U2', 'L2')").arg(upper));
+    const auto twins = RunTransfer(request(*pg, DbKind::PostgreSql, *pg, DbKind::PostgreSql,
+                                           {{dv::QuotedName(upper, DbKind::PostgreSql), upper + QStringLiteral("_copy")}}));
+    pgTables << upper + QStringLiteral("_copy");
+    ASSERT_EQ(twins.size(), 1);
+    EXPECT_EQ(twins[0].status, TransferStatus::Done) << twins[0].error.toStdString();
+    EXPECT_EQ(twins[0].sourceRows, 2);
+    EXPECT_EQ(dvtest::rows(*pg, QStringLiteral("SELECT id, \"Name\", name FROM \"%1_copy\" ORDER BY id").arg(upper)),
+              (QList<QStringList>{{"1", "U", "L"}, {"2", "U2", "L2"}}));
+}

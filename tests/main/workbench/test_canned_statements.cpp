@@ -36,7 +36,9 @@ TEST(CannedStatements, CountStatements)
     EXPECT_EQ(CountBySql("T", "City"), "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY City \r\n");
     EXPECT_EQ(CountByDescSql(DbKind::MySql, "T", "City"),
               "SELECT City, Count(*) as Count \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count DESC \r\n");
-    EXPECT_EQ(CountByDescSql(DbKind::Sqlite, "T", "City"), CountByDescSql(DbKind::MySql, "T", "City"));
+    // Only MySQL orders by the alias; the other kinds keep "ORDER BY Count(*)", which all of them run.
+    EXPECT_EQ(CountByDescSql(DbKind::Sqlite, "T", "City"), CountByDescSql(DbKind::SqlServer, "T", "City"));
+    EXPECT_EQ(CountByDescSql(DbKind::PostgreSql, "T", "City"), CountByDescSql(DbKind::SqlServer, "T", "City"));
     EXPECT_EQ(CountByDescSql(DbKind::SqlServer, "T", "City"),
               "SELECT City, Count(*) \r\nFROM T \r\nGROUP BY City \r\nORDER BY Count(*) DESC \r\n");
     EXPECT_EQ(ActionOf(CannedKind::List).runAtOnce, true);
@@ -59,6 +61,17 @@ TEST(CannedStatements, SelectAllFieldsBreaksAfterTheNameThatPassesSixtyCharacter
               "SELECT Top 100 " + firstLine + "\r\n" + rest + tail);
     EXPECT_EQ(SelectAllFieldsSql(DbKind::SqlServer, "T", columns, CasePreference::None),
               "SET ROWCOUNT 100 \r\nSELECT " + firstLine + " \r\n" + rest + tail);
+    // A line of exactly 60 characters stays open; the name that takes it past 60 closes it.
+    const QStringList sixty{"Column01", "Column02", "Column03", "Column04", "Column05", "Column_X06"};
+    ASSERT_EQ(sixty.join(", ").size(), 60);
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixty, CasePreference::None),
+              "SELECT " + sixty.join(", ") + " \r\nFROM T\r\nORDER BY Column01");
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixty + QStringList{"Z"}, CasePreference::None),
+              "SELECT " + sixty.join(", ") + ", Z \r\n\r\nFROM T\r\nORDER BY Column01");
+    const QStringList sixtyOne = QStringList(sixty.mid(0, 5)) << "Column_XY06";
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "T", sixtyOne + QStringList{"Z"}, CasePreference::None),
+              "SELECT " + sixtyOne.join(", ") + ",  \r\nZ\r\nFROM T\r\nORDER BY Column01");
+    ASSERT_EQ(sixtyOne.join(", ").size(), 61);
     // More than two lines: later closed lines run on without a break.
     QStringList many = columns + columns;
     const QString text = SelectAllFieldsSql(DbKind::MySql, "T", many, CasePreference::None);
@@ -79,7 +92,8 @@ TEST(CannedStatements, SelectAllFieldsWithOneLineAndBracketedNames)
         {DbKind::Oracle, CasePreference::Lower, "SELECT id, \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY id"},
         {DbKind::PostgreSql, CasePreference::None,
          "SELECT \"ID\", \"Order Date\" \r\nFROM \"Order Lines\"\r\nORDER BY \"ID\""},
-        {DbKind::MySql, CasePreference::Upper, "SELECT ID, `ORDER DATE` \r\nFROM `ORDER LINES`\r\nORDER BY ID"},
+        // MySQL's columns ignore case; its tables may not, so the table keeps the catalog's case.
+        {DbKind::MySql, CasePreference::Upper, "SELECT ID, `ORDER DATE` \r\nFROM `Order Lines`\r\nORDER BY ID"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(dv::KindName(c.kind).toStdString());
@@ -101,6 +115,23 @@ TEST(CannedStatements, CopyTableTakesTheFirstFreeNumber)
               "[Order Details3]");
     EXPECT_EQ(CopyTableSql("\"Customer\"", {"\"Customer\""}, DbKind::PostgreSql),
               "SELECT * INTO \"Customer2\" \r\nFROM \"Customer\"\r\n");
+    // Kinds that cannot run SELECT ... INTO a new table create it from the select.
+    EXPECT_EQ(CopyTableSql("T", {"T"}, DbKind::Sqlite), "CREATE TABLE T2 AS \r\nSELECT * \r\nFROM T\r\n");
+    EXPECT_EQ(CopyTableSql("`Order Details`", {"`Order Details`"}, DbKind::MySql),
+              "CREATE TABLE `Order Details2` AS \r\nSELECT * \r\nFROM `Order Details`\r\n");
+}
+
+// Names from other people's catalogs: reserved words quoted, a leading blank kept, and each
+// column named as a whole.
+TEST(CannedStatements, AwkwardCatalogNames)
+{
+    const QStringList columns{"qty", " qty", "from", "select"};
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::PostgreSql, "\"order\"", columns, CasePreference::None),
+              "SELECT qty, \" qty\", \"from\", \"select\" \r\nFROM \"order\"\r\nORDER BY qty");
+    EXPECT_EQ(SelectAllFieldsSql(DbKind::MySql, "order", columns, CasePreference::None),
+              "SELECT qty, ` qty`, `from`, `select` \r\nFROM `order`\r\nORDER BY qty");
+    EXPECT_EQ(ListDescSql(DbKind::Sqlite, "\"order\"", "from"),
+              "SELECT * \r\nFROM \"order\"\r\nORDER BY \"from\" DESC LIMIT 100\r\n");
 }
 
 TEST(CannedStatements, DropColumnExtractAndCopyTables)

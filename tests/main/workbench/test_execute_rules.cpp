@@ -62,12 +62,54 @@ TEST(ExecuteRules, QuotedFormsAreSentAsTyped)
         {standard, "SELECT a -- don't\nFROM t", "SELECT a -- don't \nFROM t", "SELECT a -- don't \nFROM t"},
         {standard, "SELECT a -- x\r\nFROM t", "SELECT a -- x \r\nFROM t", "SELECT a -- x \r\nFROM t"},
         {standard, "SELECT /* it's */ a,\nb", "SELECT /* it's */ a, \nb", "SELECT /* it's */ a,  b"},
+        // A PostgreSQL name may hold "$": a$b$ is a name, not the start of a dollar quote.
+        {postgres, "SELECT a$b$,c FROM t", "SELECT a$b$,c FROM t", "SELECT a$b$, c FROM t"},
+        {postgres, "SELECT a$b$,c,\n$b$x,y$b$ FROM t", "SELECT a$b$,c, \n$b$x,y$b$ FROM t",
+         "SELECT a$b$, c,  $b$x,y$b$ FROM t"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         const QString shown = NormaliseForDisplay(QString::fromUtf8(c.typed), c.forms);
         EXPECT_EQ(shown, QString::fromUtf8(c.shown));
         EXPECT_EQ(StatementToSend(shown, c.forms), QString::fromUtf8(c.sent));
+    }
+}
+
+// A line break is sent only where it may end a comment, by each kind's comment forms: the WHERE on
+// the next line never becomes part of a comment.
+TEST(ExecuteRules, CommentFormsOfEveryKind)
+{
+    using dv::DbKind;
+    struct Case {
+        DbKind kind;
+        const char *typed, *sent;
+    } cases[] = {
+        {DbKind::MySql, "DELETE FROM t # the test row\r\nWHERE id = 5", "DELETE FROM t # the test row \r\nWHERE id = 5"},
+        {DbKind::MySql, "DELETE FROM t -- the test row\nWHERE id = 5", "DELETE FROM t -- the test row \nWHERE id = 5"},
+        // MySQL reads /*! ... */ as code: a comment inside it still ends at its line break.
+        {DbKind::MySql, "DELETE FROM t /*! -- x\nWHERE id = 5 */", "DELETE FROM t /*! -- x \nWHERE id = 5 */"},
+        {DbKind::MySql, "SELECT /*!50100 a,b */ FROM t", "SELECT /*!50100 a, b */ FROM t"},
+        // "--" without a blank after it is two minus signs on MySQL; the line break stays anyway.
+        {DbKind::MySql, "SELECT 5--1,\n2", "SELECT 5--1,  \n2"},
+        // PostgreSQL's block comments nest: the comma after the inner one is still comment.
+        {DbKind::PostgreSql, "SELECT /* a /* b */ c,d */ x,y", "SELECT /* a /* b */ c,d */ x, y"},
+        {DbKind::PostgreSql, "DELETE FROM t /* a /* b */ -- c */\nWHERE id = 5", "DELETE FROM t /* a /* b */ -- c */ \nWHERE id = 5"},
+        {DbKind::Sqlite, "SELECT /* a /* b */ c,d */ x,y", "SELECT /* a /* b */ c, d */ x, y"},
+        // A "#" or "--" that the kind reads otherwise, or that stands inside a block comment,
+        // keeps its line break all the same: some reading could take it for a comment.
+        {DbKind::PostgreSql, "SELECT 1 # 2\nFROM t", "SELECT 1 # 2 \nFROM t"},
+        {DbKind::Sqlite, "DELETE FROM t /* -- */\nWHERE id = 5", "DELETE FROM t /* -- */ \nWHERE id = 5"},
+        {DbKind::Access, "DELETE FROM t -- x\r\nWHERE id = 5", "DELETE FROM t -- x \r\nWHERE id = 5"},
+        // A line without any comment mark loses its break as before.
+        {DbKind::MySql, "DELETE FROM t\r\nWHERE id = 5", "DELETE FROM t WHERE id = 5"},
+        // Marks inside literals are text.
+        {DbKind::MySql, "DELETE FROM t WHERE a = '#'\r\nAND b = '--'", "DELETE FROM t WHERE a = '#' AND b = '--'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QuoteForms forms = QuoteFormsOf(c.kind);
+        EXPECT_EQ(StatementToSend(NormaliseForDisplay(QString::fromUtf8(c.typed), forms), forms),
+                  QString::fromUtf8(c.sent));
     }
 }
 
@@ -113,6 +155,9 @@ TEST(ExecuteRules, OutcomeOfActionStatements)
         {"UPDATE T SET a = 1 WHERE 1=0", 0, {"Unable to update database", false, false, true}},
         {" (INSERT INTO T SELECT * FROM U)", -1, {"Unable to update database", false, false, true}},
         {"SELECT * INTO T2 FROM T WHERE 1=0", 0, {"Unable to update database", false, false, true}},
+        // A comment ahead of a data statement does not make it another kind of statement.
+        {"-- fix\r\nUPDATE T SET a = 1 WHERE 1=0", 0, {"Unable to update database", false, false, true}},
+        {"CREATE TABLE T2 AS \r\nSELECT * \r\nFROM T\r\n", 4, {"4 Rows Affected", true, false, false}},
         {"/* new */ CREATE TABLE X (a int)", -1, {"The statement ran successfully", false, false, true}},
         {"CREATE TABLE X (a int)", 0, {"The statement ran successfully", false, false, true}},
         {"create index i on T (a)", -1, {"The statement ran successfully", false, false, true}},
@@ -123,6 +168,12 @@ TEST(ExecuteRules, OutcomeOfActionStatements)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(OutcomeOfAction(c.sql, c.rows), c.expected);
     }
+    // Each kind's own comments: MySQL's "#", PostgreSQL's nested block comments.
+    const QuoteForms mysql = QuoteFormsOf(dv::DbKind::MySql), postgres = QuoteFormsOf(dv::DbKind::PostgreSql);
+    EXPECT_EQ(OutcomeOfAction("# fix\r\nDELETE FROM T WHERE 1=0", 0, mysql).message, "Unable to update database");
+    EXPECT_EQ(OutcomeOfAction("/* a /* b */ CREATE */ DELETE FROM T WHERE 1=0", 0, postgres).message,
+              "Unable to update database");
+    EXPECT_EQ(OutcomeOfAction("/*!40101 DELETE FROM T WHERE 1=0 */", 0, mysql).message, "Unable to update database");
 }
 
 TEST(ExecuteRules, ResultHeadings)
