@@ -6,6 +6,7 @@
 #include "main/store/RunState.h"
 #include "apps/dorvane/FeatureMenus.h"
 #include "apps/dorvane/Lifecycle.h"
+#include "apps/dorvane/WindowRestore.h"
 #include "platform/widgets/SpinButton.h"
 #include "main/workbench/ui/WorkbenchController.h"
 #include "apps/dorvane/frmEditSetup.h"
@@ -106,6 +107,9 @@ void frmMain::Form_Load(std::future<StartupRead> reading)
     const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     resize(std::min(1024, avail.width() - 16), std::min(768, avail.height() - 40));
     widgets::CenterForm(this);
+    // Where the user left it last time, kept on a screen that still exists.
+    const RememberedWindow remembered = ReadWindowMemory();
+    RestorePlace(*this, remembered);
     DisableButtons();
 
     fraDownloadingNewVersion->hide();
@@ -153,6 +157,7 @@ void frmMain::Form_Load(std::future<StartupRead> reading)
 
     if (m_startupStore)
         applyStartupSettings(read);
+    RestorePanes(*this, remembered);
     QGuiApplication::restoreOverrideCursor();
     tmrAutoStartAfterOneSecond->start();
 }
@@ -222,6 +227,7 @@ void frmMain::Form_Unload()
     if (m_closingDone)
         return;
     m_closingDone = true;
+    SaveWindowMemory(CaptureWindow(*this));
     if (setupDialog)
         setupDialog->close();
     CloseInternalDb(m_startupStore);

@@ -29,6 +29,8 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,16 +40,24 @@ using widgets::twipsToPixels;
 
 namespace {
 
+// The narrowest a button can be with its whole caption in its own font: the caption's width
+// plus what the style draws around it. The style's 80-pixel floor is not kept, so the button
+// rows fit a window narrower than 1024 pixels.
+void fitCaption(QPushButton *b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    b->setMinimumWidth(b->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, b).width());
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    // The style's 80-pixel floor would make the button row wider than a 1024-pixel screen;
-    // the caption plus a little padding is enough.
-    QString plain = caption;
-    plain.remove(QLatin1Char('&'));
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(plain) + 16);
+    fitCaption(b);
     return b;
 }
 
@@ -78,10 +88,9 @@ QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> button
     v->setSpacing(3);
     auto *h = new QHBoxLayout;
     h->setSpacing(3);
+    // A list is dragged no narrower than its buttons' captions need.
     for (QPushButton *b : buttons) {
         b->setParent(w);
-        // The buttons give way when a list is dragged narrow, so only the list sets the minimum.
-        b->setMinimumWidth(12);
         h->addWidget(b);
     }
     h->addStretch(1);
@@ -234,6 +243,7 @@ QWidget *frmMain::buildCommandRow()
     QFont bold = cmdExecuteSQL->font();
     bold.setBold(true);
     cmdExecuteSQL->setFont(bold);
+    fitCaption(cmdExecuteSQL);   // bold text is wider
     cmdStop = button(row, "cmdStop", QStringLiteral("&Stop"));
     cmdNew = button(row, "cmdNew", QStringLiteral("&New"));
     cmdCopyNew = button(row, "cmdCopyNew", QStringLiteral("&Copy New"));
@@ -340,6 +350,7 @@ void frmMain::wireMenus()
     for (const auto &[action, companion] : launchers)
         connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
     connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
+    connect(m.mnuODBCDataSources, &QAction::triggered, this, [this] { m_sources->showOdbcDataSourcesDialog(); });
     connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
     connect(m.mnuTableFilters, &QAction::triggered, this, [this] { m_sources->showTableFiltersDialog(); });
 }
