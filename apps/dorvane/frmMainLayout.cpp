@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,64 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     l->setObjectName(QLatin1String(name));
     return l;
 }
+
+// Two groups of controls on one line while the width holds both, else the second under the
+// first, so a window narrower than the whole line cuts no caption.
+class WrappingRow : public QWidget {
+public:
+    explicit WrappingRow(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setHorizontalSpacing(8);
+        m_grid->setVerticalSpacing(4);
+    }
+    void setGroups(QWidget *first, QWidget *second)
+    {
+        m_first = first;
+        m_second = second;
+        place(false);
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!m_first) return QWidget::minimumSizeHint();
+        const QSize a = m_first->minimumSizeHint(), b = m_second->minimumSizeHint();
+        const int height = m_wrapped ? a.height() + m_grid->verticalSpacing() + b.height() : std::max(a.height(), b.height());
+        return {std::max(a.width(), b.width()), height};
+    }
+    QSize sizeHint() const override
+    {
+        if (!m_first) return QWidget::sizeHint();
+        return {oneLineWidth(), minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (m_first && (width() < oneLineWidth()) != m_wrapped) place(!m_wrapped);
+    }
+
+private:
+    int oneLineWidth() const
+    {
+        return m_first->minimumSizeHint().width() + m_grid->horizontalSpacing() + m_second->minimumSizeHint().width();
+    }
+    void place(bool wrapped)
+    {
+        m_wrapped = wrapped;
+        m_grid->removeWidget(m_first);
+        m_grid->removeWidget(m_second);
+        m_grid->addWidget(m_first, 0, 0);
+        if (wrapped) m_grid->addWidget(m_second, 1, 0, Qt::AlignLeft);
+        else m_grid->addWidget(m_second, 0, 1, Qt::AlignRight);
+        m_grid->setColumnStretch(0, 1);
+        updateGeometry();
+    }
+
+    QGridLayout *m_grid;
+    QWidget *m_first = nullptr, *m_second = nullptr;
+    bool m_wrapped = false;
+};
 
 // A column of the list area: a row of buttons over a list.
 QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> buttons, QListWidget *lst)
@@ -233,9 +292,13 @@ QWidget *frmMain::buildListArea()
 
 QWidget *frmMain::buildCommandRow()
 {
-    auto *row = new QWidget(this);
+    auto *row = new WrappingRow(this);
     row->setObjectName(QStringLiteral("commandRow"));
-    auto *h = new QHBoxLayout(row);
+    // The query controls, then (right-aligned, or on a line of their own in a narrow window)
+    // the copy and view buttons and the font size.
+    auto *first = new QWidget(row);
+    auto *second = new QWidget(row);
+    auto *h = new QHBoxLayout(first);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
 
@@ -284,6 +347,9 @@ QWidget *frmMain::buildCommandRow()
     h->addWidget(lblTime);
     h->addWidget(lblTimeDiff);
     h->addStretch(1);
+    h = new QHBoxLayout(second);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
 
     cmdCopySQLToVBCode = button(row, "cmdCopySQLToVBCode", QStringLiteral("Copy SQL To VB"));
     cmdCopy = button(row, "cmdCopy", QStringLiteral("Copy"));
@@ -307,6 +373,7 @@ QWidget *frmMain::buildCommandRow()
     lblFontSize->setBuddy(Slider1);
     h->addWidget(lblFontSize);
     h->addWidget(Slider1);
+    row->setGroups(first, second);
     return row;
 }
 

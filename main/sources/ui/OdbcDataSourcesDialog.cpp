@@ -257,7 +257,7 @@ void EditOdbcDataSourceDialog::okClicked()
     }
     const QString user = txtUserID->text().trimmed();
     const QString password = txtPassword->text().trimmed();
-    const bool savingLogin = chkSavePassword->isVisible() && chkSavePassword->isChecked();
+    const bool savingLogin = !chkSavePassword->isHidden() && chkSavePassword->isChecked();
     if (savingLogin) {
         if (const QString refusal = MissingCredentialMessage(user, password); !refusal.isEmpty()) {
             ShowMessage(this, refusal);

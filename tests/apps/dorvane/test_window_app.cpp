@@ -45,6 +45,20 @@ using namespace dv;
 
 static auto *const gEnv = ::testing::AddGlobalTestEnvironment(new dsntest::Environment);
 
+// Two screens side by side (the offscreen platform's one 800 x 600 screen is smaller than the
+// window), set before the application object exists.
+static const bool gTwoScreens = [] {
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) return false;
+    const QString path = QDir::temp().filePath(QStringLiteral("dv_two_screens_%1.json").arg(QCoreApplication::applicationPid()));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [
+      {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+      {"name": "right", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+    return true;
+}();
+
 namespace {
 
 QStringList texts(QListWidget *list)
@@ -115,6 +129,12 @@ QString fillTestAndSave(QDialog &dialog, const SourceSpec &s)
     edit->cmdTest->click();
     if (done.isEmpty() && !done.wait(30000)) return QStringLiteral("the test never finished");
     const QString result = edit->lblTestResult->text();
+    // Set DORVANE_SCREENSHOT_DIR to look at the filled form.
+    if (const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        edit->show();
+        QTest::qWait(200);
+        edit->grab().save(shots + QStringLiteral("/frmEditOdbcDataSource-") + QLatin1String(s.kind) + QStringLiteral(".png"));
+    }
     edit->cmdOK->click();
     return result;
 }
@@ -174,6 +194,11 @@ TEST(OdbcDataSourcesWindow, SourceMadeTestedListedAndUsedOnEachServer)
             EXPECT_TRUE(list->lstUserDSNs->currentItem()->text().startsWith(s.name));
             list->cmdTestDSN->click();
             dialogTest = list->lblTestResult->text();
+            if (const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOT_DIR"); !shots.isEmpty()) {
+                list->show();
+                QTest::qWait(200);
+                list->grab().save(shots + QStringLiteral("/frmOdbcDataSources.png"));
+            }
             list->cmdClose->click();
         };
         w.menus().mnuODBCDataSources->trigger();
@@ -238,7 +263,9 @@ TEST(OdbcDataSourcesWindow, TestSaysWhatFailedAndInjectionIsRefused)
         edit->txtUserID->setText(QStringLiteral("dorvane"));
         QSignalSpy done(edit, &EditOdbcDataSourceDialog::testFinished);
         edit->cmdTest->click();
-        if (done.isEmpty()) ASSERT_TRUE(done.wait(30000));
+        if (done.isEmpty()) {
+            ASSERT_TRUE(done.wait(30000));
+        }
         results << edit->lblTestResult->text();
         // A name and a value that would start another section of odbc.ini.
         edit->txtDSNName->setText(QStringLiteral("app]\n[evil"));
@@ -273,8 +300,12 @@ TEST(RememberedWindow, PlaceSizeSplittersAndSourceComeBackAtTheNextStart)
     TestHome home;
     Recorder rec;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect place(screen.x() + 30, screen.y() + 20, std::min(700, screen.width() - 40),
-                      std::min(520, screen.height() - 30));
+    ASSERT_TRUE(gTwoScreens);
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    // On the second screen.
+    const QRect second = QGuiApplication::screens()[1]->availableGeometry();
+    const QRect place(second.x() + 10, second.y() + 20, 1000, 700);
+    Q_UNUSED(screen);
     QList<int> lists, panes;
     {
         frmMain first;
@@ -291,16 +322,16 @@ TEST(RememberedWindow, PlaceSizeSplittersAndSourceComeBackAtTheNextStart)
     QSettings settings(QStringLiteral("Dorvane"), QStringLiteral("Dorvane"));
     EXPECT_TRUE(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Dorvane/")))
         << settings.fileName().toStdString();
-    frmMain second;
-    second.Form_Load();
+    frmMain again;
+    again.Form_Load();
     QCoreApplication::processEvents();
-    EXPECT_EQ(second.geometry(), place);
-    EXPECT_EQ(second.splLists->sizes(), lists);
-    EXPECT_EQ(second.splSQLGrid->sizes(), panes);
-    ASSERT_NE(second.lstDataSources->currentItem(), nullptr);
-    EXPECT_EQ(second.lstDataSources->currentItem()->text(), QStringLiteral("Sample"));
+    EXPECT_EQ(again.geometry(), place);
+    EXPECT_EQ(again.splLists->sizes(), lists);
+    EXPECT_EQ(again.splSQLGrid->sizes(), panes);
+    ASSERT_NE(again.lstDataSources->currentItem(), nullptr);
+    EXPECT_EQ(again.lstDataSources->currentItem()->text(), QStringLiteral("Sample"));
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'\n').toStdString();
-    second.close();
+    again.close();
 }
 
 TEST(RememberedWindow, AWindowLeftOnAScreenThatIsGoneOpensOnScreen)
@@ -308,9 +339,10 @@ TEST(RememberedWindow, AWindowLeftOnAScreenThatIsGoneOpensOnScreen)
     runState() = RunState();
     TestHome home;
     Recorder rec;
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const QRect &saved : {QRect(5000, 4000, 600, 450), QRect(-3000, 10, 600, 450),
-                               QRect(screen.x() + 10, screen.y() + 10, screen.width() * 3, screen.height() * 3)}) {
+    const QRect right = QGuiApplication::screens().last()->availableGeometry();
+    // Left on a third screen that is gone, far to the left, larger than the screen it overlaps.
+    for (const QRect &saved : {QRect(5000, 4000, 1000, 700), QRect(-3000, 10, 1000, 700),
+                               QRect(right.x() + 10, right.y() + 10, 3000, 3000)}) {
         SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4").arg(saved.x()).arg(saved.y()).arg(saved.width()).arg(saved.height()).toStdString());
         RememberedWindow r;
         r.geometry = saved;
@@ -318,7 +350,9 @@ TEST(RememberedWindow, AWindowLeftOnAScreenThatIsGoneOpensOnScreen)
         SaveWindowMemory(r);
         frmMain w;
         w.Form_Load();
-        EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().x() << "," << w.geometry().y() << " "
+        bool onAScreen = false;
+        for (QScreen *sc : QGuiApplication::screens()) onAScreen = onAScreen || sc->availableGeometry().contains(w.geometry());
+        EXPECT_TRUE(onAScreen) << w.geometry().x() << "," << w.geometry().y() << " "
                                                    << w.geometry().width() << "x" << w.geometry().height();
         EXPECT_EQ(w.lstDataSources->currentItem(), nullptr);
         w.close();
@@ -344,7 +378,10 @@ TEST(RememberedWindow, NoButtonCaptionIsCutBelow1024By768)
         w.resize(size);
         w.centralWidget()->layout()->activate();
         QCoreApplication::processEvents();
-        EXPECT_LE(w.minimumSizeHint().width(), 1000);
+        EXPECT_LE(w.minimumSizeHint().width(), 1000)
+            << "lists " << w.findChild<QWidget *>(QStringLiteral("listArea"))->minimumSizeHint().width() << " commands "
+            << w.findChild<QWidget *>(QStringLiteral("commandRow"))->minimumSizeHint().width() << " splitter "
+            << w.splLists->minimumSizeHint().width();
         for (QPushButton *b : w.findChildren<QPushButton *>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
             QStyleOptionButton option;
