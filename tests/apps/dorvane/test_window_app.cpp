@@ -38,6 +38,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ static const bool gTwoScreens = [] {
       {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
       {"name": "right", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+    static QString written = path;
+    std::atexit([] { QFile::remove(written); });
     return true;
 }();
 
