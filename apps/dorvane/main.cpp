@@ -25,7 +25,10 @@ int main(int argc, char *argv[])
     dv::frmMain window;
     window.Form_Load(std::move(reading));
     // "Dorvane script.sql" / "Dorvane sales.db", as the desktop's "Open with" starts it.
-    dv::OpenStartupFiles(window, QApplication::arguments().mid(1), QDir::currentPath());
+    // argv as QApplication left it: its own options (-platform, -style, …) are taken out.
+    QStringList files;
+    for (int i = 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
+    dv::OpenStartupFiles(window, files, QDir::currentPath());
     // The window is ready once its filled data-source list has painted.
     dv::StartupProbe::installIfAsked("dorvane", window.lstDataSources->viewport());
     return app.exec();

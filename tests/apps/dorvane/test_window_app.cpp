@@ -466,9 +466,15 @@ TEST(StartupFiles, TheProgramStartedOnADatabaseFileRegistersIt)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     dorvane.setProcessEnvironment(env);
     dorvane.setWorkingDirectory(home.path());
-    dorvane.start(QStringLiteral(DORVANE_BIN_DIR "/Dorvane"), {QStringLiteral("orders.sqlite")});
+    // Qt's own options are not taken for files.
+    dorvane.start(QStringLiteral(DORVANE_BIN_DIR "/Dorvane"),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("orders.sqlite")});
     ASSERT_TRUE(dorvane.waitForStarted(10000));
-    ASSERT_TRUE(dorvane.waitForFinished(60000));
+    if (!dorvane.waitForFinished(60000)) {
+        dorvane.kill();
+        dorvane.waitForFinished(5000);
+        FAIL() << "Dorvane did not end: a message box is waiting?";
+    }
     EXPECT_EQ(dorvane.exitCode(), 0) << dorvane.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(dorvane.readAllStandardOutput()), QStringLiteral("dorvane-startup-shown\n"));
     bool registered = false;
