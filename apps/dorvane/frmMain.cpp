@@ -191,6 +191,9 @@ void frmMain::finishStartup()
 
 void frmMain::applyStoredListWidths(const QString &db, const QString &table, const QString &field)
 {
+    // The lists' button rows may just have gone onto more lines: settle the layout first, so the
+    // widths are shared out of the room the lists really have.
+    centralWidget()->layout()->activate();
     QList<int> sizes = splLists->sizes();
     if (sizes.size() != 3)
         return;

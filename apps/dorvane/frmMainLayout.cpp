@@ -80,62 +80,105 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return l;
 }
 
-// Two groups of controls on one line while the width holds both, else the second under the
-// first, so a window narrower than the whole line cuts no caption.
-class WrappingRow : public QWidget {
+// Controls on one line while the width holds them all, else on as many lines as they need, so
+// a window or list narrower than the whole line cuts no caption.
+class FlowRow : public QWidget {
 public:
-    explicit WrappingRow(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
+    // expanding: the item that takes the room left on its line (-1: none; the items after it on
+    // that line stand at the right).
+    // holdsWidestItem: the row is never narrower than its widest item; without it the row gives
+    // way to whatever holds it (a list keeps its own 600-twip minimum, as the splitters promise).
+    FlowRow(QWidget *parent, int spacing, int expanding, bool holdsWidestItem)
+        : QWidget(parent), m_spacing(spacing), m_expanding(expanding), m_holdsWidestItem(holdsWidestItem)
     {
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(8);
-        m_grid->setVerticalSpacing(4);
     }
-    void setGroups(QWidget *first, QWidget *second)
+    void setItems(const QList<QWidget *> &items)
     {
-        m_first = first;
-        m_second = second;
-        place(false);
+        m_items = items;
+        for (QWidget *w : items) w->setParent(this);
+        build(QList<int>(items.size(), 0));
     }
     QSize minimumSizeHint() const override
     {
-        if (!m_first) return QWidget::minimumSizeHint();
-        const QSize a = m_first->minimumSizeHint(), b = m_second->minimumSizeHint();
-        const int height = m_wrapped ? a.height() + m_grid->verticalSpacing() + b.height() : std::max(a.height(), b.height());
-        return {std::max(a.width(), b.width()), height};
+        int width = 0;
+        if (m_holdsWidestItem)
+            for (QWidget *w : m_items) width = std::max(width, widthOf(w));
+        return {width, heightOf(m_lines)};
     }
     QSize sizeHint() const override
     {
-        if (!m_first) return QWidget::sizeHint();
-        return {oneLineWidth(), minimumSizeHint().height()};
+        int width = 0;
+        for (QWidget *w : m_items) width += widthOf(w) + (width ? m_spacing : 0);
+        return {width, heightOf(QList<int>(m_items.size(), 0))};
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        if (m_first && (width() < oneLineWidth()) != m_wrapped) place(!m_wrapped);
+        const QList<int> lines = linesFor(width());
+        if (lines != m_lines) build(lines);
     }
 
 private:
-    int oneLineWidth() const
+    static int widthOf(const QWidget *w) { return std::max(w->minimumWidth(), w->minimumSizeHint().width()); }
+    QList<int> linesFor(int width) const
     {
-        return m_first->minimumSizeHint().width() + m_grid->horizontalSpacing() + m_second->minimumSizeHint().width();
+        QList<int> lines;
+        int line = 0, used = 0;
+        for (QWidget *w : m_items) {
+            const int need = widthOf(w);
+            if (used > 0 && used + m_spacing + need > width) {
+                ++line;
+                used = 0;
+            }
+            used += (used ? m_spacing : 0) + need;
+            lines << line;
+        }
+        return lines;
     }
-    void place(bool wrapped)
+    int heightOf(const QList<int> &lines) const
     {
-        m_wrapped = wrapped;
-        m_grid->removeWidget(m_first);
-        m_grid->removeWidget(m_second);
-        m_grid->addWidget(m_first, 0, 0);
-        if (wrapped) m_grid->addWidget(m_second, 1, 0, Qt::AlignLeft);
-        else m_grid->addWidget(m_second, 0, 1, Qt::AlignRight);
-        m_grid->setColumnStretch(0, 1);
+        QList<int> heights;
+        for (int i = 0; i < m_items.size(); ++i) {
+            const int line = lines.value(i);
+            if (heights.size() <= line) heights.resize(line + 1);
+            heights[line] = std::max(heights[line], m_items[i]->sizeHint().height());
+        }
+        int total = 0;
+        for (int h : heights) total += h + (total ? m_spacing : 0);
+        return total;
+    }
+    bool expands(const QList<int> &lines, int line) const
+    {
+        return m_expanding >= 0 && m_expanding < lines.size() && lines[m_expanding] == line;
+    }
+    void build(const QList<int> &lines)
+    {
+        m_lines = lines;
+        delete layout();
+        auto *v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(m_spacing);
+        QHBoxLayout *h = nullptr;
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (!h || lines[i] != lines[i - 1]) {
+                if (h && !expands(lines, lines[i - 1])) h->addStretch(1);
+                h = new QHBoxLayout;
+                h->setSpacing(m_spacing);
+                v->addLayout(h);
+            }
+            h->addWidget(m_items[i], i == m_expanding ? 1 : 0);
+        }
+        if (h && !expands(lines, lines.value(m_items.size() - 1))) h->addStretch(1);
         updateGeometry();
     }
 
-    QGridLayout *m_grid;
-    QWidget *m_first = nullptr, *m_second = nullptr;
-    bool m_wrapped = false;
+    int m_spacing;
+    int m_expanding;
+    bool m_holdsWidestItem;
+    QList<QWidget *> m_items;
+    QList<int> m_lines;
 };
 
 // A column of the list area: a row of buttons over a list.
@@ -145,15 +188,10 @@ QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> button
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
-    auto *h = new QHBoxLayout;
-    h->setSpacing(3);
-    // A list is dragged no narrower than its buttons' captions need.
-    for (QPushButton *b : buttons) {
-        b->setParent(w);
-        h->addWidget(b);
-    }
-    h->addStretch(1);
-    v->addLayout(h);
+    // The buttons go on more lines when the list is narrower than their captions.
+    auto *row = new FlowRow(w, 3, -1, false);
+    row->setItems(QList<QWidget *>(buttons.begin(), buttons.end()));
+    v->addWidget(row);
     lst->setParent(w);
     v->addWidget(lst, 1);
     return w;
@@ -292,13 +330,15 @@ QWidget *frmMain::buildListArea()
 
 QWidget *frmMain::buildCommandRow()
 {
-    auto *row = new WrappingRow(this);
+    auto *row = new FlowRow(this, 8, 1, true);
     row->setObjectName(QStringLiteral("commandRow"));
-    // The query controls, then (right-aligned, or on a line of their own in a narrow window)
+    // The query buttons, the query number, time-out and time, then (right-aligned, or on lines of
+    // their own in a narrow window)
     // the copy and view buttons and the font size.
+    auto *buttons = new QWidget(row);
     auto *first = new QWidget(row);
     auto *second = new QWidget(row);
-    auto *h = new QHBoxLayout(first);
+    auto *h = new QHBoxLayout(buttons);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
 
@@ -313,7 +353,9 @@ QWidget *frmMain::buildCommandRow()
     cmdClear = button(row, "cmdClear", QStringLiteral("C&lear"));
     for (QPushButton *b : {cmdExecuteSQL, cmdStop, cmdNew, cmdCopyNew, cmdClear})
         h->addWidget(b);
-    h->addSpacing(8);
+    h = new QHBoxLayout(first);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
 
     lblQuery = label(row, "lblQuery", QStringLiteral("Query #"));
     lblQueryNumber = label(row, "lblQueryNumber", QStringLiteral("1"));
@@ -373,7 +415,7 @@ QWidget *frmMain::buildCommandRow()
     lblFontSize->setBuddy(Slider1);
     h->addWidget(lblFontSize);
     h->addWidget(Slider1);
-    row->setGroups(first, second);
+    row->setItems({buttons, first, second});
     return row;
 }
 

@@ -376,15 +376,13 @@ TEST(RememberedWindow, NoButtonCaptionIsCutBelow1024By768)
     Recorder rec;
     frmMain w;
     w.Form_Load();
-    for (const QSize size : {QSize(1000, 700), QSize(900, 600), w.minimumSizeHint()}) {
+    for (const QSize size : {QSize(1000, 700), QSize(900, 600), QSize(800, 600)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         w.resize(size);
         w.centralWidget()->layout()->activate();
         QCoreApplication::processEvents();
-        EXPECT_LE(w.minimumSizeHint().width(), 1000)
-            << "lists " << w.findChild<QWidget *>(QStringLiteral("listArea"))->minimumSizeHint().width() << " commands "
-            << w.findChild<QWidget *>(QStringLiteral("commandRow"))->minimumSizeHint().width() << " splitter "
-            << w.splLists->minimumSizeHint().width();
+        EXPECT_LE(w.minimumSizeHint().width(), size.width());
+        EXPECT_EQ(w.width(), size.width());
         for (QPushButton *b : w.findChildren<QPushButton *>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
             QStyleOptionButton option;
@@ -482,3 +480,4 @@ TEST(StartupFiles, TheProgramStartedOnADatabaseFileRegistersIt)
         registered = registered || (row.name == QLatin1String("orders") && row.fileSpec == dbFile);
     EXPECT_TRUE(registered);
 }
+
