@@ -50,7 +50,10 @@ void fitCaption(QPushButton *b)
     option.initFrom(b);
     option.text = b->text();
     const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
-    b->setMinimumWidth(b->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, b).width());
+    // The padding the style puts around a caption, measured on a caption too wide for its floor.
+    const QSize wide(text.width() + 200, text.height());
+    const int padding = b->style()->sizeFromContents(QStyle::CT_PushButton, &option, wide, b).width() - wide.width();
+    b->setMinimumWidth(text.width() + padding);
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)

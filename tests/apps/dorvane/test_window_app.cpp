@@ -388,10 +388,11 @@ TEST(RememberedWindow, NoButtonCaptionIsCutBelow1024By768)
             QStyleOptionButton option;
             option.initFrom(b);
             option.text = b->text();
-            const int needed = b->style()
-                                   ->sizeFromContents(QStyle::CT_PushButton, &option,
-                                                      b->fontMetrics().size(Qt::TextShowMnemonic, b->text()), b)
-                                   .width();
+            // The caption and the padding the style draws around it (without its 80-pixel floor).
+            const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+            const QSize wide(text.width() + 200, text.height());
+            const int needed = text.width() + b->style()->sizeFromContents(QStyle::CT_PushButton, &option, wide, b).width() -
+                               wide.width();
             EXPECT_GE(b->width(), needed) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
         }
     }
