@@ -124,7 +124,8 @@ protected:
     }
 
 private:
-    static int widthOf(const QWidget *w) { return std::max(w->minimumWidth(), w->minimumSizeHint().width()); }
+    // A button's own minimum is its caption (fitCaption); the style's floor does not count.
+    static int widthOf(const QWidget *w) { return w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(); }
     QList<int> linesFor(int width) const
     {
         QList<int> lines;
