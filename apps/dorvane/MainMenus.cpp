@@ -39,6 +39,8 @@ void buildFile(MainMenus &x, QMenuBar *bar)
 {
     x.mnuFile = menu(bar, "mnuFile", QStringLiteral("&File"));
     x.mnuAddAccessDatabase = item(x.mnuFile, "mnuAddAccessDatabase", QStringLiteral("Add Access Database"));
+    // The user's own ODBC data sources (not one of the original items).
+    x.mnuODBCDataSources = item(x.mnuFile, "mnuODBCDataSources", QStringLiteral("&ODBC Data Sources..."));
     x.mnuDSNPasswords = item(x.mnuFile, "mnuDSNPasswords", QStringLiteral("&DSN Passwords"));
     x.mnuTableFilters = item(x.mnuFile, "mnuTableFilters", QStringLiteral("&Table Filters"));
     x.mnuMyQueries = menu(x.mnuFile, "mnuMyQueries", QStringLiteral("&My Queries"));

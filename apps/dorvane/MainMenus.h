@@ -16,7 +16,7 @@ namespace dv {
 
 struct MainMenus {
     QMenu *mnuFile, *mnuMyQueries, *mnuPrintingPreferences, *mnuPageOrientation, *mnuLimitPrintingTo;
-    QAction *mnuAddAccessDatabase, *mnuDSNPasswords, *mnuTableFilters, *mnuSaveQueries, *mnuLoadQueries,
+    QAction *mnuAddAccessDatabase, *mnuODBCDataSources, *mnuDSNPasswords, *mnuTableFilters, *mnuSaveQueries, *mnuLoadQueries,
         *mnuPrint, *mnuOrientationAutomatic, *mnuOrientationPortrait, *mnuOrientationLandscape,
         *mnuPrintOneLinePerGridRow, *mnuPrintMultipleLinesPerGridRow, *mnuPrintSpaceBetweenRows, *mnuExit;
     QAction *mnuExportCsv;

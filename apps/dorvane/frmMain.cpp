@@ -6,6 +6,7 @@
 #include "main/store/RunState.h"
 #include "apps/dorvane/FeatureMenus.h"
 #include "apps/dorvane/Lifecycle.h"
+#include "apps/dorvane/WindowRestore.h"
 #include "platform/widgets/SpinButton.h"
 #include "main/workbench/ui/WorkbenchController.h"
 #include "apps/dorvane/frmEditSetup.h"
@@ -108,6 +109,9 @@ void frmMain::Form_Load(std::future<StartupRead> reading)
     const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     resize(std::min(1024, avail.width() - 16), std::min(768, avail.height() - 40));
     widgets::CenterForm(this);
+    // Where the user left it last time, kept on a screen that still exists.
+    const RememberedWindow remembered = ReadWindowMemory();
+    RestorePlace(*this, remembered);
     DisableButtons();
 
     fraDownloadingNewVersion->hide();
@@ -155,6 +159,7 @@ void frmMain::Form_Load(std::future<StartupRead> reading)
 
     if (m_startupStore)
         applyStartupSettings(read);
+    RestorePanes(*this, remembered);
     QGuiApplication::restoreOverrideCursor();
     tmrAutoStartAfterOneSecond->start();
 }
@@ -188,6 +193,9 @@ void frmMain::finishStartup()
 
 void frmMain::applyStoredListWidths(const QString &db, const QString &table, const QString &field)
 {
+    // The lists' button rows may just have gone onto more lines: settle the layout first, so the
+    // widths are shared out of the room the lists really have.
+    centralWidget()->layout()->activate();
     QList<int> sizes = splLists->sizes();
     if (sizes.size() != 3)
         return;
@@ -224,6 +232,7 @@ void frmMain::Form_Unload()
     if (m_closingDone)
         return;
     m_closingDone = true;
+    SaveWindowMemory(CaptureWindow(*this));
     if (setupDialog)
         setupDialog->close();
     CloseInternalDb(m_startupStore);

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,16 +42,27 @@ using widgets::twipsToPixels;
 
 namespace {
 
+// The narrowest a button can be with its whole caption in its own font: the caption's width
+// plus what the style draws around it. The style's 80-pixel floor is not kept, so the button
+// rows fit a window narrower than 1024 pixels.
+void fitCaption(QPushButton *b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    // The padding the style puts around a caption, measured on a caption too wide for its floor.
+    const QSize wide(text.width() + 200, text.height());
+    const int padding = b->style()->sizeFromContents(QStyle::CT_PushButton, &option, wide, b).width() - wide.width();
+    b->setMinimumWidth(text.width() + padding);
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    // The style's 80-pixel floor would make the button row wider than a 1024-pixel screen;
-    // the caption plus a little padding is enough.
-    QString plain = caption;
-    plain.remove(QLatin1Char('&'));
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(plain) + 16);
+    fitCaption(b);
     return b;
 }
 
@@ -70,6 +84,108 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
     return l;
 }
 
+// Controls on one line while the width holds them all, else on as many lines as they need, so
+// a window or list narrower than the whole line cuts no caption.
+class FlowRow : public QWidget {
+public:
+    // expanding: the item that takes the room left on its line (-1: none; the items after it on
+    // that line stand at the right).
+    // holdsWidestItem: the row is never narrower than its widest item; without it the row gives
+    // way to whatever holds it (a list keeps its own 600-twip minimum, as the splitters promise).
+    FlowRow(QWidget *parent, int spacing, int expanding, bool holdsWidestItem)
+        : QWidget(parent), m_spacing(spacing), m_expanding(expanding), m_holdsWidestItem(holdsWidestItem)
+    {
+    }
+    void setItems(const QList<QWidget *> &items)
+    {
+        m_items = items;
+        for (QWidget *w : items) w->setParent(this);
+        build(QList<int>(items.size(), 0));
+    }
+    QSize minimumSizeHint() const override
+    {
+        int width = 0;
+        if (m_holdsWidestItem)
+            for (QWidget *w : m_items) width = std::max(width, widthOf(w));
+        return {width, heightOf(m_lines)};
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (QWidget *w : m_items) width += widthOf(w) + (width ? m_spacing : 0);
+        return {width, heightOf(QList<int>(m_items.size(), 0))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const QList<int> lines = linesFor(width());
+        if (lines != m_lines) build(lines);
+    }
+
+private:
+    // A button's own minimum is its caption (fitCaption); the style's floor does not count.
+    static int widthOf(const QWidget *w) { return w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(); }
+    QList<int> linesFor(int width) const
+    {
+        QList<int> lines;
+        int line = 0, used = 0;
+        for (QWidget *w : m_items) {
+            const int need = widthOf(w);
+            if (used > 0 && used + m_spacing + need > width) {
+                ++line;
+                used = 0;
+            }
+            used += (used ? m_spacing : 0) + need;
+            lines << line;
+        }
+        return lines;
+    }
+    int heightOf(const QList<int> &lines) const
+    {
+        QList<int> heights;
+        for (int i = 0; i < m_items.size(); ++i) {
+            const int line = lines.value(i);
+            if (heights.size() <= line) heights.resize(line + 1);
+            heights[line] = std::max(heights[line], m_items[i]->sizeHint().height());
+        }
+        int total = 0;
+        for (int h : heights) total += h + (total ? m_spacing : 0);
+        return total;
+    }
+    bool expands(const QList<int> &lines, int line) const
+    {
+        return m_expanding >= 0 && m_expanding < lines.size() && lines[m_expanding] == line;
+    }
+    void build(const QList<int> &lines)
+    {
+        m_lines = lines;
+        delete layout();
+        auto *v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(m_spacing);
+        QHBoxLayout *h = nullptr;
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (!h || lines[i] != lines[i - 1]) {
+                if (h && !expands(lines, lines[i - 1])) h->addStretch(1);
+                h = new QHBoxLayout;
+                h->setSpacing(m_spacing);
+                v->addLayout(h);
+            }
+            h->addWidget(m_items[i], i == m_expanding ? 1 : 0);
+        }
+        if (h && !expands(lines, lines.value(m_items.size() - 1))) h->addStretch(1);
+        updateGeometry();
+    }
+
+    int m_spacing;
+    int m_expanding;
+    bool m_holdsWidestItem;
+    QList<QWidget *> m_items;
+    QList<int> m_lines;
+};
+
 // A column of the list area: a row of buttons over a list.
 QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> buttons, QListWidget *lst)
 {
@@ -77,16 +193,10 @@ QWidget *listColumn(QWidget *parent, std::initializer_list<QPushButton *> button
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
-    auto *h = new QHBoxLayout;
-    h->setSpacing(3);
-    for (QPushButton *b : buttons) {
-        b->setParent(w);
-        // The buttons give way when a list is dragged narrow, so only the list sets the minimum.
-        b->setMinimumWidth(12);
-        h->addWidget(b);
-    }
-    h->addStretch(1);
-    v->addLayout(h);
+    // The buttons go on more lines when the list is narrower than their captions.
+    auto *row = new FlowRow(w, 3, -1, false);
+    row->setItems(QList<QWidget *>(buttons.begin(), buttons.end()));
+    v->addWidget(row);
     lst->setParent(w);
     v->addWidget(lst, 1);
     return w;
@@ -233,9 +343,15 @@ QWidget *frmMain::buildListArea()
 
 QWidget *frmMain::buildCommandRow()
 {
-    auto *row = new QWidget(this);
+    auto *row = new FlowRow(this, 8, 1, true);
     row->setObjectName(QStringLiteral("commandRow"));
-    auto *h = new QHBoxLayout(row);
+    // The query buttons, the query number, time-out and time, then (right-aligned, or on lines of
+    // their own in a narrow window)
+    // the copy and view buttons and the font size.
+    auto *buttons = new QWidget(row);
+    auto *first = new QWidget(row);
+    auto *second = new QWidget(row);
+    auto *h = new QHBoxLayout(buttons);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
 
@@ -243,13 +359,16 @@ QWidget *frmMain::buildCommandRow()
     QFont bold = cmdExecuteSQL->font();
     bold.setBold(true);
     cmdExecuteSQL->setFont(bold);
+    fitCaption(cmdExecuteSQL);   // bold text is wider
     cmdStop = button(row, "cmdStop", QStringLiteral("&Stop"));
     cmdNew = button(row, "cmdNew", QStringLiteral("&New"));
     cmdCopyNew = button(row, "cmdCopyNew", QStringLiteral("&Copy New"));
     cmdClear = button(row, "cmdClear", QStringLiteral("C&lear"));
     for (QPushButton *b : {cmdExecuteSQL, cmdStop, cmdNew, cmdCopyNew, cmdClear})
         h->addWidget(b);
-    h->addSpacing(8);
+    h = new QHBoxLayout(first);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
 
     lblQuery = label(row, "lblQuery", QStringLiteral("Query #"));
     lblQueryNumber = label(row, "lblQueryNumber", QStringLiteral("1"));
@@ -283,6 +402,9 @@ QWidget *frmMain::buildCommandRow()
     h->addWidget(lblTime);
     h->addWidget(lblTimeDiff);
     h->addStretch(1);
+    h = new QHBoxLayout(second);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
 
     cmdCopySQLToVBCode = button(row, "cmdCopySQLToVBCode", QStringLiteral("Copy SQL To VB"));
     cmdCopy = button(row, "cmdCopy", QStringLiteral("Copy"));
@@ -306,6 +428,7 @@ QWidget *frmMain::buildCommandRow()
     lblFontSize->setBuddy(Slider1);
     h->addWidget(lblFontSize);
     h->addWidget(Slider1);
+    row->setItems({buttons, first, second});
     return row;
 }
 
@@ -349,6 +472,7 @@ void frmMain::wireMenus()
     for (const auto &[action, companion] : launchers)
         connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
     connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
+    connect(m.mnuODBCDataSources, &QAction::triggered, this, [this] { m_sources->showOdbcDataSourcesDialog(); });
     connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
     connect(m.mnuTableFilters, &QAction::triggered, this, [this] { m_sources->showTableFiltersDialog(); });
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -168,11 +169,11 @@ TEST_F(InstalledTree, EveryShippedAssetIsInstalledUnchanged)
 TEST_F(InstalledTree, LaunchersNameInstalledProgramsAndIcons)
 {
     const struct {
-        const char *file, *exec, *icon;
+        const char *file, *exec, *execLine, *icon;
     } launchers[] = {
-        {"dorvane.desktop", "Dorvane", "dorvane"},
-        {"dorvane-orvella.desktop", "Orvella", "dorvane-orvella"},
-        {"dorvane-jotwell.desktop", "Jotwell", "dorvane-jotwell"},
+        {"dorvane.desktop", "Dorvane", "Dorvane %F", "dorvane"},
+        {"dorvane-orvella.desktop", "Orvella", "Orvella", "dorvane-orvella"},
+        {"dorvane-jotwell.desktop", "Jotwell", "Jotwell", "dorvane-jotwell"},
     };
     for (const auto &l : launchers) {
         SCOPED_TRACE(l.file);
@@ -180,7 +181,7 @@ TEST_F(InstalledTree, LaunchersNameInstalledProgramsAndIcons)
         ASSERT_TRUE(QFileInfo(path).isFile());
         QSettings entry(path, QSettings::IniFormat);
         entry.beginGroup(QStringLiteral("Desktop Entry"));
-        EXPECT_EQ(entry.value("Exec").toString(), QLatin1String(l.exec));
+        EXPECT_EQ(entry.value("Exec").toString(), QLatin1String(l.execLine));
         EXPECT_EQ(entry.value("Icon").toString(), QLatin1String(l.icon));
         EXPECT_TRUE(QFileInfo(prefix(QStringLiteral("bin/") + QLatin1String(l.exec))).isExecutable());
         for (const QString &size : kIconSizes) {
@@ -188,6 +189,25 @@ TEST_F(InstalledTree, LaunchersNameInstalledProgramsAndIcons)
             EXPECT_TRUE(QFileInfo(png).isFile()) << png.toStdString();
         }
         EXPECT_TRUE(QFileInfo(prefix(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(QLatin1String(l.icon)))).isFile());
+    }
+}
+
+// "Open with" offers Dorvane for SQL scripts and database files, and hands it the files.
+TEST_F(InstalledTree, DorvaneLauncherDeclaresTheFilesItOpens)
+{
+    QFile launcher(prefix(QStringLiteral("share/applications/dorvane.desktop")));
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    QString mimeTypes;
+    for (const QString &line : QString::fromUtf8(launcher.readAll()).split(u'\n'))
+        if (line.startsWith(QLatin1String("MimeType="))) mimeTypes = line.mid(9);
+    const QStringList declared = mimeTypes.split(u';', Qt::SkipEmptyParts);
+    for (const char *type : {"application/sql", "application/vnd.sqlite3", "application/vnd.ms-access"})
+        EXPECT_TRUE(declared.contains(QLatin1String(type))) << type;
+    if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {launcher.fileName()});
+        ASSERT_TRUE(validate.waitForFinished(30000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
     }
 }
 

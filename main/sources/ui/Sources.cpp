@@ -6,6 +6,7 @@
 #include "main/sources/ui/DatabasesDialog.h"
 #include "main/sources/ui/DsnPasswordsDialog.h"
 #include "main/sources/ui/LoginDialog.h"
+#include "main/sources/ui/OdbcDataSourcesDialog.h"
 #include "main/sources/RegisteredDatabases.h"
 #include "main/sources/ui/SourcesUi.h"
 #include "main/sources/ui/TableFiltersDialog.h"
@@ -350,6 +351,18 @@ void SourcesController::showDsnPasswordsDialog()
     QStringList names;
     for (int i = 0; i < w.lstDataSources->count(); ++i) names << sourceName(w.lstDataSources->item(i));
     DatasourceNamesDialog dialog(names, w.window);
+    ExecDialog(dialog);
+}
+
+void SourcesController::showOdbcDataSourcesDialog()
+{
+    OdbcDataSourcesDialog dialog(
+        [this] {
+            QStringList names;
+            for (const DataSourceEntry &e : m_registry) names << e.name;
+            return names;
+        },
+        [this] { fillOrRefreshDatasourceListbox(); }, w.window);
     ExecDialog(dialog);
 }
 

@@ -105,6 +105,8 @@ public:
 
     void showDatabasesDialog();
     void showDsnPasswordsDialog();
+    // The user's ODBC data sources; the list is refilled after each change.
+    void showOdbcDataSourcesDialog();
     void showTableFiltersDialog();
 
 private:
