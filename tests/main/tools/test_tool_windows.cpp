@@ -72,7 +72,8 @@ TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
                              "txtLineCounterIncrement", "cmdInsertAfter", "cboInsert", "txtAfter", "cmdTrim",
                              "cmdFlipSidesOfEqualSign", "lblX", "cmdUndo", "cmdRedo", "lblIndexPerUndos", "txtIn"})
         EXPECT_NE(w.findChild<QWidget *>(name), nullptr) << name;
-    EXPECT_EQ(w.txtIn->accessibleName(), "txtIn");
+    EXPECT_EQ(w.txtIn->accessibleName(), "Work text");
+    EXPECT_EQ(w.txtIn->accessibleDescription(), "txtIn");
     EXPECT_EQ(w.lblIndexPerUndos->text(), "1 / 1");
     EXPECT_FALSE(w.cmdUndo->isEnabled());
     EXPECT_FALSE(w.cmdRedo->isEnabled());
