@@ -97,7 +97,7 @@ void JotwellWindow::buildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    addItem(edit, "mnuCut", QStringLiteral("&Cut"), &JotwellWindow::cut);
+    addItem(edit, "mnuCut", QStringLiteral("Cu&t"), &JotwellWindow::cut);
     addItem(edit, "mnuCopy", QStringLiteral("&Copy"), &JotwellWindow::copy);
     addItem(edit, "mnuPaste", QStringLiteral("&Paste"), &JotwellWindow::paste);
 }

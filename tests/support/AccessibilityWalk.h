@@ -83,17 +83,44 @@ inline QStringList AccessibilityProblemsNow(QWidget *window)
     return problems;
 }
 
+// Tab order against the screen: going through the focus chain, a control that lies above the
+// previous one and not to its right goes back up the page (as the transfer window's button did
+// after its lists). Moving up into the next column to the right is reading order.
+inline QStringList TabOrderProblems(QWidget *window)
+{
+    QStringList problems;
+    QList<QWidget *> chain;
+    QWidget *start = window->nextInFocusChain();
+    for (QWidget *w = start; w && w != window; w = w->nextInFocusChain()) {
+        if (chain.contains(w)) break;
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()
+            && w->window() == window)
+            chain << w;
+        if (w->nextInFocusChain() == start) break;
+    }
+    for (int i = 1; i < chain.size(); ++i) {
+        const QRect prev(chain[i - 1]->mapTo(window, QPoint(0, 0)), chain[i - 1]->size());
+        const QRect next(chain[i]->mapTo(window, QPoint(0, 0)), chain[i]->size());
+        const bool up = next.bottom() < prev.top();
+        const bool right = next.left() > prev.left() + prev.width() / 2;
+        if (up && !right)
+            problems << QStringLiteral("Tab goes back up from %1 to %2")
+                            .arg(chain[i - 1]->objectName(), chain[i]->objectName());
+    }
+    return problems;
+}
+
 // The same on every page of every tab widget of the window; each problem carries the window.
 inline QStringList AccessibilityProblems(QWidget *window)
 {
-    QStringList problems = AccessibilityProblemsNow(window);
+    QStringList problems = AccessibilityProblemsNow(window) + TabOrderProblems(window);
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         if (!tabs->isVisibleTo(window)) continue;
         const int was = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (i == was || !tabs->isTabEnabled(i)) continue;
             tabs->setCurrentIndex(i);
-            for (const QString &p : AccessibilityProblemsNow(window))
+            for (const QString &p : AccessibilityProblemsNow(window) + TabOrderProblems(window))
                 if (!problems.contains(p)) problems << p;
         }
         tabs->setCurrentIndex(was);

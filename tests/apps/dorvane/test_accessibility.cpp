@@ -72,7 +72,7 @@ protected:
         runState() = RunState();
         runState().gErrorTrapOn = true;
         window.Form_Load();
-        window.activateWindow();
+        QApplication::setActiveWindow(&window);
     }
     void TearDown() override { window.close(); }
 
@@ -176,12 +176,14 @@ TEST_F(Accessibility, TheMainWindowsAltLettersDoWhatTheySay)
         EXPECT_FALSE(a->shortcut().isEmpty()) << a->objectName().toStdString();
 
     // Real keys: Alt+G lists the tables of the selected source, Alt+I the fields of the table.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::setActiveWindow(&window);
+    window.lstDataSources->setFocus();
     window.lstDataSources->setCurrentItem(findItem(window.lstDataSources, QStringLiteral("Sample")));
-    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(window.lstDataSources, Qt::Key_G, Qt::AltModifier);
     ASSERT_NE(findItem(window.lstTables, QStringLiteral("Customers")), nullptr);
+    window.lstTables->setFocus();
     window.lstTables->setCurrentItem(findItem(window.lstTables, QStringLiteral("Customers")));
-    QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+    QTest::keyClick(window.lstTables, Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(window.lstFields->item(0)->text(), QStringLiteral("CustomerID"));
 }
 

@@ -101,7 +101,7 @@ TEST(JotwellWindow, LooksAsNamed)
     const struct { const char *menu; QStringList items; } expected[] = {
         {"&File", {"mnuNew:&New", "mnuOpen:&Open", "mnuSaveAs:&SaveAs", "mnuPrint:&Print", "-",
                    "mnuMinimize:&Minimize", "mnuExit:&Exit"}},
-        {"&Edit", {"mnuCut:&Cut", "mnuCopy:&Copy", "mnuPaste:&Paste"}},
+        {"&Edit", {"mnuCut:Cu&t", "mnuCopy:&Copy", "mnuPaste:&Paste"}},
     };
     for (int m = 0; m < 2; ++m) {
         EXPECT_EQ(menus[m]->text(), QLatin1String(expected[m].menu));
