@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
@@ -97,6 +98,14 @@ inline QStringList TabOrderProblems(QWidget *window)
             && w->window() == window)
             chain << w;
         if (w->nextInFocusChain() == start) break;
+    }
+    // The chain is a ring: it starts at the control nearest the top left corner.
+    if (!chain.isEmpty()) {
+        qsizetype first = 0;
+        auto at = [&](qsizetype i) { return chain[i]->mapTo(window, QPoint(0, 0)); };
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            if (at(i).y() < at(first).y() || (at(i).y() == at(first).y() && at(i).x() < at(first).x())) first = i;
+        std::rotate(chain.begin(), chain.begin() + first, chain.end());
     }
     for (int i = 1; i < chain.size(); ++i) {
         const QRect prev(chain[i - 1]->mapTo(window, QPoint(0, 0)), chain[i - 1]->size());
