@@ -96,7 +96,7 @@ TEST_F(Connections, ServerDownGivesTheStandardMessageAndNoLogin)
     const qsizetype advice = message.indexOf("\n\nThe data source \"dv_pg_down\" could not be reached.");
     EXPECT_GT(advice, 0) << message.toStdString();
     for (const char *check : {"odbc.ini", "odbcinst -q -d", "server is running", "port", "password"})
-        EXPECT_GT(message.indexOf(QLatin1String(check)), advice) << check;
+        EXPECT_GT(message.indexOf(QLatin1String(check), advice), advice) << check;
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_EQ(diagnosisOffers, 1);
 }
