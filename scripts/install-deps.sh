@@ -13,7 +13,7 @@ PKGS=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   xdg-utils ffmpeg sox
   time xdotool poppler-utils
-  desktop-file-utils python3
+  desktop-file-utils appstream python3
   clang libclang-rt-14-dev
   chromium
 )

@@ -4,6 +4,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
+
+#include "platform/widgets/AltLetters.h"
 
 namespace dv {
 namespace {
@@ -150,7 +153,7 @@ void buildGenerators(MainMenus &x, QMenuBar *bar)
 
 void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
 {
-    x.mnuTools = menu(bar, "mnuTools", QStringLiteral("Tools"));
+    x.mnuTools = menu(bar, "mnuTools", QStringLiteral("&Tools"));
     x.mnuDTS = item(x.mnuTools, "mnuDTS", QStringLiteral("DTS"));
     x.mnuTextParserTool = item(x.mnuTools, "mnuTextParserTool", QStringLiteral("Text Parser Tool"));
     x.mnuFileReNamer = item(x.mnuTools, "mnuFileReNamer", QStringLiteral("File ReNamer"));
@@ -164,12 +167,12 @@ void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
                                    QStringLiteral("Import VB Source Code Files And Export As VB Source Code Generator Text Files"));
     x.mnuFillTableWithTestData = item(x.mnuTools, "mnuFillTableWithTestData", QStringLiteral("Fill Table With Test Data"));
 
-    x.mnuLibrary = menu(bar, "mnuLibrary", QStringLiteral("Library"));
+    x.mnuLibrary = menu(bar, "mnuLibrary", QStringLiteral("Li&brary"));
     x.mnuMyVBCodeLibrary = item(x.mnuLibrary, "mnuMyVBCodeLibrary", QStringLiteral("My VB Code Library"));
     x.mnuVBCodeLibrary = item(x.mnuLibrary, "mnuVBCodeLibrary", QStringLiteral("VB Code Library"));
     x.mnuWin32API = item(x.mnuLibrary, "mnuWin32API", QStringLiteral("Win32 API"));
 
-    x.mnuReference = menu(bar, "mnuReference", QStringLiteral("Reference"));
+    x.mnuReference = menu(bar, "mnuReference", QStringLiteral("&Reference"));
     x.mnuSearchGoogle = item(x.mnuReference, "mnuSearchGoogle", QStringLiteral("Search Google"));
     x.mnuSearchMSDN = item(x.mnuReference, "mnuSearchMSDN", QStringLiteral("Search MSDN"));
     x.mnuSearchKnowledgeBase = item(x.mnuReference, "mnuSearchKnowledgeBase", QStringLiteral("Search Knowledge Base"));
@@ -178,7 +181,7 @@ void buildToolsAndLibrary(MainMenus &x, QMenuBar *bar)
 
 void buildSupport(MainMenus &x, QMenuBar *bar)
 {
-    x.mnuSupport = menu(bar, "mnuSupport", QStringLiteral("Support"));
+    x.mnuSupport = menu(bar, "mnuSupport", QStringLiteral("S&upport"));
     x.mnuCheckForUpdates = item(x.mnuSupport, "mnuCheckForUpdates", QStringLiteral("Check For Updates"));
     x.mnuQuickTips = item(x.mnuSupport, "mnuQuickTips", QStringLiteral("Quick Tips"));
     x.mnuDatabaseDesignRequirements = item(x.mnuSupport, "mnuDatabaseDesignRequirements",
@@ -191,7 +194,7 @@ void buildSupport(MainMenus &x, QMenuBar *bar)
     x.mnuTellAFriend = item(x.mnuSupport, "mnuTellAFriend", QStringLiteral("Tell A Friend"));
     x.mnuAboutDorvane = item(x.mnuSupport, "mnuAboutDorvane", QStringLiteral("About Dorvane"));
 
-    x.mnuExtras = menu(bar, "mnuExtras", QStringLiteral("Extras"));
+    x.mnuExtras = menu(bar, "mnuExtras", QStringLiteral("E&xtras"));
     x.mnuPasswordVault = item(x.mnuExtras, "mnuPasswordVault", QStringLiteral("Password Vault"));
     x.mnuOrvella = item(x.mnuExtras, "mnuOrvella", QStringLiteral("Orvella"));
 
@@ -212,6 +215,15 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     buildSupport(x, bar);
     for (QAction *a : x.notYetAvailable)
         a->setEnabled(false);
+    // Keys shown beside their items. They act while the window has the focus; a text box keeps
+    // its own keys (Ctrl+Z, Ctrl+C) because it claims them first.
+    x.mnuPrint->setShortcut(QKeySequence::Print);
+    x.mnuSaveQueries->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    x.mnuLoadQueries->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    x.mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The menu bar's letters are set above so that the main window's buttons can keep clear of
+    // them; every other entry takes the first free letter of its caption.
+    widgets::GiveAltLetters(bar);
     return x;
 }
 

@@ -1,5 +1,6 @@
 #include "apps/dorvane/frmEditSetup.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/service/ErrorTrap.h"
 #include "main/store/InternalDb.h"
 #include "main/store/RunState.h"
@@ -24,9 +25,7 @@ namespace {
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &description)
 {
     auto *t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setAccessibleName(QLatin1String(name));
-    t->setAccessibleDescription(description);
+    dv::widgets::NameForPeople(t, QLatin1String(name), description);
     t->setMinimumWidth(320);
     return t;
 }

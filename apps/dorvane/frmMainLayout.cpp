@@ -12,6 +12,8 @@
 #include "main/workbench/ui/WorkbenchController.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/AccessibleNames.h"
+#include "platform/widgets/KeyActivation.h"
 
 #include "main/sources/ui/Sources.h"
 
@@ -66,12 +68,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QListWidget *list(QWidget *parent, const char *name, const QString &description)
+QListWidget *list(QWidget *parent, const char *name, const QString &phrase)
 {
     auto *l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAccessibleName(QLatin1String(name));
-    l->setAccessibleDescription(description);
+    widgets::NameForPeople(l, QLatin1String(name), phrase);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setMinimumWidth(twipsToPixels(kMinimumPaneTwips));
     return l;
@@ -216,9 +216,7 @@ void frmMain::buildLayout()
     v->addWidget(buildCommandRow(), 0);
 
     txtSQL = new QPlainTextEdit(central);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setAccessibleName(QStringLiteral("txtSQL"));
-    txtSQL->setAccessibleDescription(QStringLiteral("SQL text"));
+    widgets::NameForPeople(txtSQL, QStringLiteral("txtSQL"), QStringLiteral("SQL text"));
     txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier(QStringLiteral("Courier"), 12);
     courier.setStyleHint(QFont::TypeWriter);
@@ -226,9 +224,7 @@ void frmMain::buildLayout()
     txtSQL->setMinimumHeight(twipsToPixels(kMinimumPaneTwips));
 
     MSFlexGrid1 = new widgets::FlexGrid(central);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleDescription(QStringLiteral("Result grid"));
+    widgets::NameForPeople(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), QStringLiteral("Results"));
     MSFlexGrid1->setMinimumHeight(twipsToPixels(kMinimumPaneTwips));
 
     splSQLGrid = new QSplitter(Qt::Vertical, central);
@@ -240,9 +236,8 @@ void frmMain::buildLayout()
     splSQLGrid->setStretchFactor(0, 1);
     splSQLGrid->setStretchFactor(1, 3);
     QSplitterHandle *gridSizer = splSQLGrid->handle(1);
-    gridSizer->setObjectName(QStringLiteral("lblGridSizer"));
-    gridSizer->setAccessibleName(QStringLiteral("lblGridSizer"));
-    gridSizer->setAccessibleDescription(QStringLiteral("Drag to share the height between the SQL text and the grid"));
+    widgets::NameForPeople(gridSizer, QStringLiteral("lblGridSizer"),
+                           QStringLiteral("Sizer between the SQL text and the results"));
     v->addWidget(splSQLGrid, 1);
 
     // The status line under the grid: how many rows the grid shows, and whether there are more.
@@ -284,11 +279,12 @@ QWidget *frmMain::buildListArea()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
 
-    cmdGetTables = button(area, "cmdGetTables", QStringLiteral("Get &Tables"));
+    // Alt letters: no button takes a letter of a menu of the menu bar (MainMenus).
+    cmdGetTables = button(area, "cmdGetTables", QStringLiteral("&Get Tables"));
     cmdListRecords = button(area, "cmdListRecords", QStringLiteral("List"));
     cmdListDesc = button(area, "cmdListDesc", QStringLiteral("List Desc"));
     cmdCount = button(area, "cmdCount", QStringLiteral("Count"));
-    cmdGetFields = button(area, "cmdGetFields", QStringLiteral("Get &Fields"));
+    cmdGetFields = button(area, "cmdGetFields", QStringLiteral("Get F&ields"));
     cmdGetCount = button(area, "cmdGetCount", QStringLiteral("Count By"));
     cmdGetCountDesc = button(area, "cmdGetCountDesc", QStringLiteral("Count By Desc"));
     lstDataSources = list(area, "lstDataSources", QStringLiteral("Data sources"));
@@ -305,9 +301,8 @@ QWidget *frmMain::buildListArea()
     for (int i = 1; i <= 2; ++i) {
         QSplitterHandle *sizer = splLists->handle(i);
         const QString name = QStringLiteral("cmdListBoxSizer(%1)").arg(i - 1);
-        sizer->setObjectName(name);
-        sizer->setAccessibleName(name);
-        sizer->setAccessibleDescription(QStringLiteral("Drag to share the width between two lists"));
+        widgets::NameForPeople(sizer, name, i == 1 ? QStringLiteral("Sizer between data sources and tables")
+                                                   : QStringLiteral("Sizer between tables and fields"));
     }
     splLists->setSizes({160, 240, 250});
     splLists->setStretchFactor(0, 2);
@@ -316,9 +311,9 @@ QWidget *frmMain::buildListArea()
     h->addWidget(splLists, 1);
 
     // The SQL vocabulary: three narrow lists under captions, bottom-aligned with the lists.
-    lstCommands = list(area, "lstCommands", QStringLiteral("SQL commands"));
-    lstConnectors = list(area, "lstConnectors", QStringLiteral("SQL connectors and functions"));
-    lstOperators = list(area, "lstOperators", QStringLiteral("SQL operators"));
+    lstCommands = list(area, "lstCommands", QStringLiteral("Commands"));
+    lstConnectors = list(area, "lstConnectors", QStringLiteral("Connectors"));
+    lstOperators = list(area, "lstOperators", QStringLiteral("Operators"));
     const int captionHeight = cmdGetTables->sizeHint().height();
     const struct { QListWidget *list; const char *captionName; const char *caption; } vocab[] = {
         {lstCommands, "lblCommands", "Commands"},
@@ -330,6 +325,7 @@ QWidget *frmMain::buildListArea()
         QLabel *cap = label(area, v.captionName, QString::fromLatin1(v.caption));
         cap->setFixedHeight(captionHeight);
         cap->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
+        cap->setBuddy(v.list);
         col->addWidget(cap);
         v.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         v.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -355,12 +351,12 @@ QWidget *frmMain::buildCommandRow()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
 
-    cmdExecuteSQL = button(row, "cmdExecuteSQL", QStringLiteral("&Execute SQL"));
+    cmdExecuteSQL = button(row, "cmdExecuteSQL", QStringLiteral("Execute S&QL"));
     QFont bold = cmdExecuteSQL->font();
     bold.setBold(true);
     cmdExecuteSQL->setFont(bold);
     fitCaption(cmdExecuteSQL);   // bold text is wider
-    cmdStop = button(row, "cmdStop", QStringLiteral("&Stop"));
+    cmdStop = button(row, "cmdStop", QStringLiteral("St&op"));
     cmdNew = button(row, "cmdNew", QStringLiteral("&New"));
     cmdCopyNew = button(row, "cmdCopyNew", QStringLiteral("&Copy New"));
     cmdClear = button(row, "cmdClear", QStringLiteral("C&lear"));
@@ -374,9 +370,7 @@ QWidget *frmMain::buildCommandRow()
     lblQueryNumber = label(row, "lblQueryNumber", QStringLiteral("1"));
     lblQueryNumber->setMinimumWidth(24);
     SpinButton1 = new SpinButton(row);
-    SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
-    SpinButton1->setAccessibleName(QStringLiteral("SpinButton1"));
-    SpinButton1->setAccessibleDescription(QStringLiteral("Step through query numbers"));
+    widgets::NameForPeople(SpinButton1, QStringLiteral("SpinButton1"), QStringLiteral("Query number"));
     SpinButton1->setToolTip(QStringLiteral("Advance Query Number to Scroll through Queries"));
     h->addWidget(lblQuery);
     h->addWidget(lblQueryNumber);
@@ -385,9 +379,8 @@ QWidget *frmMain::buildCommandRow()
 
     auto *lblTimeOut = label(row, "lblTimeOut", QStringLiteral("TimeOut"));
     txtQueryTimeOut = new QLineEdit(QStringLiteral("60"), row);
-    txtQueryTimeOut->setObjectName(QStringLiteral("txtQueryTimeOut"));
-    txtQueryTimeOut->setAccessibleName(QStringLiteral("txtQueryTimeOut"));
-    txtQueryTimeOut->setAccessibleDescription(QStringLiteral("Query time-out in seconds"));
+    widgets::NameForPeople(txtQueryTimeOut, QStringLiteral("txtQueryTimeOut"),
+                           QStringLiteral("Query time-out in seconds"));
     txtQueryTimeOut->setAlignment(Qt::AlignRight);
     txtQueryTimeOut->setFixedWidth(44);
     auto *lblSecs = label(row, "lblSecs", QStringLiteral("secs"));
@@ -415,9 +408,7 @@ QWidget *frmMain::buildCommandRow()
 
     lblFontSize = label(row, "lblFontSize", QStringLiteral("FontSize"));
     Slider1 = new QSlider(Qt::Horizontal, row);
-    Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider1->setAccessibleName(QStringLiteral("Slider1"));
-    Slider1->setAccessibleDescription(QStringLiteral("Font size of the SQL text"));
+    widgets::NameForPeople(Slider1, QStringLiteral("Slider1"), QStringLiteral("Font size of the SQL text"));
     // Seven positions: Arial 8 to 12, then Courier 10 and 12 (the start font).
     Slider1->setRange(1, 7);
     Slider1->setValue(7);
@@ -470,7 +461,11 @@ void frmMain::wireMenus()
     const std::pair<QAction *, Companion> launchers[] = {
         {m.mnuJotwell, Companion::Jotwell}, {m.mnuCalculator, Companion::Calculator}, {m.mnuOrvella, Companion::Orvella}};
     for (const auto &[action, companion] : launchers)
-        connect(action, &QAction::triggered, this, [companion] { RunTrapped([companion] { LaunchCompanion(companion); }); });
+        connect(action, &QAction::triggered, this, [companion] {
+            // The configured calculator is read at each start, so a changed setting counts at once.
+            const QString calculator = companion == Companion::Calculator ? ConfiguredCalculatorCommand() : QString();
+            RunTrapped([companion, calculator] { LaunchCompanion(companion, calculator); });
+        });
     connect(m.mnuAddAccessDatabase, &QAction::triggered, this, [this] { m_sources->showDatabasesDialog(); });
     connect(m.mnuODBCDataSources, &QAction::triggered, this, [this] { m_sources->showOdbcDataSourcesDialog(); });
     connect(m.mnuDSNPasswords, &QAction::triggered, this, [this] { m_sources->showDsnPasswordsDialog(); });
@@ -483,6 +478,9 @@ void frmMain::wireControls()
     connect(lstDataSources, &QListWidget::itemDoubleClicked, this, &frmMain::getTables);
     connect(cmdGetFields, &QPushButton::clicked, this, &frmMain::getFields);
     connect(lstTables, &QListWidget::itemDoubleClicked, this, &frmMain::getFields);
+    // Enter on a data source or a table does what a double-click does.
+    widgets::ActOnKeys(lstDataSources, widgets::ActivationKeys::Enter, [this] { getTables(); });
+    widgets::ActOnKeys(lstTables, widgets::ActivationKeys::Enter, [this] { getFields(); });
     connect(cmdExecuteSQL, &QPushButton::clicked, this, &frmMain::ExecuteSQL);
     // Ctrl+E runs the statement from anywhere in the window, even before the button is enabled.
     auto *ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);

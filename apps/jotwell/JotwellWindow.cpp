@@ -1,5 +1,6 @@
 #include "apps/jotwell/JotwellWindow.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "platform/print/QtPrintSurface.h"
 #include "platform/widgets/PlainMessageBox.h"
 #include "apps/jotwell/EditRules.h"
@@ -48,9 +49,7 @@ JotwellWindow::JotwellWindow(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Jotwell"));
 
-    m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setAccessibleName(QStringLiteral("Text1"));
-    m_text->setAccessibleDescription(QStringLiteral("Text"));
+    dv::widgets::NameForPeople(m_text, QStringLiteral("Text1"), QStringLiteral("Text"));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     font.setBold(true);
@@ -98,7 +97,7 @@ void JotwellWindow::buildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    addItem(edit, "mnuCut", QStringLiteral("&Cut"), &JotwellWindow::cut);
+    addItem(edit, "mnuCut", QStringLiteral("Cu&t"), &JotwellWindow::cut);
     addItem(edit, "mnuCopy", QStringLiteral("&Copy"), &JotwellWindow::copy);
     addItem(edit, "mnuPaste", QStringLiteral("&Paste"), &JotwellWindow::paste);
 }

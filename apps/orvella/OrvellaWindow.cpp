@@ -1,5 +1,6 @@
 #include "apps/orvella/OrvellaWindow.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "platform/audio/AudioReport.h"
 #include "platform/audio/MixerMap.h"
 #include "platform/paths/SafeFile.h"
@@ -125,6 +126,7 @@ OrvellaWindow::OrvellaWindow(OrvellaOptions options, QWidget *parent)
     setObjectName(QStringLiteral("frmOrvella"));
     setWindowTitle(QStringLiteral("Orvella"));
     setWindowIcon(glyphIcon(Glyph::App));
+    widgets::MarkAsWindow(this);
 
     m_currentDir = options.currentDirectory.isEmpty() ? QDir::currentPath() : options.currentDirectory;
     m_programPath = QCoreApplication::applicationFilePath();
@@ -210,22 +212,22 @@ void OrvellaWindow::buildControls()
 void OrvellaWindow::buildTransport(const DialogUnits &du)
 {
     auto makeTransport = [&](const char *name, const QString &accessible, Glyph glyph,
-                             const char *mnemonic, QRect r) {
+                             const char *mnemonic, QRect r, bool staysIn) {
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(accessible);
         b->setToolTip(accessible);
         b->setIcon(glyphIcon(glyph));
         b->setIconSize(QSize(r.height() - 8, r.height() - 8));
-        b->setCheckable(true);   // shows the pressed state while recording or playing
+        if (staysIn)
+            widgets::MarkAsToggleButton(b);   // stays in while recording or playing
         b->setShortcut(QKeySequence(QLatin1String(mnemonic)));
         b->setGeometry(r);
         return b;
     };
-    m_record = makeTransport("cmdRecord", QStringLiteral("Record"), Glyph::Record, "Alt+R", du.rect(7, 8, 23, 19));
-    m_play = makeTransport("cmdPlay", QStringLiteral("Play"), Glyph::Play, "Alt+P", du.rect(31, 8, 23, 19));
-    m_stop = makeTransport("cmdStop", QStringLiteral("Stop"), Glyph::Stop, "Alt+S", du.rect(55, 8, 24, 19));
-    m_stop->setCheckable(false);
+    m_record = makeTransport("cmdRecord", QStringLiteral("Record"), Glyph::Record, "Alt+R", du.rect(7, 8, 23, 19), true);
+    m_play = makeTransport("cmdPlay", QStringLiteral("Play"), Glyph::Play, "Alt+P", du.rect(31, 8, 23, 19), true);
+    m_stop = makeTransport("cmdStop", QStringLiteral("Stop"), Glyph::Stop, "Alt+S", du.rect(55, 8, 24, 19), false);
     const struct { const char *text; QRect r; } labels[] = {
         {"Record", du.rect(5, 29, 27, 9)}, {"Play", du.rect(31, 29, 23, 9)}, {"Stop", du.rect(55, 29, 24, 9)},
         {"Mic", du.rect(84, 67, 28, 9)},   {"Main Vol", du.rect(108, 67, 36, 9)}};
@@ -240,16 +242,14 @@ void OrvellaWindow::buildMixerControls(const DialogUnits &du)
 {
     auto makeSlider = [&](const char *name, const QString &description, QRect r) {
         auto *s = new QSlider(Qt::Vertical, this);
-        s->setObjectName(QLatin1String(name));
-        s->setAccessibleName(QLatin1String(name));
-        s->setAccessibleDescription(description);
+        dv::widgets::NameForPeople(s, QLatin1String(name), description);
         s->setGeometry(r);
         s->setEnabled(false);
         s->setFocusPolicy(Qt::NoFocus);   // keeps the space-bar cycle on the buttons
         return s;
     };
     m_micVolume = makeSlider("sldMic", QStringLiteral("Microphone volume"), du.rect(89, 8, 18, 58));
-    m_mainVolume = makeSlider("sldMainVol", QStringLiteral("Master volume"), du.rect(115, 8, 18, 58));
+    m_mainVolume = makeSlider("sldMainVol", QStringLiteral("Main volume"), du.rect(115, 8, 18, 58));
 
     m_micSwitch = new QPushButton(QStringLiteral("Mic"), this);
     m_micSwitch->setObjectName(QStringLiteral("chkMic"));

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace dv {
@@ -40,12 +42,40 @@ static QString besideTheProgram(Companion companion)
     return QDir(programDirectory()).filePath(companionFileName(companion));
 }
 
-QString companionProgram(Companion companion)
+QString ConfiguredCalculatorCommand()
+{
+    const QString fromEnv = qEnvironmentVariable("DORVANE_CALCULATOR");
+    if (!fromEnv.trimmed().isEmpty())
+        return fromEnv;
+    return QSettings(QStringLiteral("Dorvane"), QStringLiteral("Dorvane"))
+        .value(QStringLiteral("CalculatorCommand"))
+        .toString();
+}
+
+// The configured command's program as an absolute path and its arguments; empty when it names
+// nothing that can run.
+static QStringList configuredCommand(const QString &configured)
+{
+    QStringList parts = QProcess::splitCommand(configured);
+    if (parts.isEmpty())
+        return {};
+    const QString program = QFileInfo(parts.first()).isAbsolute() ? parts.first()
+                                                                   : QStandardPaths::findExecutable(parts.first());
+    const QFileInfo info(program);
+    if (program.isEmpty() || !info.isFile() || !info.isExecutable())
+        return {};
+    parts.first() = info.absoluteFilePath();
+    return parts;
+}
+
+QString companionProgram(Companion companion, const QString &configuredCalculator)
 {
     const QFileInfo beside(besideTheProgram(companion));
     if (beside.isFile() && beside.isExecutable())
         return beside.absoluteFilePath();
     if (companion == Companion::Calculator) {
+        if (const QStringList configured = configuredCommand(configuredCalculator); !configured.isEmpty())
+            return configured.first();
         for (const QString &name : desktopCalculators()) {
             const QString found = QStandardPaths::findExecutable(name);
             if (!found.isEmpty())
@@ -55,11 +85,22 @@ QString companionProgram(Companion companion)
     return QString();
 }
 
-void LaunchCompanion(Companion companion)
+void LaunchCompanion(Companion companion, const QString &configuredCalculator)
 {
-    const QString program = companionProgram(companion);
+    const QString program = companionProgram(companion, configuredCalculator);
+    if (companion == Companion::Calculator && program.isEmpty())
+        throw db::Error(kFileNotFound,
+                        QStringLiteral("No calculator is installed. Install one with: sudo apt-get install ")
+                            + QLatin1String(kCalculatorPackage)
+                            + QStringLiteral(" (or set CalculatorCommand= under [General] in ~/.config/Dorvane/Dorvane.conf)."));
+    QStringList arguments;
+    if (companion == Companion::Calculator && program != besideTheProgram(companion)) {
+        const QStringList configured = configuredCommand(configuredCalculator);
+        if (!configured.isEmpty() && configured.first() == program)
+            arguments = configured.mid(1);
+    }
     // Always an absolute path: a bare name must never be looked up on PATH by accident.
-    if (program.isEmpty() || !shell::startDetached(program))
+    if (program.isEmpty() || !shell::startDetached(program, arguments))
         throw db::Error(kFileNotFound,
                         QStringLiteral("File not found: ") + (program.isEmpty() ? besideTheProgram(companion) : program));
 }

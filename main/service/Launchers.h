@@ -23,12 +23,22 @@ QString companionFileName(Companion companion);
 // beside the program.
 QStringList desktopCalculators();
 
+// The Debian package that brings a calculator, named when none is installed.
+inline constexpr const char *kCalculatorPackage = "gnome-calculator";
+
+// The calculator the user configured: $DORVANE_CALCULATOR, else "CalculatorCommand=" under
+// [General] in the program's settings file (~/.config/Dorvane/Dorvane.conf). Read by the window
+// and passed on as a value.
+QString ConfiguredCalculatorCommand();
+
 // The program a launch starts: the file in the program directory when it is an executable;
-// for the calculator otherwise the first desktop calculator found on PATH; "" when none.
-QString companionProgram(Companion companion);
+// for the calculator otherwise the configured calculator (a command line whose program is found
+// on PATH), else the first desktop calculator found on PATH; "" when none.
+QString companionProgram(Companion companion, const QString &configuredCalculator = QString());
 
 // Starts the companion. Throws db::Error(kFileNotFound, "File not found: " + path) when the
-// program is missing or cannot be started, so the caller's error trap shows the standard box.
-void LaunchCompanion(Companion companion);
+// program is missing or cannot be started, so the caller's error trap shows the standard box;
+// for a missing calculator the text says which package brings one.
+void LaunchCompanion(Companion companion, const QString &configuredCalculator = QString());
 
 } // namespace dv

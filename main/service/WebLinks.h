@@ -28,7 +28,13 @@ bool searchWeb(const WebLinkSettings &settings, const QString &term);
 
 // The recommendation mail of "Tell A Friend".
 shell::MailMessage tellAFriendMail(const WebLinkSettings &settings);
-inline QString mailLogonFailedText() { return QStringLiteral("Failed to log onto local MAPI client"); }
+// Said when no mail composer could be started (xdg-email with the desktop's default mail program).
+inline QString mailLogonFailedText()
+{
+    return QStringLiteral("No mail program is set up, so the recommendation cannot be written.\n"
+                          "Set a default mail program in your desktop's settings (xdg-email opens it), "
+                          "then try Tell A Friend again.");
+}
 
 // Opens the mail composer with the recommendation; the user picks the recipients. When no
 // composer can be started, `message` is told so. False in that case.

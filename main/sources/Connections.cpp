@@ -147,9 +147,33 @@ static std::unique_ptr<db::Connection> newConnection(const QString &connectionSt
 }
 
 // The refused DSN gets the login dialog, then two more attempts with the entered credentials.
-static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int timeout, DbKind kind,
-                                                      const OpenDbHooks &hooks)
+QString ConnectionFailureAdvice(const CurrentSource &source)
 {
+    if (!source.isDsn)
+        return QStringLiteral("The database file registered as \"%1\" could not be opened: %2\n"
+                              "Check that the file is a database of its kind and readable by you, and that "
+                              "its ODBC driver is installed (see the README).")
+            .arg(source.name, source.dsnOrFile);
+    return QStringLiteral("The data source \"%1\" could not be reached.\n"
+                          "Check that it is defined in ~/.odbc.ini or /etc/odbc.ini (odbcinst -q -s lists "
+                          "them), that the driver it names is installed (odbcinst -q -d), that the database "
+                          "server is running and reachable at the server and port given there, and that the "
+                          "user and password are right.")
+        .arg(source.name);
+}
+
+// The system's own error first (its "Error No:" line), then which source failed and what to check.
+static db::Error withAdvice(const db::Error &e, const CurrentSource &source)
+{
+    return db::Error(e.number(), e.description() + QStringLiteral("\n\n") + ConnectionFailureAdvice(source),
+                     e.sqlState());
+}
+
+static std::unique_ptr<db::Connection> openAfterLogin(const CurrentSource &source, const OpenDbHooks &hooks)
+{
+    const QString &name = source.dsnOrFile;
+    const int timeout = source.timeoutSeconds;
+    const DbKind kind = source.kind;
     const std::optional<Credentials> entered = hooks.login ? hooks.login(name) : std::nullopt;
     if (!entered) return nullptr;
     const QString cs = db::dsnConnectionString(name, entered->user, entered->password);
@@ -164,7 +188,7 @@ static std::unique_ptr<db::Connection> openAfterLogin(const QString &name, int t
         conn->open();
         return conn;
     } catch (const db::Error &e) {
-        hooks.standardError(e, true);
+        hooks.standardError(withAdvice(e, source), true);
     }
     return nullptr;
 }
@@ -200,11 +224,11 @@ std::unique_ptr<db::Connection> OpenDataSource(const CurrentSource &source, cons
     } catch (const db::Error &e) {
         // A file cannot be helped by a login; an unreachable source is reported as it is.
         if (e.number() == db::kProviderFailure || !source.isDsn) {
-            hooks.standardError(e, true);
+            hooks.standardError(withAdvice(e, source), true);
             return nullptr;
         }
     }
-    return openAfterLogin(source.dsnOrFile, source.timeoutSeconds, source.kind, hooks);
+    return openAfterLogin(source, hooks);
 }
 
 bool ServerIgnoresTableCase(db::Connection &conn, DbKind kind)

@@ -81,6 +81,10 @@ struct OpenDbHooks {
     std::function<std::optional<Credentials>(const QString &dsn)> login;
 };
 
+// Said below the system's own error when a source cannot be opened: which source, and what to
+// check (its definition, its driver, the server, the login).
+QString ConnectionFailureAdvice(const CurrentSource &source);
+
 // Opens a fresh connection to the data source: a registered file as it is, a DSN with its saved
 // or cached credentials and, when refused, the login hook. Null after the failure has been
 // reported through the hooks. Reads the store (credentials) but no process-wide state.

@@ -329,6 +329,15 @@ QStringList ColumnsLeftOut(PrintSurface &surface, const GridContent &grid)
     return out;
 }
 
+bool NothingToPrint(const GridContent &grid)
+{
+    for (int row = 0; row < grid.gridRowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (!grid.cell(row, column).trimmed().isEmpty())
+                return false;
+    return true;
+}
+
 QString ColumnsLeftOutMessage(const QStringList &headings)
 {
     if (headings.isEmpty()) return QString();

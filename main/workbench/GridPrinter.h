@@ -62,6 +62,11 @@ QStringList ColumnsLeftOut(print::PrintSurface &surface, const GridContent &grid
 // What to tell the user about those columns ("" when none was left out).
 QString ColumnsLeftOutMessage(const QStringList &headings);
 
+// True when no cell of the grid (headings included) holds any text: there is nothing to print.
+bool NothingToPrint(const GridContent &grid);
+inline constexpr const char *kNothingToPrintMessage =
+    "There is nothing to print: the result grid is empty. Run a query first.";
+
 // File > Print: orientation, "SQL Query" with the SQL text, "Query Results" with the grid, end of
 // the job. Returns "" or the message to show ("Error: " + number + " " + description).
 // `columnsLeftOut`, when given, receives ColumnsLeftOut of the printed grid.

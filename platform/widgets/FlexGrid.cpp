@@ -118,9 +118,11 @@ FlexGrid::FlexGrid(QWidget *parent) : QWidget(parent)
     };
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, fromView);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, fromView);
+    // The object name is for tools that look the grid up; what a person hears is set by the
+    // window that shows the grid (NameForPeople), on this widget and its view alike.
     connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
-        setAccessibleName(name);
-        m_view->setAccessibleName(name);
+        setAccessibleDescription(name);
+        m_view->setAccessibleDescription(name);
     });
 
     updateRowHeight();

@@ -47,6 +47,9 @@ for f in /usr/share/dorvane/schema.sql /usr/share/dorvane/sample.sql \
   [ -f "$f" ] || fail "$f missing after install"
 done
 odbcinst -q -d | grep -q . || fail "no ODBC driver registered"
+desktop-file-validate /usr/share/applications/dorvane*.desktop || fail "an installed launcher is not valid"
+appstreamcli validate --no-net /usr/share/metainfo/invalid.dorvane.Dorvane.metainfo.xml \
+  || fail "the installed AppStream metadata is not valid"
 
 # The command the desktop launcher runs.
 exec_cmd=$(sed -n 's/^Exec=//p' /usr/share/applications/dorvane.desktop)

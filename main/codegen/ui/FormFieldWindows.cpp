@@ -1,5 +1,6 @@
 #include "main/codegen/ui/FormFieldWindows.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/store/ErrorReport.h"
 #include "main/store/Module1.h"
 #include "platform/print/QtPrintSurface.h"
@@ -75,12 +76,13 @@ TextWidth FontTextWidth(const QFont &font)
     };
 }
 
-void NameControl(QWidget *w, const QString &name, const QString &description)
+void NameControl(QWidget *w, const QString &name, const QString &phrase)
 {
-    w->setObjectName(name);
-    if (description.isEmpty()) return;
-    w->setAccessibleName(name);
-    w->setAccessibleDescription(description);
+    if (phrase.isEmpty()) {
+        w->setObjectName(name);
+        return;
+    }
+    dv::widgets::NameForPeople(w, name, phrase);
 }
 
 } // namespace dv::codegen::ui

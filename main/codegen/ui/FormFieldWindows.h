@@ -50,8 +50,8 @@ struct Options {
 // Text width in twips in the given font, at the screen's resolution.
 TextWidth FontTextWidth(const QFont &font);
 
-// objectName, and for a control without its own caption also the accessible name and a short
-// description.
-void NameControl(QWidget *w, const QString &name, const QString &description = QString());
+// objectName, and for a control without its own caption the phrase a person hears (the object
+// name then goes into the accessible description: NameForPeople).
+void NameControl(QWidget *w, const QString &name, const QString &phrase = QString());
 
 } // namespace dv::codegen::ui

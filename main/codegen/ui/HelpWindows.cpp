@@ -89,6 +89,8 @@ frmDatabaseRules::frmDatabaseRules(QWidget *parent) : QDialog(parent)
     section(kObjectsCreatedHeading, ObjectsCreatedText(), QStringLiteral("lblObjects"));
     column->addStretch();
     auto *scroll = new QScrollArea(this);
+    // Takes the keyboard so the rules can be scrolled with the arrow keys; heard by its content.
+    NameControl(scroll, QStringLiteral("scrRules"), QStringLiteral("Database rules"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the texts wrap instead
     scroll->setWidget(page);

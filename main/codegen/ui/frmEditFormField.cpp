@@ -1,5 +1,6 @@
 #include "main/codegen/ui/frmEditFormField.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/codegen/EditFormFieldRules.h"
 #include "platform/widgets/CenterForm.h"
 
@@ -57,7 +58,7 @@ void frmEditFormField::build()
         auto *label = new QLabel(caption, this);
         label->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
         label->setBuddy(box);
-        box->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
+        dv::widgets::NameForPeople(box, QString(caption).remove(u'&').remove(u':').trimmed());
         form->addRow(label, box);
     };
     labelled(QStringLiteral("ID:"), m_id);

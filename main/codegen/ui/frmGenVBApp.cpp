@@ -1,5 +1,6 @@
 #include "main/codegen/ui/frmGenVBApp.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/ui/HelpWindows.h"
@@ -213,8 +214,7 @@ QWidget *frmGenVBApp::buildGenerateTab()
     steps->addLayout(mode);
 
     m_animationArea = MakeLabel(page, QString(), QStringLiteral("WebBrowser1"));
-    m_animationArea->setAccessibleName(QStringLiteral("WebBrowser1"));
-    m_animationArea->setAccessibleDescription(QStringLiteral("Animation of the running step"));
+    dv::widgets::NameForPeople(m_animationArea, QStringLiteral("Animation of the running step"));
     m_animationArea->setFixedSize(220, 160);
     m_animationArea->setAlignment(Qt::AlignCenter);
     m_animationArea->setFrameShape(QFrame::Panel);

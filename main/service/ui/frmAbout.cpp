@@ -1,5 +1,6 @@
 #include "main/service/ui/frmAbout.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/update/AppVersion.h"
 #include "main/service/WebLinks.h"
 #include "platform/shell/Shell.h"
@@ -24,9 +25,7 @@ frmAbout::frmAbout(const WebLinkSettings &settings, const QString &version, QWid
     openAddress = [](const QString &url) { shell::LaunchBrowser(url); };
 
     picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setAccessibleName(QStringLiteral("picIcon"));
-    picIcon->setAccessibleDescription(QStringLiteral("Program icon"));
+    dv::widgets::NameForPeople(picIcon, QStringLiteral("picIcon"), QStringLiteral("Program icon"));
     const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                            : QApplication::windowIcon();
     picIcon->setPixmap(icon.pixmap(32, 32));
@@ -46,9 +45,7 @@ frmAbout::frmAbout(const WebLinkSettings &settings, const QString &version, QWid
 
     const QString page = webAddress(settings, WebPage::ProductPage);
     txtWebPage = new QLineEdit(page, this);
-    txtWebPage->setObjectName(QStringLiteral("txtWebPage"));
-    txtWebPage->setAccessibleName(QStringLiteral("txtWebPage"));
-    txtWebPage->setAccessibleDescription(QStringLiteral("Product web page"));
+    dv::widgets::NameForPeople(txtWebPage, QStringLiteral("txtWebPage"), QStringLiteral("Product web page"));
     txtWebPage->setReadOnly(true);
     txtWebPage->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
     txtWebPage->setMinimumWidth(320);

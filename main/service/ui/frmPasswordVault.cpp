@@ -1,5 +1,6 @@
 #include "main/service/ui/frmPasswordVault.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/update/AppVersion.h"
 #include "main/service/PasswordVault.h"
 #include "platform/widgets/CenterForm.h"
@@ -77,9 +78,7 @@ frmPasswordVault::frmPasswordVault(QString vaultPath, QString &vaultPassword, Va
         QStringLiteral("Enter any text you want to be stored in an encrypted format like UserIDs and Passwords"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     txtText = new QPlainTextEdit(this);
-    txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setAccessibleName(QStringLiteral("txtText"));
-    txtText->setAccessibleDescription(QStringLiteral("Vault text"));
+    dv::widgets::NameForPeople(txtText, QStringLiteral("txtText"), QStringLiteral("Vault text"));
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);

@@ -1,4 +1,5 @@
 #include "main/sources/ui/DatabasesDialog.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "main/sources/ui/DialogParts.h"
 
 #include "main/store/Module1.h"
@@ -28,6 +29,8 @@ DatabaseFilePicker::DatabaseFilePicker(const QString &startFolder, QWidget *pare
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::AnyFile);   // the refusals below speak for themselves
     setAcceptMode(QFileDialog::AcceptOpen);
+    // A database file need not carry one of the usual extensions; "All files" shows it too.
+    setNameFilters({DatabaseFileFilter(), QStringLiteral("All files (*)")});
 }
 
 void DatabaseFilePicker::accept()
@@ -53,20 +56,23 @@ EditDatabaseDialog::EditDatabaseDialog(std::optional<DatabaseRow> row, QStringLi
     setWindowTitle(QStringLiteral("Databases"));
     setModal(true);
     txtDatabaseName = new QLineEdit(this);
-    txtDatabaseName->setObjectName(QStringLiteral("txtDatabaseName"));
-    txtDatabaseName->setAccessibleName(QStringLiteral("txtDatabaseName"));
+    dv::widgets::NameForPeople(txtDatabaseName, QStringLiteral("txtDatabaseName"), QStringLiteral("Database Name"));
     txtDatabaseFileSpec = new QLineEdit(this);
-    txtDatabaseFileSpec->setObjectName(QStringLiteral("txtDatabaseFileSpec"));
-    txtDatabaseFileSpec->setAccessibleName(QStringLiteral("txtDatabaseFileSpec"));
+    dv::widgets::NameForPeople(txtDatabaseFileSpec, QStringLiteral("txtDatabaseFileSpec"),
+                               QStringLiteral("Database File Spec"));
     txtDatabaseFileSpec->setMinimumWidth(420);
     cmdBrowse = namedButton(this, "cmdBrowse", QStringLiteral("Browse >>"));
     cmdOK = namedButton(this, "cmdOK", QStringLiteral("&OK"));
     cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Database Name"), this), 0, 0);
+    auto *nameLabel = new QLabel(QStringLiteral("Database Name"), this);
+    nameLabel->setBuddy(txtDatabaseName);
+    grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(txtDatabaseName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Database File Spec"), this), 1, 0);
+    auto *fileLabel = new QLabel(QStringLiteral("Database File Spec"), this);
+    fileLabel->setBuddy(txtDatabaseFileSpec);
+    grid->addWidget(fileLabel, 1, 0);
     grid->addWidget(txtDatabaseFileSpec, 1, 1);
     grid->addWidget(cmdBrowse, 1, 2);
     auto *buttons = buttonRow(cmdOK, cmdCancel);
@@ -130,9 +136,7 @@ DatabasesDialog::DatabasesDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Databases"));
     setModal(true);
     MSFlexGrid1 = new FlexGrid(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleDescription(QStringLiteral("Registered databases"));
+    dv::widgets::NameForPeople(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), QStringLiteral("Registered databases"));
     MSFlexGrid1->setSelectionMode(FlexGrid::SelectionMode::ByRow);
     MSFlexGrid1->setUserResizableColumns(true);
     cmdAdd = namedButton(this, "cmdAdd", QStringLiteral("&Add"));

@@ -1,5 +1,6 @@
 #include "main/sources/ui/DialogParts.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,13 +15,16 @@ QPushButton *namedButton(QWidget *parent, const char *name, const QString &capti
     return b;
 }
 
-QLineEdit *namedEdit(QWidget *parent, const char *name, const QString &description)
+QLineEdit *namedEdit(QWidget *parent, const char *name, const QString &phrase)
 {
     auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setAccessibleName(QString::fromLatin1(name));
-    if (!description.isEmpty())
-        e->setAccessibleDescription(description);
+    if (phrase.isEmpty()) {
+        // Named by the label whose buddy it becomes.
+        e->setObjectName(QString::fromLatin1(name));
+        e->setAccessibleDescription(e->objectName());
+    } else {
+        dv::widgets::NameForPeople(e, QString::fromLatin1(name), phrase);
+    }
     return e;
 }
 

@@ -1,4 +1,5 @@
 #include "main/sources/ui/DsnPasswordsDialog.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "main/sources/ui/DialogParts.h"
 
 #include "main/sources/Connections.h"
@@ -26,11 +27,10 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
     setWindowTitle(QStringLiteral("Edit Datasource Name (DSN)"));
     setModal(true);
     cboDSN = new QComboBox(this);
-    cboDSN->setObjectName(QStringLiteral("cboDSN"));
-    cboDSN->setAccessibleName(QStringLiteral("cboDSN"));
+    dv::widgets::NameForPeople(cboDSN, QStringLiteral("cboDSN"), QStringLiteral("DSN"));
     cboDSN->addItems(dataSources);
     cboDSN->setCurrentIndex(-1);
-    txtDSN = namedEdit(this, "txtDSN");
+    txtDSN = namedEdit(this, "txtDSN", QStringLiteral("DSN"));
     txtDSN->setReadOnly(true);
     txtUserID = namedEdit(this, "txtUserID");
     txtPassword = namedEdit(this, "txtPassword");
@@ -47,9 +47,13 @@ EditDatasourceNameDialog::EditDatasourceNameDialog(const QString &dsn, const QSt
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("DSN:"), this), 0, 0);
     grid->addLayout(dsnCell, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("User ID:"), this), 1, 0);
+    auto *userLabel = new QLabel(QStringLiteral("User ID:"), this);
+    userLabel->setBuddy(txtUserID);
+    grid->addWidget(userLabel, 1, 0);
     grid->addWidget(txtUserID, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
+    auto *passwordLabel = new QLabel(QStringLiteral("Password"), this);
+    passwordLabel->setBuddy(txtPassword);
+    grid->addWidget(passwordLabel, 2, 0);
     grid->addWidget(txtPassword, 2, 1);
     auto *buttons = buttonRow(cmdOK, cmdCancel);
     auto *layout = new QVBoxLayout(this);
@@ -109,9 +113,7 @@ DatasourceNamesDialog::DatasourceNamesDialog(QStringList dataSources, QWidget *p
     setWindowTitle(QStringLiteral("Datasource Names (DSN)"));
     setModal(true);
     MSFlexGrid1 = new FlexGrid(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleDescription(QStringLiteral("Saved DSN credentials"));
+    dv::widgets::NameForPeople(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), QStringLiteral("Saved DSN credentials"));
     MSFlexGrid1->setSelectionMode(FlexGrid::SelectionMode::ByRow);
     cmdAdd = namedButton(this, "cmdAdd", QStringLiteral("&Add"));
     cmdDelete = namedButton(this, "cmdDelete", QStringLiteral("&Delete"));

@@ -1,4 +1,5 @@
 #include "main/sources/ui/LoginDialog.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "main/sources/ui/DialogParts.h"
 
 #include "main/sources/Connections.h"
@@ -20,11 +21,11 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     setWindowTitle(QStringLiteral("Login"));
     setModal(true);
 
-    txtDSN = namedEdit(this, "txtDSN", QStringLiteral("Data source name"));
+    txtDSN = namedEdit(this, "txtDSN");
     txtDSN->setReadOnly(true);
     txtDSN->setText(dataSourceName);
-    txtUserID = namedEdit(this, "txtUserID", QStringLiteral("User ID"));
-    txtPassword = namedEdit(this, "txtPassword", QStringLiteral("Password"));
+    txtUserID = namedEdit(this, "txtUserID");
+    txtPassword = namedEdit(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // shown as '*'
     chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), this);
@@ -33,12 +34,16 @@ LoginDialog::LoginDialog(const QString &dataSourceName, QWidget *parent) : QDial
     cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Datasource Name:"), this), 0, 0);
-    grid->addWidget(txtDSN, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("User ID:"), this), 1, 0);
-    grid->addWidget(txtUserID, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 2, 0);
-    grid->addWidget(txtPassword, 2, 1);
+    // Each box is named by its label (buddy), as a screen reader announces it.
+    const std::pair<const char *, QLineEdit *> rows[] = {
+        {"Datasource Name:", txtDSN}, {"User ID:", txtUserID}, {"Password", txtPassword}};
+    int row = 0;
+    for (const auto &[caption, box] : rows) {
+        auto *label = new QLabel(QString::fromLatin1(caption), this);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row++, 1);
+    }
     grid->addWidget(chkSavePassword, 3, 1);
     auto *buttons = buttonRow(cmdOK, cmdCancel);
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "main/sources/ui/TableFiltersDialog.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/sources/Schema.h"
 #include "main/sources/ui/SourcesUi.h"
 #include "platform/widgets/CenterForm.h"
@@ -45,13 +46,12 @@ TableFiltersDialog::TableFiltersDialog(const QString &dataSourceName, std::funct
                              const char *boxName, const char *listName, QLineEdit *&box, QListWidget *&list,
                              const QString &listDescription) {
         box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(boxName));
-        box->setAccessibleName(QString::fromLatin1(boxName));
+        // Both boxes are labelled "Add Filter:"; the column's title tells them apart.
+        dv::widgets::NameForPeople(box, QString::fromLatin1(boxName), listDescription.section(u' ', 0, 0)
+                                                                     + QStringLiteral(" filter to add"));
         box->setToolTip(kBoxTip);
         list = new QListWidget(this);
-        list->setObjectName(QString::fromLatin1(listName));
-        list->setAccessibleName(QString::fromLatin1(listName));
-        list->setAccessibleDescription(listDescription);
+        dv::widgets::NameForPeople(list, QString::fromLatin1(listName), listDescription);
         list->setToolTip(kListTip);
         list->installEventFilter(this);
         auto *add = new QHBoxLayout;

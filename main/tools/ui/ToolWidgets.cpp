@@ -1,3 +1,4 @@
+#include "platform/widgets/AccessibleNames.h"
 #include "main/tools/ui/ToolWidgets.h"
 
 #include <QApplication>
@@ -15,12 +16,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QLineEdit *lineBox(QWidget *parent, const char *name, const QString &description)
+QLineEdit *lineBox(QWidget *parent, const char *name, const QString &hint)
 {
     auto *t = new QLineEdit(parent);
     t->setObjectName(QLatin1String(name));
-    t->setAccessibleName(QLatin1String(name));
-    t->setAccessibleDescription(description);
+    t->setAccessibleDescription(t->objectName());
+    if (!hint.isEmpty())
+        t->setToolTip(hint);
     return t;
 }
 
@@ -28,6 +30,14 @@ QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *field)
 {
     auto *l = new QLabel(caption, parent);
     l->setBuddy(field);
+    if (field->accessibleName().isEmpty()) {
+        QString spoken = caption;
+        spoken.remove(QLatin1Char('&'));
+        spoken = spoken.trimmed();
+        if (spoken.endsWith(QLatin1Char(':')))
+            spoken.chop(1);
+        dv::widgets::NameForPeople(field, spoken);
+    }
     return l;
 }
 

@@ -1,5 +1,5 @@
 // Small control factories shared by the tool windows: every control carries its name as
-// objectName, and captionless ones also as accessible name with a short description.
+// objectName (and captionless ones as accessible description); a person hears the caption.
 #pragma once
 
 #include <QString>
@@ -12,8 +12,9 @@ class QWidget;
 namespace dv::tools {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption);
-QLineEdit *lineBox(QWidget *parent, const char *name, const QString &description);
-// A caption label that is the buddy of `field`.
+// A text box named for a person by the caption made for it (captionFor); `hint` is its tool tip.
+QLineEdit *lineBox(QWidget *parent, const char *name, const QString &hint = QString());
+// A caption label that is the buddy of `field`; a field not yet named is named by the caption.
 QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *field);
 
 // The hourglass pointer for the life of the object, restored in every case.

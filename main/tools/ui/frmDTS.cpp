@@ -1,5 +1,7 @@
 #include "main/tools/ui/frmDTS.h"
 
+#include "platform/widgets/AccessibleNames.h"
+#include "platform/widgets/KeyActivation.h"
 #include "main/service/Messages.h"
 #include "main/store/ErrorReport.h"
 #include "main/sources/Schema.h"
@@ -26,9 +28,7 @@ namespace {
 QListWidget *sourceList(QWidget *parent, const char *name, const QString &description)
 {
     auto *l = new QListWidget(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAccessibleName(QString::fromLatin1(name));
-    l->setAccessibleDescription(description);
+    dv::widgets::NameForPeople(l, QString::fromLatin1(name), description);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     return l;
 }
@@ -89,6 +89,17 @@ frmDTS::frmDTS(DtsSetup setup, QWidget *parent) : QDialog(parent), m_setup(std::
     connect(lstDestDatabaseSources, &QListWidget::itemClicked, this,
             [this] { dataSourceClicked(lstDestDatabaseSources, lstDestTables, false); });
     connect(cmdTransferData, &QPushButton::clicked, this, [this] { cmdTransferData_Click(); });
+    // From the keyboard, Enter or Space on a data source lists its tables as a click does.
+    widgets::ActOnKeys(lstSourceDatabaseSources, widgets::ActivationKeys::EnterAndSpace,
+                       [this] { dataSourceClicked(lstSourceDatabaseSources, lstSourceTables, true); });
+    widgets::ActOnKeys(lstDestDatabaseSources, widgets::ActivationKeys::EnterAndSpace,
+                       [this] { dataSourceClicked(lstDestDatabaseSources, lstDestTables, false); });
+    // Tab goes as the eye reads: the button row above the lists first, then the lists left to right.
+    setTabOrder(cmdTransferData, chkDropTable);
+    setTabOrder(chkDropTable, lstSourceDatabaseSources);
+    setTabOrder(lstSourceDatabaseSources, lstSourceTables);
+    setTabOrder(lstSourceTables, lstDestDatabaseSources);
+    setTabOrder(lstDestDatabaseSources, lstDestTables);
     Form_Load();
 }
 

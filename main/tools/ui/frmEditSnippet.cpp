@@ -1,5 +1,6 @@
 #include "main/tools/ui/frmEditSnippet.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/service/ErrorTrap.h"
 #include "main/tools/SnippetLibraries.h"
 #include "main/tools/ui/ToolWidgets.h"
@@ -54,9 +55,7 @@ void frmEditSnippet::buildControls()
     txtName = lineBox(this, m_lib.nameBox.toLatin1().constData(), m_lib.nameLabel);
     txtName->setFont(courier(12, true));
     txtText = new QPlainTextEdit(this);
-    txtText->setObjectName(m_lib.textBox);
-    txtText->setAccessibleName(m_lib.textBox);
-    txtText->setAccessibleDescription(m_lib.textLabel);
+    dv::widgets::NameForPeople(txtText, m_lib.textBox, m_lib.textLabel);
     const bool smallText = m_lib.kind == SnippetKind::VBLibraryRoutine || m_lib.kind == SnippetKind::WinAPIDeclare;
     txtText->setFont(courier(smallText ? 9.75 : 12, false));
     txtText->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -1,5 +1,6 @@
 #include "main/tools/ui/frmFileReNamer.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/service/ErrorTrap.h"
 #include "main/service/Messages.h"
 #include "main/store/Module1.h"
@@ -32,9 +33,7 @@ constexpr int kPathRole = Qt::UserRole + 1;
 QListWidget *listBox(QWidget *parent, const char *name, const QString &description)
 {
     auto *l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAccessibleName(QLatin1String(name));
-    l->setAccessibleDescription(description);
+    dv::widgets::NameForPeople(l, QLatin1String(name), description);
     return l;
 }
 
@@ -53,11 +52,9 @@ frmFileReNamer::frmFileReNamer(DirectoryMemory &memory, QWidget *parent) : QDial
     setModal(true);
 
     Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleDescription(QStringLiteral("Mounted volumes"));
-    Dir1 = listBox(this, "Dir1", QStringLiteral("Folders; double-click or Enter opens one"));
-    File1 = listBox(this, "File1", QStringLiteral("Files of the folder"));
+    dv::widgets::NameForPeople(Drive1, QStringLiteral("Drive1"), QStringLiteral("Drive"));
+    Dir1 = listBox(this, "Dir1", QStringLiteral("Folders"));
+    File1 = listBox(this, "File1", QStringLiteral("Files"));
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lblPath = new QLabel(this);
     lblPath->setObjectName(QStringLiteral("lblPath"));

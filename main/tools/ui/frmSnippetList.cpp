@@ -1,5 +1,6 @@
 #include "main/tools/ui/frmSnippetList.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/service/ErrorTrap.h"
 #include "main/service/Messages.h"
 #include "main/store/Module1.h"
@@ -111,9 +112,7 @@ void frmSnippetList::buildControls()
     }
 
     MSFlexGrid1 = new widgets::FlexGrid(this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setAccessibleDescription(QStringLiteral("Library entries; double-click to edit, Delete removes"));
+    dv::widgets::NameForPeople(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), QStringLiteral("Library entries"));
     MSFlexGrid1->setSelectionMode(widgets::FlexGrid::SelectionMode::ByRow);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);

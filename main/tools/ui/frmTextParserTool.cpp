@@ -36,18 +36,18 @@ QString toBoxText(QString workText)
     return workText;
 }
 
-QComboBox *tokenCombo(QWidget *parent, const char *name, const QString &description)
+QComboBox *tokenCombo(QWidget *parent, const char *name, const QString &phrase, const QString &hint)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    c->setAccessibleDescription(description);
+    c->setToolTip(hint);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems({QStringLiteral("vbCrLf"), QStringLiteral("vbTab")});
     c->setCurrentIndex(-1);
     c->setEditText(QString());
-    // Heard by its name, not by the token it holds.
-    widgets::SetComboBoxAccessibleName(c, QLatin1String(name));
+    // Heard by its caption, not by the token it holds.
+    widgets::NameForPeople(c, phrase);
     c->setMinimumWidth(110);
     return c;
 }
@@ -76,7 +76,7 @@ void frmTextParserTool::showModal(QWidget *parent)
 void frmTextParserTool::buildControls()
 {
     cmdSearchAndReplace = button(this, "cmdSearchAndReplace", QStringLiteral("Search And Replace"));
-    cboSearch = tokenCombo(this, "cboSearch", QStringLiteral("Text to search for; vbCrLf and vbTab stand for a line break and a tab"));
+    cboSearch = tokenCombo(this, "cboSearch", QStringLiteral("Search For"), QStringLiteral("Text to search for; vbCrLf and vbTab stand for a line break and a tab"));
     txtReplace = lineBox(this, "txtReplace", QStringLiteral("Replacement text"));
     cmdStripFromHereToLeft = button(this, "cmdStripFromHereToLeft", QStringLiteral("Strip"));
     txtStripFromHereToLeft = lineBox(this, "txtStripFromHereToLeft", QStringLiteral("Marker: remove it and everything left of it"));
@@ -103,10 +103,20 @@ void frmTextParserTool::buildControls()
         t->setMaximumWidth(60);
     }
     cmdInsertAfter = button(this, "cmdInsertAfter", QStringLiteral("Insert"));
-    cboInsert = tokenCombo(this, "cboInsert", QStringLiteral("Text to insert; vbCrLf and vbTab stand for a line break and a tab"));
+    cboInsert = tokenCombo(this, "cboInsert", QStringLiteral("Insert"), QStringLiteral("Text to insert; vbCrLf and vbTab stand for a line break and a tab"));
     txtAfter = lineBox(this, "txtAfter", QStringLiteral("Insert after this text"));
     cmdTrim = button(this, "cmdTrim", QStringLiteral("Trim"));
     cmdFlipSidesOfEqualSign = button(this, "cmdFlipSidesOfEqualSign", QStringLiteral("Flip Sides Of Equal Sign"));
+    // Four buttons read "Strip", two "Add": each is heard with what it does.
+    const std::pair<QPushButton *, const char *> spoken[] = {
+        {cmdStripFromHereToLeft, "Strip marker and text to its left"},
+        {cmdStripLeftOf, "Strip text left of marker"},
+        {cmdStripFromHereToRight, "Strip marker and text to its right"},
+        {cmdStripRightOf, "Strip text right of marker"},
+        {cmdAddToLeft, "Add at start of lines"}, {cmdAddToRight, "Add at end of lines"},
+        {cmdInsertAfter, "Insert after marker"}};
+    for (const auto &[b, phrase] : spoken)
+        b->setAccessibleName(QString::fromLatin1(phrase));
 
     lblX = new QLabel(this);
     lblX->setObjectName(QStringLiteral("lblX"));
@@ -127,9 +137,7 @@ void frmTextParserTool::buildControls()
     lblTextLengthWarning->hide();
 
     txtIn = new QPlainTextEdit(this);
-    txtIn->setObjectName(QStringLiteral("txtIn"));
-    txtIn->setAccessibleName(QStringLiteral("txtIn"));
-    txtIn->setAccessibleDescription(QStringLiteral("Work text"));
+    dv::widgets::NameForPeople(txtIn, QStringLiteral("txtIn"), QStringLiteral("Work text"));
     txtIn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtIn->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }

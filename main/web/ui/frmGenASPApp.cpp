@@ -1,5 +1,6 @@
 #include "main/web/ui/frmGenASPApp.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/codegen/DatabaseRules.h"
 #include "main/codegen/FormFields.h"
 #include "main/codegen/project/VbProject.h"
@@ -141,9 +142,10 @@ QWidget *frmGenASPApp::buildSetDirectoryTab()
     m_root = makeBox(fields, QStringLiteral("txtLocalHostDir"), QStringLiteral("Localhost root web directory"), true);
     m_projectDir = makeBox(fields, QStringLiteral("txtASPProjectDir"), QStringLiteral("Directory of the generated ASP files"), true);
     m_browseRoot = MakeButton(fields, QStringLiteral("&Browse >>"), QStringLiteral("cmdBrowseRoot"));
-    m_browseRoot->setAccessibleDescription(QStringLiteral("Choose the localhost root web directory"));
+    // Two buttons read "Browse >>": each is heard with the directory it chooses.
+    dv::widgets::NameForPeople(m_browseRoot, QStringLiteral("Browse for the localhost root web directory"));
     m_browseDir = MakeButton(fields, QStringLiteral("&Browse >>"), QStringLiteral("cmdBrowseProjectDir"));
-    m_browseDir->setAccessibleDescription(QStringLiteral("Choose the directory of the generated ASP files"));
+    dv::widgets::NameForPeople(m_browseDir, QStringLiteral("Browse for the directory of the generated ASP files"));
     auto *save = MakeButton(fields, QStringLiteral("Save Locations"), QStringLiteral("cmdSaveLocations"));
     connect(m_browseRoot, &QPushButton::clicked, this, [this] { browseRoot(); });
     connect(m_browseDir, &QPushButton::clicked, this, [this] { browseProjectDirectory(); });

@@ -23,6 +23,8 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ListTexts.h"
 
+#include "platform/widgets/KeyActivation.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
@@ -33,6 +35,9 @@
 #include <QProgressDialog>
 #include <QTableView>
 #include <QGuiApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -94,6 +99,14 @@ void WorkbenchController::wire()
     connect(w.cmdStop, &QPushButton::clicked, this, &WorkbenchController::stop);
     for (QListWidget *list : {w.lstCommands, w.lstConnectors, w.lstOperators, w.lstTables, w.lstFields})
         list->viewport()->installEventFilter(this);
+    // From the keyboard: Enter or Space on a word or a field, and Space on a table, compose as a
+    // click does (Enter on a table lists its fields: the main window's key). The focus stays in
+    // the list, so several words can be taken in a row.
+    for (QListWidget *list : {w.lstCommands, w.lstConnectors, w.lstOperators, w.lstFields})
+        widgets::ActOnKeys(list, widgets::ActivationKeys::EnterAndSpace,
+                           [this, list] { compose(list, list->currentItem()); });
+    widgets::ActOnKeys(w.lstTables, widgets::ActivationKeys::Space,
+                       [this] { compose(w.lstTables, w.lstTables->currentItem()); });
 
     connect(w.cmdListRecords, &QPushButton::clicked, this, [this] { canned(wb::CannedKind::List); });
     connect(w.cmdListDesc, &QPushButton::clicked, this, [this] { canned(wb::CannedKind::ListDesc); });
@@ -199,18 +212,22 @@ void WorkbenchController::listPressed(QListWidget *list, Qt::MouseButton button,
     if (button != Qt::LeftButton)
         return;
     const QListWidgetItem *item = list->itemAt(pos);
-    if (!item)
-        return;
+    if (item && compose(list, item))
+        w.txtSQL->setFocus();
+}
+
+bool WorkbenchController::compose(QListWidget *list, const QListWidgetItem *item)
+{
     const wb::ComposerList kind = list == w.lstCommands      ? wb::ComposerList::Commands
                                   : list == w.lstConnectors  ? wb::ComposerList::Connectors
                                   : list == w.lstOperators   ? wb::ComposerList::Operators
                                   : list == w.lstTables      ? wb::ComposerList::Tables
                                                              : wb::ComposerList::Fields;
     wb::EditorState editor = editorState();
-    if (wb::ListClicked(kind, item->text(), editor, m_composer, kLf)) {
-        applyEditor(editor);
-        w.txtSQL->setFocus();
-    }
+    if (!wb::ListClicked(kind, item->text(), editor, m_composer, kLf))
+        return false;
+    applyEditor(editor);
+    return true;
 }
 
 wb::EditorState WorkbenchController::editorState() const
@@ -872,14 +889,41 @@ QString WorkbenchController::printTo(QPrinter &printer, QStringList *columnsLeft
                           columnsLeftOut);
 }
 
+// Without a printer the printout becomes a PDF; the user says where (the Documents folder by
+// default). "" when cancelled.
+static QString askPdfPath(QWidget *parent)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    QFileDialog dialog(parent, QStringLiteral("No printer is set up: save the printout as PDF"),
+                       documents + QStringLiteral("/Dorvane Query.pdf"), QStringLiteral("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("dlgSavePdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(documents + QStringLiteral("/Dorvane Query.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 void WorkbenchController::print()
 {
+    if (wb::NothingToPrint(gridContent())) {
+        ShowUserMessage(QString::fromLatin1(wb::kNothingToPrintMessage));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    print::QtPrintSurface::preparePrinter(printer, QString(), QStringLiteral("Dorvane Query"));
     if (print::QtPrintSurface::printerConfigured()) {
         QPrintDialog dialog(&printer, w.window);
         if (dialog.exec() != QDialog::Accepted)
             return;
+    } else {
+        const QString pdf = askPdfPath(w.window);
+        if (pdf.isEmpty())
+            return;
+        print::QtPrintSurface::preparePrinter(printer, pdf, QStringLiteral("Dorvane Query"));
     }
     QStringList leftOut;
     const QString message = printTo(printer, &leftOut);
@@ -887,13 +931,9 @@ void WorkbenchController::print()
         ShowUserMessage(message);
         return;
     }
-    QStringList said;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        said << QStringLiteral("No printer is set up; the query was printed to ") + printer.outputFileName();
+    // The PDF's place was chosen in the save dialog; only columns that did not fit are told.
     if (!leftOut.isEmpty())
-        said << wb::ColumnsLeftOutMessage(leftOut);
-    if (!said.isEmpty())
-        ShowUserMessage(said.join(QStringLiteral("\n\n")));
+        ShowUserMessage(wb::ColumnsLeftOutMessage(leftOut));
 }
 
 void WorkbenchController::printSimpleGrid(const widgets::FlexGrid &grid)

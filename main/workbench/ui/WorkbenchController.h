@@ -24,6 +24,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
@@ -152,6 +153,8 @@ private:
     void wire();
     void wireMenus();
     void listPressed(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
+    // A click on a word, a table or a field: the composer puts it into the SQL text.
+    bool compose(QListWidget *list, const QListWidgetItem *item);
     wb::EditorState editorState() const;
     void applyEditor(const wb::EditorState &editor);
     void finished(const wb::ExecutionResult &result);

@@ -1,5 +1,6 @@
 #include "main/workbench/ui/WorkbenchDialogs.h"
 
+#include "platform/widgets/AccessibleNames.h"
 #include "main/store/ErrorReport.h"
 #include "main/workbench/SavedQueries.h"
 #include "main/workbench/SqlHighlightRules.h"
@@ -125,9 +126,8 @@ frmLoadQueries::frmLoadQueries(QWidget *parent, std::function<bool(const QString
     setModal(true);
     auto *v = new QVBoxLayout(this);
     lstQueryDesc = new QListWidget(this);
-    lstQueryDesc->setObjectName(QStringLiteral("lstQueryDesc"));
-    lstQueryDesc->setAccessibleName(QStringLiteral("lstQueryDesc"));
-    lstQueryDesc->setAccessibleDescription(QStringLiteral("Saved query sets; Delete removes the selected set"));
+    dv::widgets::NameForPeople(lstQueryDesc, QStringLiteral("lstQueryDesc"), QStringLiteral("Saved query sets"));
+    lstQueryDesc->setToolTip(QStringLiteral("Delete removes the selected set"));
     lstQueryDesc->setMinimumSize(360, 220);
     lstQueryDesc->installEventFilter(this);
     v->addWidget(lstQueryDesc, 1);
@@ -224,9 +224,7 @@ frmView::frmView(QWidget *parent, const QString &text) : QDialog(parent)
     resize(1024, 768);
     auto *h = new QHBoxLayout(this);
     txtView = new QPlainTextEdit(this);
-    txtView->setObjectName(QStringLiteral("txtView"));
-    txtView->setAccessibleName(QStringLiteral("txtView"));
-    txtView->setAccessibleDescription(QStringLiteral("The SQL text, read only"));
+    dv::widgets::NameForPeople(txtView, QStringLiteral("txtView"), QStringLiteral("SQL text"));
     txtView->setReadOnly(true);
     txtView->setPlainText(text);
     new SqlHighlighter(txtView->document(), txtView);
@@ -234,9 +232,7 @@ frmView::frmView(QWidget *parent, const QString &text) : QDialog(parent)
     auto *side = new QVBoxLayout;
     auto *label = new QLabel(QStringLiteral("Font"), this);
     Slider1 = new QSlider(Qt::Vertical, this);
-    Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider1->setAccessibleName(QStringLiteral("Slider1"));
-    Slider1->setAccessibleDescription(QStringLiteral("Font size of the view"));
+    dv::widgets::NameForPeople(Slider1, QStringLiteral("Slider1"), QStringLiteral("Font size of the view"));
     Slider1->setRange(1, 7);
     Slider1->setPageStep(1);
     Slider1->setInvertedAppearance(true);
@@ -276,9 +272,7 @@ frmAddColumn::frmAddColumn(QWidget *parent, QString table) : QDialog(parent), m_
     auto *v = new QVBoxLayout(this);
     auto *nameLabel = new QLabel(QStringLiteral("Column Name(s):"), this);
     txtColumnName = new QPlainTextEdit(this);
-    txtColumnName->setObjectName(QStringLiteral("txtColumnName"));
-    txtColumnName->setAccessibleName(QStringLiteral("Column Name(s):"));
-    txtColumnName->setAccessibleDescription(QStringLiteral("One column name per line"));
+    dv::widgets::NameForPeople(txtColumnName, QStringLiteral("txtColumnName"), QStringLiteral("Column Name(s):"));
     txtColumnName->setTabChangesFocus(true);
     txtColumnName->setMinimumSize(260, 110);
     nameLabel->setBuddy(txtColumnName);
@@ -364,9 +358,7 @@ frmSelectTables::frmSelectTables(QWidget *parent, const QStringList &tables) : Q
     setModal(true);
     auto *v = new QVBoxLayout(this);
     lstTables = new QListWidget(this);
-    lstTables->setObjectName(QStringLiteral("lstTables"));
-    lstTables->setAccessibleName(QStringLiteral("lstTables"));
-    lstTables->setAccessibleDescription(QStringLiteral("Tables to copy; several can be chosen"));
+    dv::widgets::NameForPeople(lstTables, QStringLiteral("lstTables"), QStringLiteral("Tables to copy"));
     lstTables->setSelectionMode(QAbstractItemView::MultiSelection);
     lstTables->addItems(tables);
     lstTables->setMinimumSize(300, 260);

@@ -126,7 +126,7 @@ TEST_F(LauncherTest, MissingOrUnusableProgramGivesOneFileNotFoundBox)
     // Orvella present but not executable; the others absent; no desktop calculator on PATH.
     writeStandIn(inProgramDir(QStringLiteral("Orvella")), false);
     const struct { Companion companion; const char *file; } cases[] = {
-        {Companion::Jotwell, "Jotwell"}, {Companion::Orvella, "Orvella"}, {Companion::Calculator, "Calculator"}};
+        {Companion::Jotwell, "Jotwell"}, {Companion::Orvella, "Orvella"}};
     for (const auto &c : cases) {
         rec.errors.clear();
         EXPECT_FALSE(RunTrapped([&] { LaunchCompanion(c.companion); })) << c.file;
@@ -134,6 +134,37 @@ TEST_F(LauncherTest, MissingOrUnusableProgramGivesOneFileNotFoundBox)
                                           inProgramDir(QString::fromLatin1(c.file))})
             << c.file;
     }
+    // No calculator anywhere (nor one configured that exists): the box says which package brings one.
+    for (const QString &configured : {QString(), QStringLiteral("no-such-calculator --x"), QStringLiteral("/nonexistent/calc")}) {
+        rec.errors.clear();
+        EXPECT_FALSE(RunTrapped([&] { LaunchCompanion(Companion::Calculator, configured); }));
+        ASSERT_EQ(rec.errors.size(), 1);
+        EXPECT_TRUE(rec.errors[0].startsWith(QStringLiteral("Error No: 53 No calculator is installed.")))
+            << rec.errors[0].toStdString();
+        EXPECT_TRUE(rec.errors[0].contains(QStringLiteral("apt-get install gnome-calculator"))) << rec.errors[0].toStdString();
+    }
+}
+
+TEST_F(LauncherTest, TheConfiguredCalculatorComesBeforeTheCommonOnesWithItsArguments)
+{
+    const QString common = QDir(emptyPath.path()).filePath(desktopCalculators().first());
+    writeStandIn(common);
+    const QString mine = QDir(emptyPath.path()).filePath(QStringLiteral("my-calc"));
+    writeStandIn(mine);
+    // A bare name is found on PATH; its arguments go with it.
+    EXPECT_EQ(companionProgram(Companion::Calculator, QStringLiteral("my-calc --mode=sci")), mine);
+    EXPECT_EQ(companionProgram(Companion::Calculator, QString()), common);
+    // Configured but missing: the common ones still serve.
+    EXPECT_EQ(companionProgram(Companion::Calculator, QStringLiteral("gone-calc")), common);
+
+    ScopedEnv configured{"DORVANE_CALCULATOR", "my-calc --mode=sci"};
+    EXPECT_EQ(ConfiguredCalculatorCommand(), QStringLiteral("my-calc --mode=sci"));
+    EXPECT_TRUE(RunTrapped([] { LaunchCompanion(Companion::Calculator, ConfiguredCalculatorCommand()); }));
+    ASSERT_TRUE(waitForFile(mine + QStringLiteral(".started")));
+    EXPECT_EQ(readTrimmed(mine + QStringLiteral(".started")), QStringLiteral("1")) << "its one argument";
+    QFile(mine + QStringLiteral(".release")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitForFile(mine + QStringLiteral(".finished")));
+    EXPECT_FALSE(QFileInfo::exists(common + QStringLiteral(".started")));
 }
 
 TEST_F(LauncherTest, CalculatorFallsBackToTheDesktopCalculatorOnPath)

@@ -65,9 +65,9 @@ TEST_F(WindowTest, StartsWithItsNamedControlsAndCaptions)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(QLatin1Char('\n')).toStdString();
 
     const std::pair<const char *, const char *> buttons[] = {
-        {"cmdGetTables", "Get &Tables"}, {"cmdGetFields", "Get &Fields"}, {"cmdListRecords", "List"},
+        {"cmdGetTables", "&Get Tables"}, {"cmdGetFields", "Get F&ields"}, {"cmdListRecords", "List"},
         {"cmdListDesc", "List Desc"}, {"cmdCount", "Count"}, {"cmdGetCount", "Count By"},
-        {"cmdGetCountDesc", "Count By Desc"}, {"cmdExecuteSQL", "&Execute SQL"}, {"cmdStop", "&Stop"},
+        {"cmdGetCountDesc", "Count By Desc"}, {"cmdExecuteSQL", "Execute S&QL"}, {"cmdStop", "St&op"},
         {"cmdNew", "&New"}, {"cmdCopyNew", "&Copy New"}, {"cmdClear", "C&lear"},
         {"cmdCopySQLToVBCode", "Copy SQL To VB"}, {"cmdCopy", "Copy"}, {"cmdView", "View"}};
     for (const auto &[name, caption] : buttons) {
@@ -86,13 +86,18 @@ TEST_F(WindowTest, StartsWithItsNamedControlsAndCaptions)
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(l->text(), QString::fromLatin1(caption)) << name;
     }
-    // Controls without a caption carry their name for accessibility tools too.
-    for (const char *name : {"lstDataSources", "lstTables", "lstFields", "lstCommands", "lstConnectors",
-                             "lstOperators", "txtSQL", "txtQueryTimeOut", "MSFlexGrid1", "Slider1", "SpinButton1",
-                             "cmdListBoxSizer(0)", "cmdListBoxSizer(1)", "lblGridSizer"}) {
+    // Controls without a caption are heard by a phrase; their object name, for tools, is their
+    // accessible description.
+    const std::pair<const char *, const char *> spoken[] = {
+        {"lstDataSources", "Data sources"}, {"lstTables", "Tables"}, {"lstFields", "Fields"},
+        {"lstCommands", "Commands"}, {"lstConnectors", "Connectors"}, {"lstOperators", "Operators"},
+        {"txtSQL", "SQL text"}, {"txtQueryTimeOut", "Query time-out in seconds"}, {"MSFlexGrid1", "Results"},
+        {"Slider1", "Font size of the SQL text"}, {"SpinButton1", "Query number"}};
+    for (const auto &[name, phrase] : spoken) {
         auto *c = w.findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(c, nullptr) << name;
-        EXPECT_EQ(c->accessibleName(), QString::fromLatin1(name));
+        EXPECT_EQ(c->accessibleName(), QString::fromLatin1(phrase)) << name;
+        EXPECT_EQ(c->accessibleDescription(), QString::fromLatin1(name));
     }
     EXPECT_EQ(w.txtQueryTimeOut->text(), QStringLiteral("60"));
     EXPECT_TRUE(w.txtQueryTimeOut->alignment() & Qt::AlignRight);
@@ -125,7 +130,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndHiddenItemsStayHidden)
         if (a->isVisible())
             shownMenus << a->text();
     EXPECT_EQ(shownMenus, (QStringList{"&File", "&Edit", "&Preferences", "&Database", "&SQL", "&VB", "&ASP", "&HTML",
-                                       "Tools", "Library", "Reference", "Support", "Extras"}));
+                                       "&Tools", "Li&brary", "&Reference", "S&upport", "E&xtras"}));
 
     const struct { const char *name, *caption; bool visible; } items[] = {
         {"mnuAddAccessDatabase", "Add Access Database", true},
@@ -172,7 +177,9 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndHiddenItemsStayHidden)
     for (const auto &item : items) {
         QAction *a = action(w, item.name);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), QString::fromLatin1(item.caption)) << item.name;
+        // The caption's words as given; the Alt letter ("&") may sit anywhere in them.
+        EXPECT_EQ(QString(a->text()).remove(u'&'), QString::fromLatin1(item.caption).remove(u'&')) << item.name;
+        EXPECT_TRUE(a->text().contains(u'&')) << item.name;
         EXPECT_EQ(a->isVisible(), item.visible) << item.name;
     }
     EXPECT_TRUE(action(w, "mnuFontCourier")->isChecked());

@@ -1,6 +1,7 @@
 // Jotwell's window, driven through its menu items and slots (offscreen).
 #include "FileBytes.h"
 #include "apps/jotwell/JotwellWindow.h"
+#include "AccessibilityWalk.h"
 
 #include "platform/print/QtPrintSurface.h"
 #include "platform/print/RecordingPrintSurface.h"
@@ -87,7 +88,8 @@ TEST(JotwellWindow, LooksAsNamed)
 
     auto *text = w.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     ASSERT_EQ(text, w.textBox());
-    EXPECT_EQ(text->accessibleName(), QStringLiteral("Text1"));
+    EXPECT_EQ(text->accessibleName(), QStringLiteral("Text"));
+    EXPECT_EQ(text->accessibleDescription(), QStringLiteral("Text1"));
     EXPECT_EQ(text->font().family(), QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 8.25);
     EXPECT_TRUE(text->font().bold());
@@ -99,7 +101,7 @@ TEST(JotwellWindow, LooksAsNamed)
     const struct { const char *menu; QStringList items; } expected[] = {
         {"&File", {"mnuNew:&New", "mnuOpen:&Open", "mnuSaveAs:&SaveAs", "mnuPrint:&Print", "-",
                    "mnuMinimize:&Minimize", "mnuExit:&Exit"}},
-        {"&Edit", {"mnuCut:&Cut", "mnuCopy:&Copy", "mnuPaste:&Paste"}},
+        {"&Edit", {"mnuCut:Cu&t", "mnuCopy:&Copy", "mnuPaste:&Paste"}},
     };
     for (int m = 0; m < 2; ++m) {
         EXPECT_EQ(menus[m]->text(), QLatin1String(expected[m].menu));
@@ -112,6 +114,19 @@ TEST(JotwellWindow, LooksAsNamed)
     EXPECT_EQ(w.fileDialog()->nameFilters(),
               (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Text Files (*.txt)")}));
     EXPECT_EQ(w.fileDialog()->selectedNameFilter(), QStringLiteral("Text Files (*.txt)"));
+}
+
+TEST(JotwellWindow, EveryControlIsNamedForPeopleAndEveryMenuItemHasALetter)
+{
+    JotwellWindow w;
+    w.show();
+    const QStringList problems = dvtest::AccessibilityProblems(&w);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(dvtest::SharedAltLetters(&w).isEmpty()) << dvtest::SharedAltLetters(&w).join(u'\n').toStdString();
+    QStringList menus;
+    for (QAction *top : w.menuBar()->actions())
+        if (top->menu()) menus << dvtest::MenuLetterProblems(top->menu());
+    EXPECT_TRUE(menus.isEmpty()) << menus.join(u'\n').toStdString();
 }
 
 TEST(JotwellWindow, SavingAndReopeningAddsCrLfEachTime)

@@ -4,6 +4,7 @@
 #include "ReportLog.h"
 #include "platform/audio/AudioReport.h"
 #include "apps/orvella/OrvellaWindow.h"
+#include "AccessibilityWalk.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -436,11 +437,37 @@ TEST_F(OrvellaWindowTest, TheStatusLineReadsOutItsText)
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Recording... 1 Seconds"));
     w->onStop();
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Stopped"));
-    // Captionless controls carry their names; buttons with a caption read it out.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QSlider>(w.get(), "sldMic"))->text(QAccessible::Name),
-              QStringLiteral("sldMic"));
+    // Captionless controls are heard by a phrase (their object name is their description);
+    // buttons with a caption read it out.
+    const std::pair<const char *, const char *> sliders[] = {{"sldMic", "Microphone volume"},
+                                                             {"sldMainVol", "Main volume"}};
+    for (const auto &[name, phrase] : sliders) {
+        QAccessibleInterface *s = QAccessible::queryAccessibleInterface(child<QSlider>(w.get(), name));
+        EXPECT_EQ(s->text(QAccessible::Name), QLatin1String(phrase));
+        EXPECT_EQ(s->text(QAccessible::Description), QLatin1String(name));
+    }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(child(w.get(), "cmdMail"))->text(QAccessible::Name),
               QStringLiteral("Mail..."));
+
+    // The window is announced as a window, Record and Play as buttons that stay in.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w.get());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Orvella"));
+    for (const char *name : {"cmdRecord", "cmdPlay"}) {
+        QAccessibleInterface *b = QAccessible::queryAccessibleInterface(child(w.get(), name));
+        EXPECT_EQ(b->role(), QAccessible::Button) << name;
+        EXPECT_TRUE(b->state().checkable) << name;
+    }
+    QAccessibleInterface *record = QAccessible::queryAccessibleInterface(child(w.get(), "cmdRecord"));
+    EXPECT_FALSE(record->state().pressed);
+    w->onRecord();
+    EXPECT_TRUE(record->state().pressed) << "in while recording";
+    EXPECT_TRUE(record->state().checked);
+    w->onStop();
+    EXPECT_FALSE(record->state().pressed);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(child(w.get(), "cmdStop"))->state().checkable);
+    EXPECT_TRUE(dvtest::AccessibilityProblems(w.get()).isEmpty())
+        << dvtest::AccessibilityProblems(w.get()).join(u'\n').toStdString();
 }
 
 TEST_F(OrvellaWindowTest, PlaybackReturnsToStoppedAtTheEnd)

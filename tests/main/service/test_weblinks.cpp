@@ -131,7 +131,10 @@ TEST_F(BrowserStandIn, TellAFriendOpensTheComposerOrSaysItCannot)
 
     QFile::remove(root + "/bin/xdg-email");
     EXPECT_FALSE(TellAFriend(testSites(), tell));
-    EXPECT_EQ(told, QStringList{"Failed to log onto local MAPI client"});
+    // Said in plain words: no mail program, and what to do; no Windows mail interface named.
+    ASSERT_EQ(told, QStringList{mailLogonFailedText()});
+    EXPECT_TRUE(told[0].startsWith("No mail program is set up")) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains("MAPI"));
 }
 
 TEST_F(BrowserStandIn, AboutWindowShowsVersionAndOpensTheProductPage)

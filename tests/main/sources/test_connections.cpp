@@ -91,6 +91,12 @@ TEST_F(Connections, ServerDownGivesTheStandardMessageAndNoLogin)
     ASSERT_EQ(errors.numbers.size(), 1);
     EXPECT_EQ(errors.numbers[0], -2147467259L);
     EXPECT_TRUE(errors.messages[0].startsWith("Error No: -2147467259 ")) << errors.messages[0].toStdString();
+    // Below the system's own line: which source, and what to check.
+    const QString message = errors.messages[0];
+    const qsizetype advice = message.indexOf("\n\nThe data source \"dv_pg_down\" could not be reached.");
+    EXPECT_GT(advice, 0) << message.toStdString();
+    for (const char *check : {"odbc.ini", "odbcinst -q -d", "server is running", "port", "password"})
+        EXPECT_GT(message.indexOf(QLatin1String(check), advice), advice) << check;
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_EQ(diagnosisOffers, 1);
 }
@@ -206,6 +212,8 @@ TEST_F(Connections, SqliteDsnOnAMissingFileIsReportedAndNotCreated)
     controller->getTables();
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages[0].contains("Could not find database file: " DORVANE_TESTENV "/missing/dv_missing.db"))
+        << errors.messages[0].toStdString();
+    EXPECT_TRUE(errors.messages[0].contains("The data source \"dv_sqlite_missing\" could not be reached."))
         << errors.messages[0].toStdString();
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(DORVANE_TESTENV "/missing/dv_missing.db"));

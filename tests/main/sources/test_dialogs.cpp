@@ -243,6 +243,8 @@ TEST_F(Dialogs, BrowseTakesThePickedFileAndThePickerRefusesTheStore)
         if (!p) return int(QDialog::Rejected);
         EXPECT_EQ(p->windowTitle(), "Select File");
         EXPECT_TRUE(p->nameFilters().join(' ').contains("*.accdb"));
+        // A database file with another extension is reachable too.
+        EXPECT_EQ(p->nameFilters().value(1), "All files (*)");
         p->selectFile(internalDbPath());
         p->accept();
         EXPECT_NE(p->result(), QDialog::Accepted);

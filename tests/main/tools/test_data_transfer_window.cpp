@@ -70,12 +70,24 @@ TEST(DataTransferWindow, SidesListTheirOwnTablesAndTheCheckedOnesAreCopied)
 
         click(form.lstSourceDatabaseSources, 0);
         EXPECT_EQ(texts(form.lstSourceTables), (QStringList{QStringLiteral("Items"), QStringLiteral("\"Order Lines\"")}));
-        click(form.lstDestDatabaseSources, 1);
+        // From the keyboard: Enter on a destination source lists its tables, as a click does.
+        form.lstDestDatabaseSources->setCurrentRow(1);
+        QTest::keyClick(form.lstDestDatabaseSources, Qt::Key_Return);
         EXPECT_TRUE(texts(form.lstDestTables).isEmpty());
         EXPECT_EQ(texts(form.lstSourceTables).size(), 2);   // the other side is left alone
 
         form.cmdTransferData->click();
         EXPECT_EQ(recorder.messages.value(1), QStringLiteral("Check the source tables to transfer first"));
+
+        // Tab goes as the eye reads: the button row above the lists, then the lists left to right.
+        QStringList chain;
+        QWidget *at = form.cmdTransferData;
+        for (int i = 0; i < 6; ++i, at = at->nextInFocusChain()) {
+            while (at->focusPolicy() == Qt::NoFocus) at = at->nextInFocusChain();
+            chain << at->objectName();
+        }
+        EXPECT_EQ(chain, (QStringList{"cmdTransferData", "chkDropTable", "lstSourceDatabaseSources", "lstSourceTables",
+                                      "lstDestDatabaseSources", "lstDestTables"}));
 
         for (int i = 0; i < form.lstSourceTables->count(); ++i) form.lstSourceTables->item(i)->setCheckState(Qt::Checked);
         form.cmdTransferData->click();

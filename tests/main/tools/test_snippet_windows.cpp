@@ -152,8 +152,8 @@ TEST_F(SnippetWindows, EachMemberCarriesItsNamesButtonsAndBoxes)
             EXPECT_NE(list.findChild<QPushButton *>(b), nullptr) << b;
         EXPECT_EQ(list.findChild<QPushButton *>("cmdCopy") != nullptr, c.copy);
         EXPECT_EQ(list.findChild<QPushButton *>("cmdGoogle") != nullptr, c.google);
-        EXPECT_EQ(list.MSFlexGrid1->accessibleName(), "MSFlexGrid1");
-        EXPECT_FALSE(list.MSFlexGrid1->accessibleDescription().isEmpty());
+        EXPECT_EQ(list.MSFlexGrid1->accessibleName(), "Library entries");
+        EXPECT_EQ(list.MSFlexGrid1->accessibleDescription(), "MSFlexGrid1");
 
         frmEditSnippet dialog(list, true);
         EXPECT_EQ(dialog.objectName(), c.editForm);
@@ -162,8 +162,11 @@ TEST_F(SnippetWindows, EachMemberCarriesItsNamesButtonsAndBoxes)
         auto *text = dialog.findChild<QPlainTextEdit *>(c.textBox);
         ASSERT_NE(name, nullptr);
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(name->accessibleName(), c.nameBox);
-        EXPECT_EQ(text->accessibleName(), c.textBox);
+        // Heard by their labels; found by their object names.
+        EXPECT_EQ(name->accessibleName(), QString(c.nameLabel).remove(':').trimmed());
+        EXPECT_EQ(name->accessibleDescription(), c.nameBox);
+        EXPECT_EQ(text->accessibleName(), c.textLabel);
+        EXPECT_EQ(text->accessibleDescription(), c.textBox);
         EXPECT_EQ(dialog.lblName->text(), c.nameLabel);
         EXPECT_EQ(dialog.lblText->text(), c.textLabel);
         EXPECT_EQ(dialog.lblName->objectName(), QString("lbl") + QString(c.nameBox).mid(3));

@@ -72,18 +72,21 @@ TEST(TextParserWindow, CarriesItsNamesAndStartsWithOneEntry)
                              "txtLineCounterIncrement", "cmdInsertAfter", "cboInsert", "txtAfter", "cmdTrim",
                              "cmdFlipSidesOfEqualSign", "lblX", "cmdUndo", "cmdRedo", "lblIndexPerUndos", "txtIn"})
         EXPECT_NE(w.findChild<QWidget *>(name), nullptr) << name;
-    EXPECT_EQ(w.txtIn->accessibleName(), "txtIn");
+    EXPECT_EQ(w.txtIn->accessibleName(), "Work text");
+    EXPECT_EQ(w.txtIn->accessibleDescription(), "txtIn");
     EXPECT_EQ(w.lblIndexPerUndos->text(), "1 / 1");
     EXPECT_FALSE(w.cmdUndo->isEnabled());
     EXPECT_FALSE(w.cmdRedo->isEnabled());
     EXPECT_EQ(w.cboSearch->itemText(0), "vbCrLf");
     EXPECT_EQ(w.cboInsert->itemText(1), "vbTab");
-    // A screen reader hears the combo boxes by their names, and their text as their value.
+    // A screen reader hears the combo boxes by their captions, and their text as their value;
+    // the object name is the description.
     for (QComboBox *box : {w.cboSearch, w.cboInsert}) {
         box->setCurrentIndex(0);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(QAccessible::Name), box->objectName());
+        EXPECT_EQ(a->text(QAccessible::Name), box == w.cboSearch ? "Search For" : "Insert");
+        EXPECT_EQ(a->text(QAccessible::Description), box->objectName());
         EXPECT_EQ(a->text(QAccessible::Value), "vbCrLf");
         EXPECT_EQ(a->role(), QAccessible::ComboBox);
     }

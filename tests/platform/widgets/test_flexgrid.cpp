@@ -1,6 +1,7 @@
 // FlexGrid: text matrix and shape, clip text over selections, row removal, sorting,
 // widths in twips, text measuring, user selection and events, scrolling, bulk fills.
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "tests/platform/PrintQt.h"
 
 #include <QHeaderView>
@@ -538,12 +539,17 @@ TEST_F(FlexGridShown, TopRowAndLeftColScroll)
     EXPECT_EQ(grid.leftCol(), 0);
 }
 
-TEST(FlexGridNames, AccessibleNameFollowsObjectName)
+TEST(FlexGridNames, ObjectNameIsTheDescriptionAndThePhraseTheName)
 {
     FlexGrid grid;
     grid.setObjectName("MSFlexGrid1");
-    EXPECT_EQ(grid.accessibleName(), "MSFlexGrid1");
-    EXPECT_EQ(viewOf(grid)->accessibleName(), "MSFlexGrid1");
+    EXPECT_EQ(grid.accessibleDescription(), "MSFlexGrid1");
+    EXPECT_EQ(viewOf(grid)->accessibleDescription(), "MSFlexGrid1");
+    // The view is what takes the focus, so it is named for a person as well.
+    dv::widgets::NameForPeople(&grid, "Results");
+    EXPECT_EQ(grid.accessibleName(), "Results");
+    EXPECT_EQ(viewOf(grid)->accessibleName(), "Results");
+    EXPECT_EQ(viewOf(grid)->accessibleDescription(), "MSFlexGrid1");
 }
 
 // ---- large grids --------------------------------------------------------------------------------

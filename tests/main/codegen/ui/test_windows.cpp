@@ -130,7 +130,8 @@ TEST_F(Windows, FormFieldsDialogListsTheStoredRows)
         for (int r = 0; r < grid->rows(); ++r) widest = std::max(widest, grid->textWidth(grid->textMatrix(r, c)));
         EXPECT_EQ(grid->colWidth(c), GridColumnWidth(widest));
     }
-    EXPECT_EQ(dialog.grid()->accessibleName(), "MSFlexGrid1");
+    EXPECT_EQ(dialog.grid()->accessibleDescription(), "MSFlexGrid1");
+    EXPECT_EQ(dialog.grid()->accessibleName(), "Form fields of the table");
     EXPECT_EQ(unnamedControls(dialog), QStringList());
 }
 
