@@ -44,7 +44,12 @@ struct PageTable {
     QString sql(const QString &name) const { return VbsLiteral(AspSqlName(name, routine)); }
     QString sqlColumn(int i) const { return sql(name(i)); }
     QString name(int i) const { return table->column(i).name; }
-    QString label(int i) const { return HtmlText(PutSpacesInLabels(name(i))); }
+    // The column's label: its name, or for a lookup column the lookup field's name, as on every form.
+    QString label(int i) const
+    {
+        const QString l = table->column(i).label;
+        return HtmlText(PutSpacesInLabels(l.isEmpty() ? name(i) : l));
+    }
 };
 
 PageTable pageTable(const TableDescription &table, const AspOptions &options)
@@ -370,8 +375,6 @@ static QString rowSection(const PageTable &p, [[maybe_unused]] const AspOptions 
     for (const int i : p.walk) {
         const codegen::FormFieldValues &ff = p.table->field(i);
         if (!ff.lookupField.isEmpty() && ff.lookupTable.isEmpty()) continue;
-        // The label is the column's own name by the label rule, a lookup column's too: its list
-        // shows the ID beside the lookup text, so the label names the ID ("Region ID:").
         const QString row = QStringLiteral("        <tr><td align=right>") + p.label(i) + QStringLiteral(":</td> <td>");
         if (ff.hasLookup()) {
             out += row + QStringLiteral("        ") + codegen::kCrLf;

@@ -5,6 +5,7 @@
 #include "main/sources/ui/DialogParts.h"
 #include "main/sources/ui/SourcesUi.h"
 #include "main/store/ErrorReport.h"
+#include "platform/widgets/AccessibleNames.h"
 #include "platform/widgets/CenterForm.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ QLabel *statusLabel(QWidget *parent, const char *name)
     l->setTextFormat(Qt::PlainText);   // a server's message is shown as text, never as markup
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    l->setAccessibleDescription(l->objectName());
+    widgets::NameForPeople(l, QStringLiteral("Test result"));
     return l;
 }
 
@@ -245,7 +246,6 @@ void EditOdbcDataSourceDialog::test()
 void EditOdbcDataSourceDialog::showTestResult(const QString &result)
 {
     lblTestResult->setText(shownResult(result));
-    lblTestResult->setAccessibleName(lblTestResult->text());
 }
 
 void EditOdbcDataSourceDialog::okClicked()
@@ -393,7 +393,6 @@ void OdbcDataSourcesDialog::testSelected()
     const QString result = shownResult(TestDsnConnection(*d, password));
     QApplication::restoreOverrideCursor();
     lblTestResult->setText(name + QStringLiteral(": ") + result);
-    lblTestResult->setAccessibleName(lblTestResult->text());
 }
 
 } // namespace dv

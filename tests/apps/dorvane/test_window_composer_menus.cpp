@@ -250,13 +250,15 @@ TEST(ComposerMenus, OracleGetFieldsListsTheDictionaryRowsExecuteSqlBrings)
     EXPECT_EQ(FieldsHistory().last().table, QStringLiteral("Customers"));
     EXPECT_EQ(FieldsHistory().last().fields, fields);
 
-    // The Case menu applies; a table the dictionary does not know lists nothing (not "0 Records").
+    // The Case menu applies to the dictionary's upper-case names, which Oracle folds; a listed
+    // mixed-case name is a quoted one there and keeps its case. A table the dictionary does not
+    // know lists nothing (not "0 Records").
     b.w.menus().mnuLowerCase->trigger();
-    b.selectTable(QStringLiteral("orders"));
+    b.selectTable(QStringLiteral("Orders"));
     QTest::mouseClick(b.w.cmdGetFields, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !b.w.workbench()->isExecuting() && b.w.lstFields->count() > 0; }, 15000));
     EXPECT_EQ(b.w.lstFields->item(0)->text(), QStringLiteral("order_id"));
-    b.selectTable(QStringLiteral("region"));
+    b.selectTable(QStringLiteral("Region"));
     QTest::mouseClick(b.w.cmdGetFields, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !b.w.workbench()->isExecuting(); }, 15000));
     QTest::qWait(20);

@@ -60,8 +60,8 @@ TEST(Browser, MainPageAndHtmlFormLoadWithoutErrors)
         QStringList mustContain;
     } pages[] = {
         {dir.filePath(kAspMainPageName),
-         {"<title>Shop &lt;App&gt;</title>", "<a href=\"Region.asp\">Region</a>", "<a href=\"OrderDetails.asp\">[Order Details]</a>",
-          "<a href=\"BadName_b___.asp\">[Bad \"Name\" &lt;b&gt;%&gt;]</a>"}},
+         {"<title>Shop &lt;App&gt;</title>", "<a href=\"Region.asp\">Region</a>", "<a href=\"OrderDetails.asp\">Order Details</a>",
+          "<a href=\"BadName_b___.asp\">Bad \"Name\" &lt;b&gt;%&gt;</a>"}},
         {form,
          {"<form action=\"Customer.asp\" method=\"post\" id=\"form1\" name=\"form1\">",
           "<input type=\"password\" name=\"UserPassword\" size=\"48\">", "<input name=\"Order Date\" size=\"48\">",

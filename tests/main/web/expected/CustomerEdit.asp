@@ -100,7 +100,7 @@ If OpMode = "e" Then       'edit mode
         <tr><td align=right></td> <td><input type=hidden name="mlng" value="e" size=2> </td></tr> 
         <tr><td align=right></td> <td><input type=hidden name="mlngCustomerID" value="<%=(mlngCustomerID)%>" size=2> </td></tr> 
         <tr><td align=right>Customer Name:</td> <td><input name="txtCustomerName" value="<%=Server.HTMLEncode("" & gRS("CustomerName").Value)%>" size=48> </td></tr> 
-        <tr><td align=right>Region ID:</td> <td>        
+        <tr><td align=right>Region Name:</td> <td>        
 <%
         s = ""
         strSQL = "SELECT RegionID, RegionName FROM Region"
@@ -132,7 +132,7 @@ If OpMode = "e" Then       'edit mode
 ElseIf OpMode = "a" Then    'add mode %>
     <tr><td align=right></td> <td><input type=hidden name="mlng" value="a" size=2> </td></tr> 
     <tr><td align=right>Customer Name:</td> <td><input name="txtCustomerName" value="" size=48> </td></tr> 
-    <tr><td align=right>Region ID:</td> <td><input name="txtRegionID" value="" size=48> </td></tr> 
+    <tr><td align=right>Region Name:</td> <td><input name="txtRegionID" value="" size=48> </td></tr> 
     <tr><td align=right>Active:</td> <td><input name="txtActive" value="" size=48> </td></tr> 
     <tr><td align=right>User Password:</td> <td><input type=password name="txtUserPassword" value="" size=48> </td></tr> 
     <tr><td align=right>Order  Date:</td> <td><input name="txtOrder Date" value="" size=48> </td></tr> 
