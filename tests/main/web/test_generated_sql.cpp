@@ -379,6 +379,9 @@ QList<HostileColumn> hostileColumns()
     {QStringLiteral("e\\f"), "text", QStringLiteral("back\\slash\\"), QStringLiteral("back\\slash\\")},
     {QStringLiteral("g`h"), "text", QStringLiteral("tick`"), QStringLiteral("tick`")},
     {QStringLiteral("h#i -- j /*"), "text", QStringLiteral("-- no comment # */"), QStringLiteral("-- no comment # */")},
+    // Two columns told apart only by a leading blank: each is written and read as itself.
+    {QStringLiteral("qty"), "int", QStringLiteral("7"), QStringLiteral("7")},
+    {QStringLiteral(" qty"), "int", QStringLiteral("8"), QStringLiteral("8")},
     {QStringLiteral("Active"), "bool", QStringLiteral("1"), QString()},
     {QStringLiteral("DateTimeCreated"), "stamp", QString(), QString()},
     {QStringLiteral("DateTimeLastUpdated"), "stamp", QString(), QString()},
