@@ -65,7 +65,9 @@ void CsvExportRun::cancel()
     if (m_connection) m_connection->cancel();
 }
 
-bool CsvExportRun::isRunning() const { return m_thread && !m_thread->isFinished(); }
+// Running until the result has been handed on: the worker may be done while its end waits in
+// the event queue.
+bool CsvExportRun::isRunning() const { return m_thread != nullptr; }
 
 void CsvExportRun::ended()
 {
