@@ -64,7 +64,7 @@ public:
         // An existing file keeps its permission bits; a new one is readable by others as files are.
         struct stat st {};
         const QByteArray target = m_path.toLocal8Bit();
-        const mode_t mode = ::lstat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        const mode_t mode = ::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : 0644;
         if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
             m_error = QString::fromLocal8Bit(std::strerror(errno));
             m_fd = -1;
